@@ -127,7 +127,7 @@ bool CWindow::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 bool CWindow::PreTranslateMessage(MSG&) { return false; }
 
-bool CWindow::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CWindow::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND control = nullptr;
     switch (message) {
     case WM_COMMAND:
@@ -153,6 +153,11 @@ bool CWindow::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resul
     }
     case WM_MEASUREITEM: {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        // An owner-drawn list names itself only by its control id.
+        if (measure->CtlType == ODT_LISTBOX) {
+            control = GetDlgItem(parent, static_cast<int>(measure->CtlID));
+            break;
+        }
         if (measure->CtlType != ODT_MENU) return false;
         CMenu* menu = CMenu::Tracking();
         if (!menu) return false;
@@ -172,7 +177,7 @@ LRESULT CALLBACK CWindow::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     if (!object) return DefWindowProcW(hwnd, message, wParam, lParam);
 
     LRESULT result = 0;
-    if (Reflect(message, wParam, lParam, result)) return result;
+    if (Reflect(hwnd, message, wParam, lParam, result)) return result;
 
     if (message == WM_NCDESTROY) {
         LRESULT done = object->WindowProc(message, wParam, lParam);

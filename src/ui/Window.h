@@ -4,7 +4,7 @@
 // for subclassed standard controls, DefWindowProcW for our own class).
 //
 // Notifications that a control sends to its parent (WM_COMMAND, WM_DRAWITEM,
-// WM_CTLCOLOR*) are first offered to the control's own object through
+// WM_MEASUREITEM, WM_CTLCOLOR*) are first offered to the control's own object through
 // OnReflected, so that a control draws and colours itself wherever it is
 // placed; only when the control declines does the parent see the message.
 // Owner-drawn menu items are routed to their CMenu object (ui/Menu.h).
@@ -60,7 +60,7 @@ private:
     friend class CDialog;
     void Bind(HWND hwnd, WNDPROC previous);
     static LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    static bool Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     WNDPROC m_previousProc = nullptr;
 };

@@ -1,0 +1,111 @@
+// CListBoxEx: the owner-drawn list of the macro lists and the event list.
+// Each row has a text and a 32-bit item word whose top byte, the row kind,
+// picks an icon from skins\Macro_editor\ (macros/MacroListRows.h). Owners
+// set the row height, the colours, the background and whether a double
+// click renames a row in place. Selection changes and finished renames reach
+// the parent as WM_LIST_SELECT and WM_LIST_TEXT_EDITED (wParam: the list's
+// control id, lParam: the row).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/Window.h"
+
+constexpr UINT WM_LIST_SELECT = 1125;       // 0x465
+constexpr UINT WM_LIST_TEXT_EDITED = 1136;  // 0x470
+
+// The style every owner gives its list: child, visible, vertical scroll bar,
+// notify, variable owner-drawn rows with strings, unsorted.
+constexpr DWORD kListBoxExStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE |
+                                  LBS_HASSTRINGS;
+static_assert(kListBoxExStyle == 0x50200061);
+
+// An in-place rename holds at most this many characters.
+constexpr int kListEditLimit = 10;
+
+class CListBoxEx : public CWindow {
+public:
+    CListBoxEx();
+    ~CListBoxEx() override;
+
+    // Creates the list box at `rect` of `parent` and gives it its defaults.
+    bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
+
+    // Appends a row and selects it; with `startEditing` the rename opens on
+    // it whether or not the list is editable. An open rename is dropped first.
+    void AddRow(std::uint32_t kind, const std::wstring& text, std::uint32_t value, bool startEditing = false);
+    // Appends a row and leaves the selection and the view as they are (a
+    // list being filled).
+    void AppendRow(std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    // Inserts a row before `index` and selects it.
+    void InsertRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    // Replaces the row at `index` (text and item word) and selects it.
+    void ReplaceRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    // Removes every row (dropping an open rename).
+    void RemoveAllRows();
+
+    int RowCount() const;
+    int Selection() const;  // -1: none
+    // Selects the row (none for -1 or a row that does not exist); no WM_LIST_SELECT.
+    void Select(int index);
+    std::wstring RowText(int index) const;
+    std::uint32_t ItemWord(int index) const;
+
+    // Owner settings, made after Create.
+    void SetRowHeight(short height);
+    void SetColors(COLORREF text, COLORREF selectedText, COLORREF selection);
+    // The list keeps a brush of this colour for its background.
+    void SetBackground(COLORREF color);
+    bool editable = false;
+    // Where skins\Macro_editor\ is looked for; the program file's folder by default.
+    void SetProgramFolder(const std::wstring& folder) { m_programFolder = folder; }
+
+    int HotRow() const { return m_hotRow; }
+    int EditingRow() const { return m_editingRow; }
+    HWND EditWindow() const { return m_edit.Hwnd(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    // The rename field over a row; it hands its keys and its focus loss to
+    // the list.
+    class CRowEdit : public CWindow {
+    public:
+        explicit CRowEdit(CListBoxEx& list) : m_list(list) {}
+        bool PreTranslateMessage(MSG& message) override;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    private:
+        CListBoxEx& m_list;
+    };
+
+    void DrawRow(const DRAWITEMSTRUCT& item) const;
+    void TrackPointer(LPARAM point);
+    int RowAt(LPARAM point) const;
+    void InvalidateRow(int index) const;
+    bool SetRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    void OpenEdit(int index);
+    void CommitEdit();
+    void CancelEdit();
+    void DropEdit();
+
+    HFONT m_font = nullptr;
+    int m_hotRow = -1;
+    int m_editingRow = -1;
+    CRowEdit m_edit;
+    std::wstring m_programFolder;
+    bool m_pointerTracked = false;
+    short m_rowHeight = 20;
+    COLORREF m_selectedTextColor = 0;
+    COLORREF m_textColor = 0;
+    COLORREF m_selectionColor = 0;
+    int m_iconWidth = 16, m_iconHeight = 16;
+    HBRUSH m_background = nullptr;
+    HBRUSH m_selectionBrush = nullptr;
+};
