@@ -1,0 +1,57 @@
+// CDlgMacro: the macro manager, a small modal dialog in which the user picks
+// one stored macro to bind to a mouse button. The caller sets the row to
+// preselect (one-based, 0 for none) before the run; after IDOK it reads the
+// chosen row and identifier. The dialog only reads the macro store.
+#pragma once
+
+#include <cstdint>
+
+#include "controls/win/CGDIBitmapBtn.h"
+#include "macros/win/CListBoxEx.h"
+#include "platform/Registry.h"
+#include "ui/Dialog.h"
+
+constexpr UINT IDD_MACRO_MANAGER_TEMPLATE = 162;
+constexpr UINT IDB_MACRO_MANAGER_NORMAL = 165;  // 242 x 257, the painted background
+constexpr UINT IDB_MACRO_MANAGER_OVER = 163;
+constexpr UINT IDB_MACRO_MANAGER_PRESSED = 164;
+
+// Re-reads the macro list (wParam and lParam unused).
+constexpr UINT WM_REFRESH_MACROS = 1158;
+constexpr UINT kMacroManagerListId = 10001;
+
+// The window text by which the main window finds the open manager.
+inline constexpr wchar_t kMacroManagerTitle[] = L"VeldaQ7TMacro";
+
+class CDlgMacro : public CDialog {
+public:
+    explicit CDlgMacro(IRegistry& registry, HWND parent = nullptr);
+    ~CDlgMacro() override;
+
+    // Set by the caller before the run: the one-based row to preselect, 0 for none.
+    int initialPosition = 0;
+    // Set by OK: the selected row and its macro identifier; with no row
+    // selected the identifier is 0 and the row -1, so the caller loads nothing.
+    std::uint32_t chosenIdentifier = 0;
+    int chosenIndex = -1;
+
+    CListBoxEx& List() { return m_list; }
+    CGDIBitmapBtn& OkButton() { return m_ok; }
+    CGDIBitmapBtn& CloseButton() { return m_close; }
+    // Renders the dialog's own face (background and title) at (0, 0).
+    void Draw(HDC dc) const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void FillList();
+    void DeleteSkins();
+
+    IRegistry& m_registry;
+    HBITMAP m_skins[3] = {};  // normal (the background), over, pressed
+    CGDIBitmapBtn m_ok, m_close;
+    CListBoxEx m_list;
+};
