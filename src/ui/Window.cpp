@@ -28,6 +28,14 @@ bool RegisterOwnClass() {
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
 
+std::wstring ModuleFolder() {
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    std::size_t cut = folder.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut + 1);
+}
+
 namespace {
 
 LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class CWindow {
 public:
     CWindow() = default;
@@ -67,3 +69,5 @@ private:
 
 // The module the program's resources come from.
 HINSTANCE ModuleInstance();
+// The folder of the program file, with its trailing backslash.
+std::wstring ModuleFolder();

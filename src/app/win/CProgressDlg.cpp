@@ -10,15 +10,6 @@ namespace {
 
 constexpr RECT kBarRect{35, 47, 295, 56};
 
-// The folder of the running program, with its trailing backslash.
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    std::size_t cut = folder.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut + 1);
-}
-
 std::wstring SkinImagePath(const std::wstring& folder, const wchar_t* file) {
     return folder + L"skins\\Progress_Bar\\" + file;
 }
@@ -40,7 +31,7 @@ bool CProgressDlg::Open() {
 
 BOOL CProgressDlg::OnInitDialog() {
     SetWindowTextW(m_hWnd, reinterpret_cast<const wchar_t*>(kProgressDialogTitle));
-    const std::wstring folder = ProgramFolder();
+    const std::wstring folder = ModuleFolder();
     m_background = LoadImageFile(SkinImagePath(folder, L"Progress_Normal.png"));
     m_barImage = LoadImageFile(SkinImagePath(folder, L"Progress_Over.png"));
 

@@ -10,20 +10,13 @@ namespace {
 // The list whose rename field is open; there is one at a time.
 CListBoxEx* g_editOwner = nullptr;
 
-constexpr UINT kRowTextFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+constexpr UINT kRowTextFormat = DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS;
+static_assert(kRowTextFormat == 0x8134);
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 static_assert(kEditStyle == 0x50800080);
 constexpr int kEditTextMax = 2048;
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
-
-std::wstring ModuleFolder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    std::size_t cut = folder.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut + 1);
-}
 
 }  // namespace
 
@@ -41,11 +34,7 @@ CListBoxEx::~CListBoxEx() {
 bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!CreateControl(L"LISTBOX", L"", style, rect, parent, id)) return false;
     m_rowHeight = 20;
-    m_selectedTextColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    m_textColor = GetSysColor(COLOR_WINDOWTEXT);
-    m_selectionColor = GetSysColor(COLOR_HIGHLIGHT);
-    if (m_selectionBrush) DeleteObject(m_selectionBrush);
-    m_selectionBrush = CreateSolidBrush(m_selectionColor);
+    SetColors(GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_iconWidth = m_iconHeight = kDefaultRowIconSize;
     m_pointerTracked = false;
     if (!m_font) m_font = CreateSkinFont(14, FW_NORMAL);
@@ -101,21 +90,20 @@ std::uint32_t CListBoxEx::ItemWord(int index) const {
     return m_hWnd ? static_cast<std::uint32_t>(SendMessageW(m_hWnd, LB_GETITEMDATA, index, 0)) : 0;
 }
 
-bool CListBoxEx::SetRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value) {
-    LRESULT at = SendMessageW(m_hWnd, LB_INSERTSTRING, index, LPARAM(text.c_str()));
-    if (at < 0) return false;
+int CListBoxEx::SetRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value) {
+    const LRESULT at = SendMessageW(m_hWnd, LB_INSERTSTRING, index, LPARAM(text.c_str()));
+    if (at < 0) return -1;
     SendMessageW(m_hWnd, LB_SETITEMDATA, at, LPARAM(RowItemWord(kind, value)));
-    return true;
+    return static_cast<int>(at);
 }
 
 void CListBoxEx::AddRow(std::uint32_t kind, const std::wstring& text, std::uint32_t value, bool startEditing) {
     if (!m_hWnd) return;
     DropEdit();
-    const int index = RowCount();
-    const bool added = SetRow(index, kind, text, value);
     // A full list selects nothing: the failed index is -1 to the list box.
-    SendMessageW(m_hWnd, LB_SETCURSEL, added ? index : -1, 0);
-    if (added && startEditing) OpenEdit(index);
+    const int at = SetRow(RowCount(), kind, text, value);
+    Select(at);
+    if (at >= 0 && startEditing) OpenEdit(at);
 }
 
 void CListBoxEx::AppendRow(std::uint32_t kind, const std::wstring& text, std::uint32_t value) {
@@ -123,15 +111,13 @@ void CListBoxEx::AppendRow(std::uint32_t kind, const std::wstring& text, std::ui
 }
 
 void CListBoxEx::InsertRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value) {
-    if (!m_hWnd) return;
-    const bool inserted = SetRow(index, kind, text, value);
-    SendMessageW(m_hWnd, LB_SETCURSEL, inserted ? index : -1, 0);
+    if (m_hWnd) Select(SetRow(index, kind, text, value));
 }
 
 void CListBoxEx::ReplaceRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value) {
     if (!m_hWnd) return;
     if (SendMessageW(m_hWnd, LB_DELETESTRING, index, 0) != LB_ERR) SetRow(index, kind, text, value);
-    SendMessageW(m_hWnd, LB_SETCURSEL, index, 0);
+    Select(index);
 }
 
 void CListBoxEx::RemoveAllRows() {
@@ -228,6 +214,14 @@ void CListBoxEx::OpenEdit(int index) {
     SendMessageW(m_edit.Hwnd(), EM_SETLIMITTEXT, kListEditLimit, 0);
     SendMessageW(m_edit.Hwnd(), EM_SETSEL, 0, -1);
     SetFocus(m_edit.Hwnd());
+}
+
+void CListBoxEx::RenameRowUnderPointer() {
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(m_hWnd, &p);
+    const int row = RowAt(MAKELPARAM(p.x, p.y));
+    if (editable && !m_edit.Hwnd() && row >= 0 && GetParent(m_hWnd)) OpenEdit(row);
 }
 
 void CListBoxEx::DropEdit() {
@@ -349,11 +343,7 @@ bool CListBoxEx::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             return true;
         }
         if (HIWORD(wParam) == LBN_DBLCLK) {
-            POINT p{};
-            GetCursorPos(&p);
-            ScreenToClient(m_hWnd, &p);
-            const int row = RowAt(MAKELPARAM(p.x, p.y));
-            if (editable && !m_edit.Hwnd() && row >= 0 && GetParent(m_hWnd)) OpenEdit(row);
+            RenameRowUnderPointer();
             result = 0;
             return true;
         }

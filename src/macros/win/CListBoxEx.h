@@ -89,7 +89,9 @@ private:
     void TrackPointer(LPARAM point);
     int RowAt(LPARAM point) const;
     void InvalidateRow(int index) const;
-    bool SetRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    // Inserts the row at `index` (-1: at the end); its position, or -1 when the list is full.
+    int SetRow(int index, std::uint32_t kind, const std::wstring& text, std::uint32_t value);
+    void RenameRowUnderPointer();
     void OpenEdit(int index);
     void CommitEdit();
     void CancelEdit();
