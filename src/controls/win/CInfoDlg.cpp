@@ -18,49 +18,31 @@ std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.en
 
 CInfoDlg::CInfoDlg(HWND parent) : CDialog(IDD_INFO_DIALOG, parent) {}
 
-CInfoDlg::~CInfoDlg() {
-    DestroyWindow();
-    DeleteSkins();
-}
-
-void CInfoDlg::DeleteSkins() {
-    for (HBITMAP& skin : m_skins) {
-        if (skin) DeleteObject(skin);
-        skin = nullptr;
-    }
-}
+CInfoDlg::~CInfoDlg() { DestroyWindow(); }
 
 void CInfoDlg::SetSkins(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
-    DeleteSkins();
-    m_skins[0] = normal;
-    m_skins[1] = over;
-    m_skins[2] = pressed;
+    m_skins.Adopt(normal, over, pressed);
     m_skinsGiven = true;
 }
 
 BOOL CInfoDlg::OnInitDialog() {
     SetWindowTextW(m_hWnd, kInfoDialogTitle);
     if (!m_skinsGiven) {
-        DeleteSkins();
         const bool question = mode == 1;
-        m_skins[0] = LoadBitmapResource(question ? IDB_INFO_QUESTION_NORMAL : IDB_INFO_OK_NORMAL);
-        m_skins[1] = LoadBitmapResource(question ? IDB_INFO_QUESTION_OVER : IDB_INFO_OK_OVER);
-        m_skins[2] = LoadBitmapResource(question ? IDB_INFO_QUESTION_PRESSED : IDB_INFO_OK_PRESSED);
+        m_skins.Load(question ? IDB_INFO_QUESTION_NORMAL : IDB_INFO_OK_NORMAL,
+                     question ? IDB_INFO_QUESTION_OVER : IDB_INFO_OK_OVER,
+                     question ? IDB_INFO_QUESTION_PRESSED : IDB_INFO_OK_PRESSED);
     }
-
-    SIZE size = BitmapSize(m_skins[0]);
-    if (size.cx == 0 || size.cy == 0) size = {kDefaultWidth, kDefaultHeight};  // no image: keep the usable size
-    const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
-    const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
-    SetWindowPos(m_hWnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    // No image: keep the usable size.
+    CentreOnScreen(m_hWnd, m_skins.Size({kDefaultWidth, kDefaultHeight}));
 
     const RECT closeRect{300, 0, 329, 29};
     m_close.Create(closeRect, m_hWnd);
-    m_close.SetSkin(m_skins[0], m_skins[1], m_skins[2], m_skins[0], closeRect);
+    m_skins.Dress(m_close, closeRect);
 
     auto makeButton = [&](CGDIBitmapBtn& button, const RECT& rect, const std::u16string& caption) {
         button.Create(rect, m_hWnd);
-        button.SetSkin(m_skins[0], m_skins[1], m_skins[2], m_skins[0], rect);
+        m_skins.Dress(button, rect);
         button.textOver = 0xFFFFFF;
         button.textNormal = kTextColor;
         button.textPressed = 0xFFFFFF;
@@ -84,11 +66,7 @@ void CInfoDlg::Draw(HDC dc) const {
     OffscreenSurface surface(dc, client.right, client.bottom);
     HDC target = surface.Get();
     PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    if (m_skins[0]) {
-        SIZE size = BitmapSize(m_skins[0]);
-        MemoryDC skin(dc, m_skins[0]);
-        BitBlt(target, 0, 0, size.cx, size.cy, skin.Get(), 0, 0, SRCCOPY);
-    }
+    m_skins.PaintBackground(target);
     HFONT font = CreateSkinFont(14, 300);
     HGDIOBJ oldFont = SelectObject(target, font);
     SetBkMode(target, TRANSPARENT);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/SkinLooks.h"
 #include "ui/Dialog.h"
 
 // The empty dialog template and the skin images (330 × 160) per mode.
@@ -45,9 +46,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void DeleteSkins();
-
-    HBITMAP m_skins[3] = {};  // normal, over, pressed
+    CSkinLooks m_skins;
     bool m_skinsGiven = false;
     CGDIBitmapBtn m_ok, m_cancel, m_close;
 };

@@ -34,39 +34,21 @@ std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.en
 CDlgMacro::CDlgMacro(IRegistry& registry, HWND parent)
     : CDialog(IDD_MACRO_MANAGER_TEMPLATE, parent), m_registry(registry) {}
 
-CDlgMacro::~CDlgMacro() {
-    DestroyWindow();
-    DeleteSkins();
-}
-
-void CDlgMacro::DeleteSkins() {
-    for (HBITMAP& skin : m_skins) {
-        if (skin) DeleteObject(skin);
-        skin = nullptr;
-    }
-}
+CDlgMacro::~CDlgMacro() { DestroyWindow(); }
 
 BOOL CDlgMacro::OnInitDialog() {
     SetWindowTextW(m_hWnd, kMacroManagerTitle);
-
-    DeleteSkins();
-    m_skins[0] = LoadBitmapResource(IDB_MACRO_MANAGER_NORMAL);
-    m_skins[1] = LoadBitmapResource(IDB_MACRO_MANAGER_OVER);
-    m_skins[2] = LoadBitmapResource(IDB_MACRO_MANAGER_PRESSED);
-    SIZE size = BitmapSize(m_skins[0]);
-    if (size.cx == 0 || size.cy == 0) size = kDefaultSize;
-    const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
-    const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
-    SetWindowPos(m_hWnd, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_skins.Load(IDB_MACRO_MANAGER_NORMAL, IDB_MACRO_MANAGER_OVER, IDB_MACRO_MANAGER_PRESSED);
+    CentreOnScreen(m_hWnd, m_skins.Size(kDefaultSize));
 
     m_ok.Create(kOkRect, m_hWnd);
-    m_ok.SetSkin(m_skins[0], m_skins[1], m_skins[2], m_skins[0], kOkRect);
+    m_skins.Dress(m_ok, kOkRect);
     m_ok.textNormal = kCaptionColor;
     m_ok.textOver = kCaptionLitColor;
     m_ok.textPressed = kCaptionLitColor;
     m_ok.SetText(Wide(str_ok));
     m_close.Create(kCloseRect, m_hWnd);
-    m_close.SetSkin(m_skins[0], m_skins[1], m_skins[2], m_skins[0], kCloseRect);
+    m_skins.Dress(m_close, kCloseRect);
 
     m_list.Create(kListBoxExStyle, kListRect, m_hWnd, kMacroManagerListId);
     m_list.SetRowHeight(kRowHeight);
@@ -102,11 +84,7 @@ void CDlgMacro::Draw(HDC dc) const {
     OffscreenSurface surface(dc, client.right, client.bottom);
     HDC target = surface.Get();
     PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    if (m_skins[0]) {
-        const SIZE size = BitmapSize(m_skins[0]);
-        MemoryDC skin(dc, m_skins[0]);
-        BitBlt(target, 0, 0, size.cx, size.cy, skin.Get(), 0, 0, SRCCOPY);
-    }
+    m_skins.PaintBackground(target);
     HFONT font = CreateSkinFont(14, 300);
     HGDIOBJ oldFont = SelectObject(target, font);
     SetBkMode(target, TRANSPARENT);

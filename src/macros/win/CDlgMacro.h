@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/SkinLooks.h"
 #include "macros/win/CListBoxEx.h"
 #include "platform/Registry.h"
 #include "ui/Dialog.h"
@@ -48,10 +49,9 @@ protected:
 
 private:
     void FillList();
-    void DeleteSkins();
 
     IRegistry& m_registry;
-    HBITMAP m_skins[3] = {};  // normal (the background), over, pressed
+    CSkinLooks m_skins;
     CGDIBitmapBtn m_ok, m_close;
     CListBoxEx m_list;
 };

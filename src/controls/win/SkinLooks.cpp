@@ -1,0 +1,44 @@
+#include "controls/win/SkinLooks.h"
+
+#include "controls/win/CGDIBitmapBtn.h"
+#include "ui/Graphics.h"
+
+void CSkinLooks::Load(UINT normal, UINT over, UINT pressed) {
+    Adopt(LoadBitmapResource(normal), LoadBitmapResource(over), LoadBitmapResource(pressed));
+}
+
+void CSkinLooks::Adopt(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
+    Release();
+    m_looks[0] = normal;
+    m_looks[1] = over;
+    m_looks[2] = pressed;
+}
+
+void CSkinLooks::Release() {
+    for (HBITMAP& look : m_looks) {
+        if (look) DeleteObject(look);
+        look = nullptr;
+    }
+}
+
+SIZE CSkinLooks::Size(SIZE fallback) const {
+    const SIZE size = BitmapSize(m_looks[0]);
+    return size.cx == 0 || size.cy == 0 ? fallback : size;
+}
+
+void CSkinLooks::Dress(CGDIBitmapBtn& button, const RECT& rect) const {
+    button.SetSkin(m_looks[0], m_looks[1], m_looks[2], m_looks[0], rect);
+}
+
+void CSkinLooks::PaintBackground(HDC target) const {
+    if (!m_looks[0]) return;
+    const SIZE size = BitmapSize(m_looks[0]);
+    MemoryDC look(target, m_looks[0]);
+    BitBlt(target, 0, 0, size.cx, size.cy, look.Get(), 0, 0, SRCCOPY);
+}
+
+void CentreOnScreen(HWND window, SIZE size) {
+    const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2;
+    const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
+    SetWindowPos(window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}

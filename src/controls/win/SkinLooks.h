@@ -1,0 +1,36 @@
+// The three full-size looks (normal, over, pressed) of a skinned dialog: the
+// dialog paints the normal one as its background, and its buttons cut their
+// looks out of all three, the normal one again as the disabled look.
+#pragma once
+
+#include <windows.h>
+
+class CGDIBitmapBtn;
+
+class CSkinLooks {
+public:
+    CSkinLooks() = default;
+    ~CSkinLooks() { Release(); }
+    CSkinLooks(const CSkinLooks&) = delete;
+    CSkinLooks& operator=(const CSkinLooks&) = delete;
+
+    // Loads the three bitmap resources (a missing one stays null).
+    void Load(UINT normal, UINT over, UINT pressed);
+    // Takes the three bitmaps over; they are deleted with these looks.
+    void Adopt(HBITMAP normal, HBITMAP over, HBITMAP pressed);
+    void Release();
+
+    HBITMAP Normal() const { return m_looks[0]; }
+    // The size of the normal look, or `fallback` without one.
+    SIZE Size(SIZE fallback) const;
+    // Gives `button` its looks cut at `rect` (the dialog's client coordinates).
+    void Dress(CGDIBitmapBtn& button, const RECT& rect) const;
+    // Copies the normal look to `target` at (0, 0), at its own size.
+    void PaintBackground(HDC target) const;
+
+private:
+    HBITMAP m_looks[3] = {};  // normal, over, pressed
+};
+
+// Sizes `window` and centres it on the screen's full-screen work area.
+void CentreOnScreen(HWND window, SIZE size);
