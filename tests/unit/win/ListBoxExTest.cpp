@@ -418,21 +418,19 @@ TEST_F(ListBoxExTest, SelectedAndOtherRowsTakeTheOwnersColours) {
     list.AddRow(ROW_PLAIN, L"WWWW", 2);
     list.Select(1);
     const Pixels shot = Capture(list.Hwnd());
-    auto inkColours = [&](int index) {
+    auto count = [&](int index, COLORREF colour) {
         const RECT r = Row(index);
-        const COLORREF fill = index == 1 ? kSelection : kBackground;
-        int text = 0, other = 0;
+        int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const COLORREF p = shot.At(x, y);
-                if (p == fill) continue;
-                (p == (index == 1 ? kSelectedText : kText) ? text : other)++;
-            }
-        return std::pair{text, other};
+            for (int x = r.left; x < r.right; ++x) n += shot.At(x, y) == colour;
+        return n;
     };
-    // Antialiased edges may blend; the glyphs' cores are the text colour.
-    EXPECT_GT(inkColours(0).first, 0);
-    EXPECT_GT(inkColours(1).first, 0);
+    // Antialiased glyph edges blend into the fill; their cores are the text colour.
+    EXPECT_GT(count(0, kText), 0);
+    EXPECT_EQ(count(0, kSelectedText), 0);
+    EXPECT_GT(count(1, kSelectedText), 0);
+    EXPECT_EQ(count(1, kText), 0);
+    EXPECT_EQ(count(1, kBackground), 0) << "the selected row is filled with the selection colour";
 }
 
 }  // namespace
