@@ -1,23 +1,52 @@
 // CADVDlg: the performance page, second page of the main window (template
-// 136, background bitmap 139). The main window calls ReloadFromSettings after
-// every profile load, reset or switch; the page's sliders and choices come
-// with the performance page itself.
+// 136, looks 139 normal, 137 over, 138 pressed): eight DPI buttons, three
+// report rate buttons, the pointer precision box and the lift-height and
+// pointer-speed sliders. The rules are PerformancePage's; the window turns
+// clicks and slider values into calls on it and shows what it says.
 #pragma once
 
-#include "app/win/CSkinPage.h"
+#include "buttons/PerformancePage.h"
+#include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CPngHSliderBar.h"
+#include "controls/win/CSkinPage.h"
 #include "device/SettingsRecords.h"
 
 constexpr UINT IDD_PERFORMANCE_PAGE_TEMPLATE = 136;
 constexpr UINT IDB_PERFORMANCE_PAGE_NORMAL = 139;
+constexpr UINT IDB_PERFORMANCE_PAGE_OVER = 137;
+constexpr UINT IDB_PERFORMANCE_PAGE_PRESSED = 138;
 
 class CADVDlg : public CSkinPage {
 public:
-    CADVDlg(HWND parent, DeviceSettings& settings)
-        : CSkinPage(IDD_PERFORMANCE_PAGE_TEMPLATE, IDB_PERFORMANCE_PAGE_NORMAL, parent), m_settings(settings) {}
+    CADVDlg(HWND parent, DeviceSettings& settings);
+    ~CADVDlg() override;
 
-    // Sets every control from the settings; the page has no controls yet.
-    void ReloadFromSettings() {}
+    // Sets every control from the settings (after a profile load, reset or switch).
+    void ReloadFromSettings();
+
+    // What tests look at.
+    CGDIBitmapBtn& DpiButton(int choice) { return m_dpi[choice]; }
+    CGDIBitmapBtn& RateButton(int choice) { return m_rate[choice]; }
+    CGDIBitmapBtn& PrecisionBox() { return m_precision; }
+    CPngHSliderBar& LiftHeightSlider() { return m_lift; }
+    CPngHSliderBar& PointerSpeedSlider() { return m_speed; }
 
 protected:
-    DeviceSettings& m_settings;
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CreateControls();
+    void CreateSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range);
+    void OnButton(HWND button);
+    void OnSliderValue(int value, unsigned id);
+    // The controls as the model's view says.
+    void ShowView();
+
+    PerformancePage m_page;
+    HBITMAP m_over = nullptr, m_pressed = nullptr;
+    CGDIBitmapBtn m_dpi[kDpiChoiceCount];
+    CGDIBitmapBtn m_rate[kRateChoiceCount];
+    CGDIBitmapBtn m_precision;
+    CPngHSliderBar m_lift, m_speed;
 };

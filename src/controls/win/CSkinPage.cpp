@@ -1,6 +1,13 @@
-#include "app/win/CSkinPage.h"
+#include "controls/win/CSkinPage.h"
 
 #include "ui/Graphics.h"
+
+namespace {
+
+constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
+constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
+
+}  // namespace
 
 CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
     : CDialog(templateId, parent), m_backgroundId(backgroundBitmap) {}
@@ -8,6 +15,7 @@ CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
 CSkinPage::~CSkinPage() {
     DestroyWindow();
     if (m_background) DeleteObject(m_background);
+    if (m_font) DeleteObject(m_font);
 }
 
 bool CSkinPage::CreatePage(const RECT& rect) {
@@ -31,17 +39,36 @@ bool CSkinPage::CreatePage(const RECT& rect) {
     return true;
 }
 
+void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color) {
+    m_texts = texts;
+    m_textColor = color;
+    if (!m_font) m_font = CreateSkinFont(14, 300);
+}
+
 void CSkinPage::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    // Composed off screen, so the texts never flicker over the picture.
+    OffscreenSurface surface(dc, client.right, client.bottom);
+    HDC d = surface.Get();
     if (m_background) {
-        RECT client{};
-        GetClientRect(m_hWnd, &client);
         MemoryDC source(dc, m_background);
-        SIZE picture = BitmapSize(m_background);
-        BitBlt(dc, 0, 0, picture.cx < client.right ? picture.cx : client.right,
-               picture.cy < client.bottom ? picture.cy : client.bottom, source.Get(), 0, 0, SRCCOPY);
+        BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
     }
+    if (!m_texts.empty()) {
+        HGDIOBJ oldFont = SelectObject(d, m_font ? m_font : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(d, TRANSPARENT);
+        SetTextColor(d, m_textColor);
+        for (const PaintedText& t : m_texts) {
+            std::wstring text(t.text->begin(), t.text->end());
+            RECT r = t.rect;
+            DrawTextW(d, text.c_str(), int(text.size()), &r, t.rightAligned ? kRightTextFlags : kTextFlags);
+        }
+        SelectObject(d, oldFont);
+    }
+    surface.CopyTo(dc);
     EndPaint(m_hWnd, &ps);
 }
 
@@ -54,4 +81,13 @@ LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+std::wstring SkinFilePath(const wchar_t* folder, const wchar_t* file) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, n < MAX_PATH ? n : 0);
+    std::size_t cut = program.find_last_of(L"\\/");
+    std::wstring base = cut == std::wstring::npos ? std::wstring() : program.substr(0, cut + 1);
+    return base + L"skins\\" + folder + L"\\" + file;
 }
