@@ -45,10 +45,15 @@ const PaintedText kTexts[] = {
     {&str_led_speed_adjustment, {540, 224, 630, 245}, true},
 };
 
-int FieldNumber(HWND field) {
+std::wstring FieldText(HWND field) {
     wchar_t text[260] = {};
     int n = GetWindowTextW(field, text, 260);
-    return ReadDecimal(std::u16string(text, text + (n > 0 ? n : 0)));
+    return std::wstring(text, n > 0 ? std::size_t(n) : 0);
+}
+
+int FieldNumber(HWND field) {
+    std::wstring text = FieldText(field);
+    return ReadDecimal(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -131,8 +136,12 @@ void CLedSetDlg::ShowView() {
         if (m_sliders[c].Hwnd() && m_sliders[c].Thumb().GetPos() != view.values[c]) m_sliders[c].SetPos(view.values[c]);
     for (int i = 0; i < kLightingValueCount; ++i) {
         HWND field = m_fields[i].Hwnd();
-        if (field && FieldNumber(field) != view.values[i])
-            SetWindowTextW(field, std::to_wstring(view.values[i]).c_str());
+        if (!field) continue;
+        // A field being typed into keeps its text while it reads as the
+        // number ("" and "0" alike); every other field shows the number.
+        const std::wstring text = std::to_wstring(view.values[i]);
+        bool typing = GetFocus() == field && FieldNumber(field) == view.values[i];
+        if (!typing && FieldText(field) != text) SetWindowTextW(field, text.c_str());
     }
 }
 

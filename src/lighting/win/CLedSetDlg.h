@@ -51,8 +51,8 @@ private:
     // A press, move, release or double click on the page; true when it was
     // over the colour strip.
     bool OnStripMouse(UINT message, LPARAM point);
-    // The controls as the model's view says; fields are rewritten only when
-    // they read as another number, so typing is never disturbed.
+    // The controls as the model's view says; a field being typed into is
+    // left alone while it reads as its number, so typing is never disturbed.
     void ShowView();
 
     LightingPage m_page;
