@@ -3,7 +3,6 @@ mouse, driven as a user would: tabs, buttons, sliders dragged, numbers typed,
 a click on the colour strip, then Apply and the mouse's state. Screenshots of
 both pages are kept under build/e2e/ for people to look at."""
 
-import os
 import subprocess
 import sys
 import unittest
@@ -11,6 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
+import test_program as program  # noqa: E402
 from harness import REG_KEY, wait_for  # noqa: E402
 from test_program import differing_pixels  # noqa: E402
 
@@ -51,16 +51,14 @@ wine = None
 
 
 def setUpModule():
+    # The screen and Wine session of the program's scenarios.
     global screen, wine
-    screen = harness.Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
-    wine = harness.Wine(screen)
+    program.setUpModule()
+    screen, wine = program.screen, program.wine
 
 
 def tearDownModule():
-    if wine:
-        wine.kill_all()
-    if screen:
-        screen.stop()
+    program.tearDownModule()
 
 
 def centre(rect):

@@ -1,7 +1,6 @@
 #include "buttons/win/CADVDlg.h"
 
 #include "localization/TextTable.h"
-#include "ui/Graphics.h"
 
 namespace {
 
@@ -29,12 +28,6 @@ const PaintedText kTexts[] = {
 CADVDlg::CADVDlg(HWND parent, DeviceSettings& settings)
     : CSkinPage(IDD_PERFORMANCE_PAGE_TEMPLATE, IDB_PERFORMANCE_PAGE_NORMAL, parent), m_page(settings) {}
 
-CADVDlg::~CADVDlg() {
-    // The buttons hold copies of their looks; the skins can go.
-    if (m_over) DeleteObject(m_over);
-    if (m_pressed) DeleteObject(m_pressed);
-}
-
 BOOL CADVDlg::OnInitDialog() {
     CreateControls();
     ReloadFromSettings();
@@ -42,30 +35,14 @@ BOOL CADVDlg::OnInitDialog() {
 }
 
 void CADVDlg::CreateControls() {
-    m_over = LoadBitmapResource(IDB_PERFORMANCE_PAGE_OVER);
-    m_pressed = LoadBitmapResource(IDB_PERFORMANCE_PAGE_PRESSED);
+    LoadButtonLooks(IDB_PERFORMANCE_PAGE_OVER, IDB_PERFORMANCE_PAGE_PRESSED);
     SetPaintedTexts(kTexts, kTextColor);
-
-    CreateSlider(m_lift, kLiftHeightSliderId, kLiftSliderRect, kLiftHeightRange);
-    CreateSlider(m_speed, kPointerSpeedSliderId, kSpeedSliderRect, kPointerSpeedRange);
-
-    auto create = [this](CGDIBitmapBtn& button, const RECT& rect) {
-        button.Create(rect, m_hWnd);
-        button.SetSkin(Background(), m_over, m_pressed, Background(), rect);
-        button.checkable = true;
-    };
-    create(m_precision, kPrecisionRect);
-    for (int i = 0; i < kDpiChoiceCount; ++i) create(m_dpi[i], kDpiRects[i]);
-    for (int i = 0; i < kRateChoiceCount; ++i) create(m_rate[i], kRateRects[i]);
-}
-
-void CADVDlg::CreateSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range) {
-    slider.Create(SkinFilePath(L"Icon", L"Slider.png"), m_hWnd, id, rect);
-    slider.SetTrack(kTrackLeft, kTrackRight);
-    slider.SetRange(range.minimum, range.maximum);
-    slider.Thumb().SetRange(range.minimum, range.maximum);
-    slider.Thumb().SetLimits(range.minimum, range.maximum);
-    slider.SetBackground(ImageFromBitmapRect(Background(), rect));
+    CreateSkinSlider(m_lift, kLiftHeightSliderId, kLiftSliderRect, kLiftHeightRange, kTrackLeft, kTrackRight);
+    CreateSkinSlider(m_speed, kPointerSpeedSliderId, kSpeedSliderRect, kPointerSpeedRange, kTrackLeft, kTrackRight);
+    // The page sets the checks itself: no button toggles on its own.
+    CreateSkinButton(m_precision, kPrecisionRect, true);
+    for (int i = 0; i < kDpiChoiceCount; ++i) CreateSkinButton(m_dpi[i], kDpiRects[i], true);
+    for (int i = 0; i < kRateChoiceCount; ++i) CreateSkinButton(m_rate[i], kRateRects[i], true);
 }
 
 void CADVDlg::ReloadFromSettings() {
@@ -97,12 +74,6 @@ void CADVDlg::OnSliderValue(int value, unsigned id) {
 
 LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (lParam && HIWORD(wParam) == BN_CLICKED) {
-            OnButton(reinterpret_cast<HWND>(lParam));
-            return 0;
-        }
-        break;
     case WM_SLIDER_VALUE:
         OnSliderValue(int(wParam), unsigned(lParam));
         return 0;

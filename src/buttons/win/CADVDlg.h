@@ -19,7 +19,6 @@ constexpr UINT IDB_PERFORMANCE_PAGE_PRESSED = 138;
 class CADVDlg : public CSkinPage {
 public:
     CADVDlg(HWND parent, DeviceSettings& settings);
-    ~CADVDlg() override;
 
     // Sets every control from the settings (after a profile load, reset or switch).
     void ReloadFromSettings();
@@ -34,17 +33,15 @@ public:
 protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnButton(HWND button) override;
 
 private:
     void CreateControls();
-    void CreateSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range);
-    void OnButton(HWND button);
     void OnSliderValue(int value, unsigned id);
     // The controls as the model's view says.
     void ShowView();
 
     PerformancePage m_page;
-    HBITMAP m_over = nullptr, m_pressed = nullptr;
     CGDIBitmapBtn m_dpi[kDpiChoiceCount];
     CGDIBitmapBtn m_rate[kRateChoiceCount];
     CGDIBitmapBtn m_precision;

@@ -14,7 +14,8 @@ CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
 
 CSkinPage::~CSkinPage() {
     DestroyWindow();
-    if (m_background) DeleteObject(m_background);
+    for (HBITMAP look : {m_background, m_over, m_pressed})
+        if (look) DeleteObject(look);
     if (m_font) DeleteObject(m_font);
 }
 
@@ -39,15 +40,34 @@ bool CSkinPage::CreatePage(const RECT& rect) {
     return true;
 }
 
+void CSkinPage::LoadButtonLooks(UINT overBitmap, UINT pressedBitmap) {
+    if (!m_over) m_over = LoadBitmapResource(overBitmap);
+    if (!m_pressed) m_pressed = LoadBitmapResource(pressedBitmap);
+}
+
+void CSkinPage::CreateSkinButton(CGDIBitmapBtn& button, const RECT& rect, bool checkable) {
+    button.Create(rect, m_hWnd);
+    button.SetSkin(m_background, m_over, m_pressed, m_background, rect);
+    button.checkable = checkable;
+}
+
+void CSkinPage::CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range, int trackLeft,
+                                 int trackRight) {
+    slider.Create(SkinFilePath(L"Icon", L"Slider.png"), m_hWnd, id, rect);
+    slider.SetTrack(trackLeft, trackRight);
+    slider.SetRange(range.minimum, range.maximum);
+    slider.Thumb().SetRange(range.minimum, range.maximum);
+    slider.Thumb().SetLimits(range.minimum, range.maximum);
+    slider.SetBackground(ImageFromBitmapRect(m_background, rect));
+}
+
 void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color) {
     m_texts = texts;
     m_textColor = color;
     if (!m_font) m_font = CreateSkinFont(14, 300);
 }
 
-void CSkinPage::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
+void CSkinPage::Draw(HDC dc) const {
     RECT client{};
     GetClientRect(m_hWnd, &client);
     // Composed off screen, so the texts never flicker over the picture.
@@ -69,7 +89,6 @@ void CSkinPage::Paint() {
         SelectObject(d, oldFont);
     }
     surface.CopyTo(dc);
-    EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,8 +96,14 @@ LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        Paint();
-        return 0;
+        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_COMMAND:
+        // The page's buttons all have identifier 0, never IDOK or IDCANCEL.
+        if (lParam && HIWORD(wParam) == BN_CLICKED) {
+            OnButton(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        break;
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

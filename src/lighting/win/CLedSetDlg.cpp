@@ -61,12 +61,6 @@ int FieldNumber(HWND field) {
 CLedSetDlg::CLedSetDlg(HWND parent, DeviceSettings& settings)
     : CSkinPage(IDD_LIGHTING_PAGE_TEMPLATE, IDB_LIGHTING_PAGE_NORMAL, parent), m_page(settings) {}
 
-CLedSetDlg::~CLedSetDlg() {
-    // The buttons hold copies of their looks; the skins can go.
-    if (m_over) DeleteObject(m_over);
-    if (m_pressed) DeleteObject(m_pressed);
-}
-
 BOOL CLedSetDlg::OnInitDialog() {
     CreateControls();
     ReloadFromSettings();
@@ -74,38 +68,24 @@ BOOL CLedSetDlg::OnInitDialog() {
 }
 
 void CLedSetDlg::CreateControls() {
-    m_over = LoadBitmapResource(IDB_LIGHTING_PAGE_OVER);
-    m_pressed = LoadBitmapResource(IDB_LIGHTING_PAGE_PRESSED);
+    LoadButtonLooks(IDB_LIGHTING_PAGE_OVER, IDB_LIGHTING_PAGE_PRESSED);
     SetPaintedTexts(kTexts, kTextColor);
 
-    auto create = [this](CGDIBitmapBtn& button, const RECT& rect, bool checkable) {
-        button.Create(rect, m_hWnd);
-        button.SetSkin(Background(), m_over, m_pressed, Background(), rect);
-        button.checkable = checkable;
-    };
-    create(m_preset, kPresetRect, true);
-    create(m_custom, kCustomRect, true);
-    for (int k = 0; k < kSwatchCount; ++k) create(m_swatches[k], SwatchRect(k), true);
-    for (int n = 1; n <= kEffectCount; ++n) create(m_effects[n - 1], kEffectRects[n - 1], true);
+    CreateSkinButton(m_preset, kPresetRect, true);
+    CreateSkinButton(m_custom, kCustomRect, true);
+    for (int k = 0; k < kSwatchCount; ++k) CreateSkinButton(m_swatches[k], SwatchRect(k), true);
+    for (int n = 1; n <= kEffectCount; ++n) CreateSkinButton(m_effects[n - 1], kEffectRects[n - 1], true);
     EnableWindow(m_effects[kShownOnlyEffect - 1].Hwnd(), FALSE);
-    create(m_brightUp, kBrightUpRect, false);
-    create(m_brightDown, kBrightDownRect, false);
-    create(m_speedUp, kSpeedUpRect, false);
-    create(m_speedDown, kSpeedDownRect, false);
+    CreateSkinButton(m_brightUp, kBrightUpRect, false);
+    CreateSkinButton(m_brightDown, kBrightDownRect, false);
+    CreateSkinButton(m_speedUp, kSpeedUpRect, false);
+    CreateSkinButton(m_speedDown, kSpeedDownRect, false);
 
     m_colorButton.Create(kColorButtonRect, m_hWnd);
 
-    const std::wstring thumb = SkinFilePath(L"Icon", L"Slider.png");
-    const ValueRange channel = kLightingValueRanges[0];
-    for (int c = 0; c < 3; ++c) {
-        CPngHSliderBar& slider = m_sliders[c];
-        slider.Create(thumb, m_hWnd, kRedSliderId + UINT(c), kSliderRects[c]);
-        slider.SetTrack(kTrackLeft, kTrackRight);
-        slider.SetRange(channel.minimum, channel.maximum);
-        slider.Thumb().SetRange(channel.minimum, channel.maximum);
-        slider.Thumb().SetLimits(channel.minimum, channel.maximum);
-        slider.SetBackground(ImageFromBitmapRect(Background(), kSliderRects[c]));
-    }
+    for (int c = 0; c < 3; ++c)
+        CreateSkinSlider(m_sliders[c], kRedSliderId + UINT(c), kSliderRects[c], kLightingValueRanges[c], kTrackLeft,
+                         kTrackRight);
 
     for (int i = 0; i < kLightingValueCount; ++i) {
         const RECT& r = kFieldRects[i];
@@ -190,12 +170,6 @@ bool CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
 
 LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (lParam && HIWORD(wParam) == BN_CLICKED) {
-            OnButton(reinterpret_cast<HWND>(lParam));
-            return 0;
-        }
-        break;
     case WM_SLIDER_VALUE:
         if (m_page.SliderMoved(unsigned(lParam), int(wParam))) ShowView();
         return 0;

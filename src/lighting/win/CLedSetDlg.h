@@ -26,7 +26,6 @@ constexpr RECT kColorStripRect{504, 148, 695, 166};
 class CLedSetDlg : public CSkinPage {
 public:
     CLedSetDlg(HWND parent, DeviceSettings& settings);
-    ~CLedSetDlg() override;
 
     // Sets every control from the settings (after a profile load, reset or switch).
     void ReloadFromSettings();
@@ -43,10 +42,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnButton(HWND button) override;
 
 private:
     void CreateControls();
-    void OnButton(HWND button);
     void OnFieldChanged(unsigned id);
     // A press, move, release or double click on the page; true when it was
     // over the colour strip.
@@ -56,7 +55,6 @@ private:
     void ShowView();
 
     LightingPage m_page;
-    HBITMAP m_over = nullptr, m_pressed = nullptr;
     CGDIBitmapBtn m_preset, m_custom;
     CGDIBitmapBtn m_swatches[kSwatchCount];
     CGDIBitmapBtn m_effects[kEffectCount];
