@@ -49,16 +49,18 @@ public:
     void ReloadFromSettings();
     const PerformanceView& View() const { return m_view; }
 
-    // A click on DPI button `choice` (0..7): it is unchecked only when another
-    // one stays checked, checked only while fewer than three are; then the
-    // levels are rebuilt. True when its check changed.
+    // Clicks. Each one ends by rebuilding the levels from the checked DPI
+    // buttons, so levels that match no button go at the first click.
+    //
+    // DPI button `choice` (0..7): it is unchecked only when another one stays
+    // checked, checked only while fewer than three are. True when its check
+    // changed.
     bool ClickDpi(int choice);
-    // A click on rate button `choice` (0..2): that one checked, its code stored.
+    // Rate button `choice` (0..2): that one checked, its code stored.
     void ClickRate(int choice);
     // The precision box flips, and with it the pointer precision.
     void ClickPrecision();
-    // Every click on the page (the three above included) ends by rebuilding
-    // the levels from the checked buttons.
+
     // WM_SLIDER_VALUE: 512 pointer speed, 513 lift height; false for any other
     // identifier (nothing changes).
     bool SliderMoved(unsigned id, int value);

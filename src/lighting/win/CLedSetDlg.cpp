@@ -146,9 +146,9 @@ void CLedSetDlg::OnFieldChanged(unsigned id) {
     ShowView();
 }
 
-bool CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
+void CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
     POINT at{short(LOWORD(point)), short(HIWORD(point))};
-    if (!PtInRect(&kColorStripRect, at)) return false;
+    if (!PtInRect(&kColorStripRect, at)) return;
     SetCursor(LoadCursorW(nullptr, IDC_CROSS));
     if (message == WM_LBUTTONDOWN) {
         // Nothing lies over the strip: the colour under the pointer is the
@@ -165,7 +165,6 @@ bool CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
             ShowView();
         }
     }
-    return true;
 }
 
 LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

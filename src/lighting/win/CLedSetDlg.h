@@ -47,9 +47,9 @@ protected:
 private:
     void CreateControls();
     void OnFieldChanged(unsigned id);
-    // A press, move, release or double click on the page; true when it was
-    // over the colour strip.
-    bool OnStripMouse(UINT message, LPARAM point);
+    // A press, move, release or double click on the page: over the colour
+    // strip the pointer is a cross-hair, and a press picks the colour.
+    void OnStripMouse(UINT message, LPARAM point);
     // The controls as the model's view says; a field being typed into is
     // left alone while it reads as its number, so typing is never disturbed.
     void ShowView();
