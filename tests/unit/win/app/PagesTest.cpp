@@ -130,6 +130,15 @@ TEST_F(LightingPageWindowTest, ControlsSitAtTheirRectangles) {
     EXPECT_TRUE(IsWindowEnabled(page->EffectChoice(5).Hwnd()));
 }
 
+TEST_F(LightingPageWindowTest, EffectFourFromAProfileShowsOnItsDisabledChoice) {
+    settings->lightingEffect = 4;
+    page->ReloadFromSettings();
+    EXPECT_TRUE(page->EffectChoice(4).GetCheck());
+    EXPECT_EQ(page->EffectChoice(4).CurrentLook(), ButtonLook::Pressed);
+    EXPECT_FALSE(page->EffectChoice(5).GetCheck());
+    EXPECT_EQ(page->EffectChoice(5).CurrentLook(), ButtonLook::Normal);
+}
+
 TEST_F(LightingPageWindowTest, DefaultsShowEveryNumberInItsField) {
     const struct {
         LightingValue field;
