@@ -422,9 +422,9 @@ std::uint32_t ReferenceValue(std::u16string_view name) {
     if (name.empty()) return 0;
     if (name[0] != u'#') return LookupEntity(name);
     std::uint32_t value = 0;
-    if (name.size() > 1 && name[1] == u'x') {
+    if (name.size() > 1 && LowerAscii(name[1]) == u'x') {
         for (std::size_t i = 2; i < name.size(); ++i) {
-            const char16_t c = name[i];
+            const char16_t c = LowerAscii(name[i]);
             std::uint32_t digit;
             if (c >= u'0' && c <= u'9') digit = c - u'0';
             else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
@@ -438,8 +438,8 @@ std::uint32_t ReferenceValue(std::u16string_view name) {
 }
 
 // Replaces "&name;" references by their characters. A name is at most nine
-// characters below U+0080 and is compared in lower case; an unknown name, a
-// value of 0 or one beyond U+10FFFF leaves the text as it is.
+// characters below U+0080, looked up as written and then in any case; an
+// unknown name, a value of 0 or one beyond U+10FFFF leaves the text as it is.
 std::u16string DecodeReferences(std::u16string_view text) {
     constexpr std::size_t kMaxName = 9;
     std::u16string out;
@@ -461,7 +461,7 @@ std::u16string DecodeReferences(std::u16string_view text) {
                 break;
             }
             if (d >= 0x80 || length == kMaxName) break;
-            name[length++] = LowerAscii(d);
+            name[length++] = d;
         }
         const std::uint32_t value = closed ? ReferenceValue(std::u16string_view(name, length)) : 0;
         if (value == 0 || value > 0x10FFFF) {
