@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "localization/NameTables.h"
 #include "platform/BinaryFile.h"
@@ -788,12 +789,39 @@ bool CXmlDocument::Parse(std::u16string& note) {
     std::vector<std::uint32_t> stack{0};
     const std::u16string_view text = m_text;
 
-    auto report = [&](const std::u16string& problemNote) {
+    // Only the first problem is noted, so its words are made only then.
+    auto report = [&](auto makeNote) {
         Rec(0).flagsLevel |= kDocNotWellFormed;
-        if (!problem) note = problemNote;
+        if (!problem) note = makeNote();
         problem = true;
     };
     auto offset = [&](std::uint32_t index) { return Number(Rec(index).start); };
+
+    // An end tag is compared with the innermost open element first. Only when
+    // that fails are the open elements looked up by name, so that stray end
+    // tags under deep nesting cost no more than the others: the lookup (stack
+    // depths by name) is made at the first such end tag and kept from then on.
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> openByName;
+    bool byName = false;
+    auto push = [&](std::uint32_t index) {
+        stack.push_back(index);
+        if (byName) openByName[NameView(index)].push_back(stack.size() - 1);
+    };
+    // Drops the names of stack[from] and above from the lookup.
+    auto forget = [&](std::size_t from) {
+        if (!byName) return;
+        for (std::size_t j = stack.size(); j-- > from;) openByName[NameView(stack[j])].pop_back();
+    };
+    // The depth of the innermost open element of that name; 0 when none.
+    auto openNamed = [&](std::u16string_view name) -> std::size_t {
+        if (stack.size() > 1 && NameView(stack.back()) == name) return stack.size() - 1;
+        if (!byName) {
+            for (std::size_t j = 1; j < stack.size(); ++j) openByName[NameView(stack[j])].push_back(j);
+            byName = true;
+        }
+        const auto found = openByName.find(name);
+        return found == openByName.end() || found->second.empty() ? 0 : found->second.back();
+    };
 
     for (std::size_t pos = 0;;) {
         const Node node = ScanNode(text, pos);
@@ -824,40 +852,38 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 r.length = std::uint32_t(node.end - node.start);
                 r.flagsLevel |= kElemEmptyTag;
             } else {
-                stack.push_back(index);
+                push(index);
             }
             break;
         }
         case NodeType::EndTag: {
             const std::u16string_view name = NameAt(text.substr(0, node.end), node.start + 2);
-            std::size_t match = stack.size();
-            for (std::size_t j = stack.size(); j-- > 1;) {
-                if (NameView(stack[j]) == name) {
-                    match = j;
-                    break;
-                }
-            }
-            if (match == stack.size()) {
-                report(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start));
+            const std::size_t match = openNamed(name);
+            if (match == 0) {
+                report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start); });
                 Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
                 break;
             }
             if (match != stack.size() - 1) {
-                report(u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
-                       std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()));
+                report([&] {
+                    return u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
+                           std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
+                });
+                forget(match + 1);
                 EndUnclosed(stack, match);
             }
             const std::uint32_t element = stack.back();
             Rec(element).length = std::uint32_t(node.end - Rec(element).start);
             SetEndTagLength(element, node.end - node.start);
+            forget(stack.size() - 1);
             stack.pop_back();
             break;
         }
         case NodeType::Malformed:
             if (node.unterminated) {
-                report(Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated");
+                report([&] { return Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated"; });
             } else {
-                report(u"Incorrect " + Ascii(node.problem) + u" at offset " + Number(node.start));
+                report([&] { return u"Incorrect " + Ascii(node.problem) + u" at offset " + Number(node.start); });
             }
             Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
             break;
@@ -866,7 +892,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
         }
     }
     if (stack.size() > 1) {
-        report(u"Element '" + std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()) + u" not ended");
+        report([&] { return u"Element '" + std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()) + u" not ended"; });
         EndUnclosed(stack, 0);
     }
 

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TestText.h"
 #include "platform/CodePages.h"
@@ -381,6 +384,67 @@ TEST(XmlIndexTest, StrayEndTagAndMalformedNodeMarkTheElement) {
     EXPECT_NE(doc.Element(3).flagsLevel & kElemIllFormedContent, 0u);
     EXPECT_EQ(doc.Element(4).flagsLevel & kElemIllFormedContent, 0u);
     EXPECT_EQ(doc.Element(1).flagsLevel & kElemIllFormedContent, 0u);
+}
+
+// After a stray end tag, end tags are matched by name against every open
+// element: the innermost of a name wins, and ended elements no longer match.
+TEST(XmlIndexTest, EndTagsAfterAStrayOneMatchTheInnermostOpenElement) {
+    struct Case {
+        const char* text;
+        std::uint32_t notEnded;         // the element ended at its start tag
+        std::uint32_t closedByEndTag;   // an element closed by its end tag
+        std::uint32_t illFormed;        // the element that held a stray end tag
+        std::u16string noteEnd;
+    };
+    const Case cases[] = {
+        // The inner 'a' (3) is closed by the first </a>, the outer one (2) by the second.
+        {"<r><a><a><c></x></a></a></r>", 4, 3, 4, u" No start tag for end tag 'x' at offset 12"},
+        // 'b' ended by </a>; its later </b> is a stray end tag inside r.
+        {"<r><a><b></x></a><c></c></b></r>", 3, 2, 1, u" No start tag for end tag 'x' at offset 9"},
+    };
+    for (const Case& c : cases) {
+        CXmlDocument doc;
+        const std::string_view text = c.text;
+        EXPECT_FALSE(Load(doc, text));
+        EXPECT_TRUE(EndsWith(doc.ResultText(), c.noteEnd)) << c.text << ": " << Narrow(doc.ResultText());
+        const ElementRecord& ended = doc.Element(c.notEnded);
+        EXPECT_NE(ended.flagsLevel & kElemNotEnded, 0u) << c.text;
+        EXPECT_EQ(ended.length, StartTagLength(ended)) << c.text;
+        const ElementRecord& closed = doc.Element(c.closedByEndTag);
+        EXPECT_EQ(closed.flagsLevel & kElemNotEnded, 0u) << c.text;
+        EXPECT_EQ(text.substr(closed.start + closed.length - EndTagLength(closed), 4), "</a>") << c.text;
+        EXPECT_NE(doc.Element(c.illFormed).flagsLevel & kElemIllFormedContent, 0u) << c.text;
+        const ElementRecord& r = doc.Element(1);
+        EXPECT_EQ(r.length, text.size()) << c.text;
+        EXPECT_EQ(r.flagsLevel & kElemNotEnded, 0u) << c.text;
+    }
+}
+
+// Stray end tags under deep nesting: each one costs about as much as any
+// other tag, not a search of every open element. Medians of alternating
+// runs against a well-formed document of the same size and depth.
+TEST(XmlIndexTest, StrayEndTagsUnderDeepNestingTakeLinearTime) {
+    constexpr int kDepth = 20000;
+    std::string open;
+    for (int i = 0; i < kDepth; ++i) open += "<e>";
+    std::string stray = open, wellFormed = open;
+    for (int i = 0; i < kDepth; ++i) stray += "</x>";
+    for (int i = 0; i < kDepth; ++i) wellFormed += "</e>";
+    std::vector<double> strayTimes, wellFormedTimes;
+    auto time = [](const std::string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        CXmlDocument doc;
+        Load(doc, text);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int run = 0; run < 5; ++run) {
+        strayTimes.push_back(time(stray));
+        wellFormedTimes.push_back(time(wellFormed));
+    }
+    std::sort(strayTimes.begin(), strayTimes.end());
+    std::sort(wellFormedTimes.begin(), wellFormedTimes.end());
+    // Searching the open elements for each stray end tag takes hundreds of times as long.
+    EXPECT_LT(strayTimes[2], 10 * wellFormedTimes[2]) << strayTimes[2] << " s vs " << wellFormedTimes[2] << " s";
 }
 
 TEST(XmlIndexTest, IndexGrowsAcrossSegments) {
