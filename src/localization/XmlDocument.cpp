@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "localization/NameTables.h"
+#include "localization/Utf8Decoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePages.h"
 
@@ -22,6 +23,8 @@ constexpr std::uint32_t kSegmentSize = 0x10000;
 
 // Not a code page of Windows: the reader converts 32-bit code points itself.
 constexpr std::uint32_t kCodePageUtf32 = 65005;
+// Converted by the reader itself too, being nearly every language file.
+constexpr std::uint32_t kCodePageUtf8 = 65001;
 
 std::u16string Ascii(const char* text) {
     std::u16string out;
@@ -318,36 +321,6 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 // ---------------------------------------------------------------------------
 // Conversions.
 
-// Lenient UTF-8 for the encoding scan only: invalid bytes become U+FFFD.
-std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t size) {
-    std::u16string out;
-    out.reserve(size);
-    for (std::size_t i = 0; i < size;) {
-        const std::uint8_t b = bytes[i];
-        std::size_t extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else { out += u'\uFFFD'; ++i; continue; }
-        bool valid = i + extra < size;
-        for (std::size_t k = 1; k <= extra && valid; ++k) valid = (bytes[i + k] & 0xC0) == 0x80;
-        if (!valid) { out += u'\uFFFD'; ++i; continue; }
-        for (std::size_t k = 1; k <= extra; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
-        i += extra + 1;
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else if (c < 0x10000) {
-            out += char16_t(c);
-        } else {
-            out += u'\uFFFD';
-        }
-    }
-    return out;
-}
-
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
 // continuation bytes they announce, nothing more.
 bool LooksLikeUtf8(const std::vector<std::uint8_t>& bytes) {
@@ -590,7 +563,9 @@ bool CXmlDocument::Load(ByteSource& source) {
         }
     }
     if (markSize == 0) {
-        encoding = DeclaredEncoding(DecodeUtf8(head.data(), head.size()));
+        std::u16string scratch;
+        DecodeUtf8(head.data(), head.size(), scratch);
+        encoding = DeclaredEncoding(scratch);
         if (encoding.empty() && !head.empty() && head[0] == '<') encoding = u"UTF-8";
     }
     std::u16string openNotes;
@@ -643,8 +618,10 @@ bool CXmlDocument::Load(ByteSource& source) {
             }
             const std::uint32_t ansi = codePages.AnsiCodePage();
             const std::uint32_t codePage = CodePageOf(encoding, ansi);
-            // A code page the system cannot convert is taken like an unknown name.
-            if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
+            if (codePage == kCodePageUtf8) {
+                DecodeUtf8(bytes.data(), bytes.size(), m_text);
+            } else if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
+                // A code page the system cannot convert is taken like an unknown name.
                 codePages.ToUtf16(ansi, bytes.data(), bytes.size(), m_text);
             }
         }

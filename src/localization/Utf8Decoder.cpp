@@ -1,0 +1,84 @@
+#include "localization/Utf8Decoder.h"
+
+#include <cstring>
+
+namespace {
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence at p (at most `left` bytes), or 0.
+// Second-byte ranges exclude overlong forms, surrogates and values beyond
+// U+10FFFF.
+std::size_t SequenceLength(const std::uint8_t* p, std::size_t left) {
+    const std::uint8_t b = p[0];
+    if (b >= 0xC2 && b <= 0xDF) return left >= 2 && IsContinuation(p[1]) ? 2 : 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    std::size_t length;
+    if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;
+        else if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        else if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || p[1] < low || p[1] > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (!IsContinuation(p[k])) return 0;
+    }
+    return length;
+}
+}  // namespace
+
+void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out) {
+    // Never more UTF-16 units than bytes.
+    out.resize(size);
+    char16_t* const begin = out.data();
+    char16_t* o = begin;
+    const std::uint8_t* p = bytes;
+    const std::uint8_t* const end = bytes + size;
+    while (p < end) {
+        // Runs of ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) o[k] = char16_t(p[k]);
+            o += 8;
+            p += 8;
+        }
+        if (p >= end) break;
+        const std::uint8_t b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        const std::size_t length = SequenceLength(p, std::size_t(end - p));
+        switch (length) {
+        case 2:
+            *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            break;
+        case 3:
+            *o++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            break;
+        case 4: {
+            const std::uint32_t c = (std::uint32_t(b & 0x07) << 18) | (std::uint32_t(p[1] & 0x3F) << 12) |
+                                    (std::uint32_t(p[2] & 0x3F) << 6) | std::uint32_t(p[3] & 0x3F);
+            *o++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            break;
+        }
+        default:
+            *o++ = kReplacement;
+            p += 1;
+            continue;
+        }
+        p += length;
+    }
+    out.resize(std::size_t(o - begin));
+}

@@ -1,0 +1,14 @@
+// UTF-8 to UTF-16 for the XML reader: most language files are UTF-8 or plain
+// ASCII, and converting them is most of the reading time when it goes through
+// the system's general code-page conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Replaces `out` with the UTF-16 form of `size` bytes of UTF-8. Well-formed
+// sequences only (no overlong forms, no surrogates, nothing above U+10FFFF):
+// an invalid or cut-off sequence gives one U+FFFD for its first byte, and
+// decoding goes on with the byte after it, as the code-page port does.
+void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out);
