@@ -927,6 +927,14 @@ bool CXmlDocument::EnterElement() {
     return true;
 }
 
+bool CXmlDocument::LeaveElement() {
+    if (m_pos.current == 0 || m_pos.parent == 0) return false;
+    m_pos.child = m_pos.current;
+    m_pos.current = m_pos.parent;
+    m_pos.parent = Rec(m_pos.current).parent;
+    return true;
+}
+
 std::u16string CXmlDocument::GetChildText() const {
     if (m_pos.child == 0) return {};
     const std::uint32_t index = m_pos.child;

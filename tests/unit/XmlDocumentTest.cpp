@@ -545,6 +545,52 @@ TEST(XmlNavigationTest, EnterElementAndNestedSections) {
     EXPECT_EQ(Narrow(doc.GetChildText()), "2");
 }
 
+TEST(XmlNavigationTest, LeaveElementStepsBackToTheParent) {
+    CXmlDocument doc;
+    ASSERT_TRUE(Load(doc, "<r><s><a>1</a><b>2</b></s><t>3</t><s><c>4</c></s></r>"sv));
+    doc.Rewind();
+    EXPECT_FALSE(doc.LeaveElement());  // nothing entered
+    ASSERT_TRUE(doc.FindChildElement(u"s"));
+    EXPECT_FALSE(doc.LeaveElement());  // at the root
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement(u"b"));
+    ASSERT_TRUE(doc.LeaveElement());
+    // The section left is the current child again; the search goes on after it.
+    EXPECT_EQ(Narrow(doc.GetChildText()), "");
+    ASSERT_TRUE(doc.FindChildElement(u""));
+    EXPECT_EQ(Narrow(doc.GetChildText()), "3");
+    ASSERT_TRUE(doc.FindChildElement(u"s"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement(u"c"));
+    EXPECT_EQ(Narrow(doc.GetChildText()), "4");
+    EXPECT_FALSE(doc.FindChildElement(u"a"));  // only inside the second section
+}
+
+// Every element below the root once, in document order, with its text.
+TEST(XmlNavigationTest, WalkVisitsEveryElementInDocumentOrder) {
+    struct Case {
+        std::string_view text;
+        std::string visits;  // name=text of each visit
+    };
+    const Case cases[] = {
+        {"<r/>"sv, ""},
+        {"<r><a>1</a></r>"sv, "a=1 "},
+        {"<r><a><b><c>1</c></b></a><d>2</d></r>"sv, "a= b= c=1 d=2 "},
+        {"<r><a/><b><c/><d>x</d></b><e><f><g>y</g></f></e><h/></r>"sv, "a= b= c= d=x e= f= g=y h= "},
+        // Not well-formed: c is moved up beside b, and the walk follows the index.
+        {"<r><a><b><c>z</c></a></r>"sv, "a= b= c=z "},
+    };
+    for (const Case& c : cases) {
+        CXmlDocument doc;
+        Load(doc, c.text);
+        std::string visits;
+        WalkElements(doc, [&] {
+            visits += Narrow(doc.ElementName(doc.CurrentChild())) + "=" + Narrow(doc.GetChildText()) + " ";
+        });
+        EXPECT_EQ(visits, c.visits) << c.text;
+    }
+}
+
 TEST(XmlNavigationTest, EmptyDocumentFindsNothing) {
     CXmlDocument doc;
     EXPECT_EQ(Narrow(doc.ResultText()), "Empty document");
