@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -42,7 +46,18 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
     const std::uint8_t* p = bytes;
     const std::uint8_t* const end = bytes + size;
     while (p < end) {
-        // Runs of ASCII, eight bytes at a time.
+        // Runs of ASCII, sixteen bytes at a time.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(chunk) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(chunk, zero));
+            o += 16;
+            p += 16;
+        }
+#endif
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
@@ -56,6 +71,17 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
         if (b < 0x80) {
             *o++ = b;
             ++p;
+            continue;
+        }
+        // The common two- and three-byte letters without the full checks.
+        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && IsContinuation(p[1])) {
+            *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if (b >= 0xE1 && b <= 0xEC && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+            *o++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
             continue;
         }
         const std::size_t length = SequenceLength(p, std::size_t(end - p));

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "localization/NameTables.h"
 #include "localization/Utf8Decoder.h"
 #include "platform/BinaryFile.h"
@@ -73,6 +77,24 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
     std::size_t end = from;
     while (end < text.size() && !IsNameEnd(text[end])) ++end;
     return text.substr(std::min(from, text.size()), end - std::min(from, end));
+}
+
+// The offset of the next '<' at or after `from`; the text's length when none.
+std::size_t FindLessThan(std::u16string_view t, std::size_t from) {
+    const char16_t* p = t.data() + from;
+    const char16_t* const end = t.data() + t.size();
+#if defined(__SSE2__)
+    const __m128i less = _mm_set1_epi16(u'<');
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, less));
+        if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == u'<') break;
+    }
+    return std::size_t(p - t.data());
 }
 
 // ---------------------------------------------------------------------------
@@ -608,9 +630,12 @@ bool CXmlDocument::Load(ByteSource& source) {
             m_text = DecodeUtf32(bytes, nulls);
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         } else {
-            const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
-            nulls = std::size_t(bytes.end() - kept);
-            bytes.erase(kept, bytes.end());
+            // Most files hold no zero byte: look before moving every byte.
+            if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+                const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
+                nulls = std::size_t(bytes.end() - kept);
+                bytes.erase(kept, bytes.end());
+            }
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
             if (encoding.empty()) {
                 if (LooksLikeUtf8(bytes)) encoding = u"UTF-8";
@@ -801,6 +826,8 @@ bool CXmlDocument::Parse(std::u16string& note) {
     };
 
     for (std::size_t pos = 0;;) {
+        // Text and white space leave no record: straight on to the next markup.
+        if (pos < text.size() && text[pos] != u'<') pos = FindLessThan(text, pos);
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
