@@ -11,15 +11,17 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// The length of the well-formed sequence at p (at most `left` bytes), or 0.
-// Second-byte ranges exclude overlong forms, surrogates and values beyond
-// U+10FFFF.
-std::size_t SequenceLength(const std::uint8_t* p, std::size_t left) {
+// The sequence at p (at most `left` bytes): its length when it is well-formed,
+// else, as a negative number, the length of its longest well-formed start (at
+// least the lead byte), which becomes one U+FFFD. The second byte's range
+// excludes overlong forms, surrogates and values beyond U+10FFFF.
+int Sequence(const std::uint8_t* p, std::size_t left) {
     const std::uint8_t b = p[0];
-    if (b >= 0xC2 && b <= 0xDF) return left >= 2 && IsContinuation(p[1]) ? 2 : 0;
     std::uint8_t low = 0x80, high = 0xBF;
-    std::size_t length;
-    if (b >= 0xE0 && b <= 0xEF) {
+    int length;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
         length = 3;
         if (b == 0xE0) low = 0xA0;
         else if (b == 0xED) high = 0x9F;
@@ -28,11 +30,11 @@ std::size_t SequenceLength(const std::uint8_t* p, std::size_t left) {
         if (b == 0xF0) low = 0x90;
         else if (b == 0xF4) high = 0x8F;
     } else {
-        return 0;
+        return -1;
     }
-    if (left < length || p[1] < low || p[1] > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (!IsContinuation(p[k])) return 0;
+    if (left < 2 || p[1] < low || p[1] > high) return -1;
+    for (int k = 2; k < length; ++k) {
+        if (std::size_t(k) >= left || !IsContinuation(p[k])) return -k;
     }
     return length;
 }
@@ -84,7 +86,7 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
             p += 3;
             continue;
         }
-        const std::size_t length = SequenceLength(p, std::size_t(end - p));
+        const int length = Sequence(p, std::size_t(end - p));
         switch (length) {
         case 2:
             *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
@@ -101,7 +103,7 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
         }
         default:
             *o++ = kReplacement;
-            p += 1;
+            p += -length;
             continue;
         }
         p += length;

@@ -8,7 +8,9 @@
 #include <string>
 
 // Replaces `out` with the UTF-16 form of `size` bytes of UTF-8. Well-formed
-// sequences only (no overlong forms, no surrogates, nothing above U+10FFFF):
-// an invalid or cut-off sequence gives one U+FFFD for its first byte, and
-// decoding goes on with the byte after it, as the code-page port does.
+// sequences only (no overlong forms, no surrogates, nothing above U+10FFFF);
+// each ill-formed part becomes one U+FFFD, as Unicode recommends and the
+// system's conversion of code page 65001 does: a byte that cannot start a
+// sequence, or the longest start of a sequence that breaks off (so
+// "E2 82 41" gives U+FFFD 'A').
 void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out);

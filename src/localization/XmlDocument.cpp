@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -343,9 +345,27 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 // ---------------------------------------------------------------------------
 // Conversions.
 
+// The file's bytes: read over at once, so not cleared beforehand.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using ByteBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
 // continuation bytes they announce, nothing more.
-bool LooksLikeUtf8(const std::vector<std::uint8_t>& bytes) {
+bool LooksLikeUtf8(const ByteBuffer& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t b = bytes[i];
         if (b < 0x80) continue;
@@ -374,7 +394,7 @@ void AppendCodePoint(std::u16string& out, std::uint32_t c) {
 
 // 32-bit little-endian code points; a value that is no code point becomes
 // U+FFFD, a trailing partial unit is dropped, code points 0 are removed.
-std::u16string DecodeUtf32(const std::vector<std::uint8_t>& bytes, std::size_t& nulls) {
+std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
     std::u16string out;
     out.reserve(bytes.size() / 4);
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
@@ -596,7 +616,7 @@ bool CXmlDocument::Load(ByteSource& source) {
     // The rest in one read.
     std::u16string readNotes;
     const std::uint64_t remaining = length - markSize;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(remaining));
+    ByteBuffer bytes(static_cast<std::size_t>(remaining));
     read = source.Read(markSize, bytes.data(), bytes.size());
     m_docFlags &= ~kDocReading;
     if (!read) {
