@@ -187,10 +187,11 @@ def main():
             for side, command in sides.items():
                 seconds, peak, pid, process, geometry = bench.launch(*command)
                 if side == "program":
+                    # The first Apply meets a program still settling after its
+                    # start; the second one is the measure.
+                    bench.apply(geometry, progress_size)
                     if run > 0:
                         applies.append(bench.apply(geometry, progress_size))
-                    else:
-                        bench.apply(geometry, progress_size)
                 os.kill(pid, signal.SIGKILL)
                 process.wait(60)
                 harness.wait_for(lambda: wine_pid(command[0]) is None, timeout=30, interval=0.05,

@@ -825,24 +825,45 @@ bool CXmlDocument::Parse(std::u16string& note) {
     // depths by name) is made at the first such end tag and kept from then on.
     std::unordered_map<std::u16string_view, std::vector<std::size_t>> openByName;
     bool byName = false;
+    // Neighbouring elements mostly share a name, and a damaged file repeats
+    // its stray end tag: the last name entered and the last name that was not
+    // open save most hash lookups.
+    std::u16string_view lastName;
+    std::vector<std::size_t>* lastDepths = nullptr;
+    std::u16string_view notOpen;
+    bool notOpenKnown = false;
+    auto depthsOf = [&](std::u16string_view name) -> std::vector<std::size_t>& {
+        if (lastDepths == nullptr || name != lastName) {
+            lastName = name;
+            lastDepths = &openByName[name];  // nodes stay where they are when the table grows
+        }
+        return *lastDepths;
+    };
     auto push = [&](std::uint32_t index) {
         stack.push_back(index);
-        if (byName) openByName[NameView(index)].push_back(stack.size() - 1);
+        if (!byName) return;
+        const std::u16string_view name = NameView(index);
+        depthsOf(name).push_back(stack.size() - 1);
+        if (notOpenKnown && name == notOpen) notOpenKnown = false;
     };
     // Drops the names of stack[from] and above from the lookup.
     auto forget = [&](std::size_t from) {
         if (!byName) return;
-        for (std::size_t j = stack.size(); j-- > from;) openByName[NameView(stack[j])].pop_back();
+        for (std::size_t j = stack.size(); j-- > from;) depthsOf(NameView(stack[j])).pop_back();
     };
     // The depth of the innermost open element of that name; 0 when none.
     auto openNamed = [&](std::u16string_view name) -> std::size_t {
         if (stack.size() > 1 && NameView(stack.back()) == name) return stack.size() - 1;
         if (!byName) {
-            for (std::size_t j = 1; j < stack.size(); ++j) openByName[NameView(stack[j])].push_back(j);
+            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(NameView(stack[j])).push_back(j);
             byName = true;
         }
+        if (notOpenKnown && name == notOpen) return 0;
         const auto found = openByName.find(name);
-        return found == openByName.end() || found->second.empty() ? 0 : found->second.back();
+        if (found != openByName.end() && !found->second.empty()) return found->second.back();
+        notOpen = name;
+        notOpenKnown = true;
+        return 0;
     };
 
     for (std::size_t pos = 0;;) {

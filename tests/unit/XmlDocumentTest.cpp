@@ -395,12 +395,15 @@ TEST(XmlIndexTest, EndTagsAfterAStrayOneMatchTheInnermostOpenElement) {
         std::uint32_t closedByEndTag;   // an element closed by its end tag
         std::uint32_t illFormed;        // the element that held a stray end tag
         std::u16string noteEnd;
+        std::string_view closingTag = "</a>";
     };
     const Case cases[] = {
         // The inner 'a' (3) is closed by the first </a>, the outer one (2) by the second.
         {"<r><a><a><c></x></a></a></r>", 4, 3, 4, u" No start tag for end tag 'x' at offset 12"},
         // 'b' ended by </a>; its later </b> is a stray end tag inside r.
         {"<r><a><b></x></a><c></c></b></r>", 3, 2, 1, u" No start tag for end tag 'x' at offset 9"},
+        // 'x' is not open at the stray </x>, but is when the second </x> comes, which ends 'b'.
+        {"<r><a></x><x><b></x></a></r>", 4, 3, 2, u" No start tag for end tag 'x' at offset 6", "</x>"},
     };
     for (const Case& c : cases) {
         CXmlDocument doc;
@@ -412,7 +415,7 @@ TEST(XmlIndexTest, EndTagsAfterAStrayOneMatchTheInnermostOpenElement) {
         EXPECT_EQ(ended.length, StartTagLength(ended)) << c.text;
         const ElementRecord& closed = doc.Element(c.closedByEndTag);
         EXPECT_EQ(closed.flagsLevel & kElemNotEnded, 0u) << c.text;
-        EXPECT_EQ(text.substr(closed.start + closed.length - EndTagLength(closed), 4), "</a>") << c.text;
+        EXPECT_EQ(text.substr(closed.start + closed.length - EndTagLength(closed), 4), c.closingTag) << c.text;
         EXPECT_NE(doc.Element(c.illFormed).flagsLevel & kElemIllFormedContent, 0u) << c.text;
         const ElementRecord& r = doc.Element(1);
         EXPECT_EQ(r.length, text.size()) << c.text;
