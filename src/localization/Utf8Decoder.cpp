@@ -52,12 +52,16 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         while (end - p >= 16) {
+            // All sixteen are widened; only the ASCII ones before the first
+            // other byte are kept. There is room: never more units than bytes.
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(chunk) != 0) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(chunk, zero));
-            o += 16;
-            p += 16;
+            const int high = _mm_movemask_epi8(chunk);
+            const int ascii = high == 0 ? 16 : __builtin_ctz(unsigned(high));
+            o += ascii;
+            p += ascii;
+            if (ascii < 16) break;
         }
 #endif
         while (end - p >= 8) {
