@@ -144,10 +144,11 @@ class Bench:
 
     def apply(self, geometry, progress_size):
         x, y = geometry[0] + 760, geometry[1] + 524
-        self.inst.wine.screen.xdotool("mousemove", "--sync", x, y)
+        # One command: the pointer is often there already, and a synchronous
+        # move would then wait for a motion that never comes.
         since = self.watcher.mark()
         start = time.monotonic()
-        self.inst.wine.screen.xdotool("click", 1)
+        self.inst.wine.screen.xdotool("mousemove", x, y, "click", 1)
         _, dialog, _ = self.watcher.wait(
             since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == progress_size)
         at, _, _ = self.watcher.wait(since, lambda kind, w, g: kind in ("UnmapNotify", "DestroyNotify") and w == dialog)
