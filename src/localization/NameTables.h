@@ -15,10 +15,10 @@ struct NamedValue {
     std::uint32_t value;
 };
 
-// The code point of a character entity, by its name in lower case (A-Z only);
-// 0 when the name is unknown. Where two HTML 4.01 names differ only in case,
-// the capitalised one is found ("agrave" gives U+00C0).
-std::uint32_t LookupEntity(std::u16string_view lowerName);
+// The code point of a character entity; 0 when the name is unknown. The name
+// is looked up as written first ("agrave" U+00E0, "Agrave" U+00C0), and only
+// when no entity has it, without regard to case ("AMP" gives '&').
+std::uint32_t LookupEntity(std::u16string_view name);
 // Every entry of the entity table, bucket by bucket.
 std::vector<NamedValue> EntityTableEntries();
 

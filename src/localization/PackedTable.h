@@ -54,6 +54,37 @@ std::uint32_t Lookup(const char* const (&buckets)[BucketCount], std::u16string_v
     return 0;
 }
 
+inline char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Sum of the name's UTF-16 units with A-Z taken as a-z: names that differ
+// only in case share a bucket.
+inline std::size_t LowerNameSum(std::u16string_view name) {
+    std::size_t sum = 0;
+    for (char16_t c : name) sum += LowerAscii(c);
+    return sum;
+}
+
+// For tables whose names keep their case, bucketed by LowerNameSum: the name
+// as written first, and only when no entry has it, without regard to case.
+template <std::size_t LengthDigits, std::size_t ValueDigits, std::size_t BucketCount>
+std::uint32_t LookupExactThenAnyCase(const char* const (&buckets)[BucketCount], std::u16string_view name) {
+    const std::string_view bucket = buckets[LowerNameSum(name) % BucketCount];
+    for (const bool anyCase : {false, true}) {
+        std::string_view rest = bucket;
+        PackedEntry entry;
+        while (NextEntry<LengthDigits, ValueDigits>(rest, entry)) {
+            if (entry.name.size() != name.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < name.size() && same; ++i) {
+                const char16_t stored = char16_t(static_cast<unsigned char>(entry.name[i]));
+                same = anyCase ? LowerAscii(stored) == LowerAscii(name[i]) : stored == name[i];
+            }
+            if (same) return entry.value;
+        }
+    }
+    return 0;
+}
+
 template <std::size_t LengthDigits, std::size_t ValueDigits, std::size_t BucketCount>
 std::vector<NamedValue> Entries(const char* const (&buckets)[BucketCount]) {
     std::vector<NamedValue> all;

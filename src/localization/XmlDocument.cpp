@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "localization/NameTables.h"
+#include "localization/Utf8Decoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePages.h"
 
@@ -21,6 +29,8 @@ constexpr std::uint32_t kSegmentSize = 0x10000;
 
 // Not a code page of Windows: the reader converts 32-bit code points itself.
 constexpr std::uint32_t kCodePageUtf32 = 65005;
+// Converted by the reader itself too, being nearly every language file.
+constexpr std::uint32_t kCodePageUtf8 = 65001;
 
 std::u16string Ascii(const char* text) {
     std::u16string out;
@@ -69,6 +79,24 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
     std::size_t end = from;
     while (end < text.size() && !IsNameEnd(text[end])) ++end;
     return text.substr(std::min(from, text.size()), end - std::min(from, end));
+}
+
+// The offset of the next '<' at or after `from`; the text's length when none.
+std::size_t FindLessThan(std::u16string_view t, std::size_t from) {
+    const char16_t* p = t.data() + from;
+    const char16_t* const end = t.data() + t.size();
+#if defined(__SSE2__)
+    const __m128i less = _mm_set1_epi16(u'<');
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, less));
+        if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == u'<') break;
+    }
+    return std::size_t(p - t.data());
 }
 
 // ---------------------------------------------------------------------------
@@ -317,39 +345,27 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 // ---------------------------------------------------------------------------
 // Conversions.
 
-// Lenient UTF-8 for the encoding scan only: invalid bytes become U+FFFD.
-std::u16string DecodeUtf8(const std::uint8_t* bytes, std::size_t size) {
-    std::u16string out;
-    out.reserve(size);
-    for (std::size_t i = 0; i < size;) {
-        const std::uint8_t b = bytes[i];
-        std::size_t extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else { out += u'\uFFFD'; ++i; continue; }
-        bool valid = i + extra < size;
-        for (std::size_t k = 1; k <= extra && valid; ++k) valid = (bytes[i + k] & 0xC0) == 0x80;
-        if (!valid) { out += u'\uFFFD'; ++i; continue; }
-        for (std::size_t k = 1; k <= extra; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
-        i += extra + 1;
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else if (c < 0x10000) {
-            out += char16_t(c);
-        } else {
-            out += u'\uFFFD';
-        }
+// The file's bytes: read over at once, so not cleared beforehand.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
     }
-    return out;
-}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using ByteBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
 // continuation bytes they announce, nothing more.
-bool LooksLikeUtf8(const std::vector<std::uint8_t>& bytes) {
+bool LooksLikeUtf8(const ByteBuffer& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t b = bytes[i];
         if (b < 0x80) continue;
@@ -378,7 +394,7 @@ void AppendCodePoint(std::u16string& out, std::uint32_t c) {
 
 // 32-bit little-endian code points; a value that is no code point becomes
 // U+FFFD, a trailing partial unit is dropped, code points 0 are removed.
-std::u16string DecodeUtf32(const std::vector<std::uint8_t>& bytes, std::size_t& nulls) {
+std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
     std::u16string out;
     out.reserve(bytes.size() / 4);
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
@@ -422,9 +438,9 @@ std::uint32_t ReferenceValue(std::u16string_view name) {
     if (name.empty()) return 0;
     if (name[0] != u'#') return LookupEntity(name);
     std::uint32_t value = 0;
-    if (name.size() > 1 && name[1] == u'x') {
+    if (name.size() > 1 && LowerAscii(name[1]) == u'x') {
         for (std::size_t i = 2; i < name.size(); ++i) {
-            const char16_t c = name[i];
+            const char16_t c = LowerAscii(name[i]);
             std::uint32_t digit;
             if (c >= u'0' && c <= u'9') digit = c - u'0';
             else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
@@ -438,8 +454,8 @@ std::uint32_t ReferenceValue(std::u16string_view name) {
 }
 
 // Replaces "&name;" references by their characters. A name is at most nine
-// characters below U+0080 and is compared in lower case; an unknown name, a
-// value of 0 or one beyond U+10FFFF leaves the text as it is.
+// characters below U+0080, looked up as written and then in any case; an
+// unknown name, a value of 0 or one beyond U+10FFFF leaves the text as it is.
 std::u16string DecodeReferences(std::u16string_view text) {
     constexpr std::size_t kMaxName = 9;
     std::u16string out;
@@ -461,7 +477,7 @@ std::u16string DecodeReferences(std::u16string_view text) {
                 break;
             }
             if (d >= 0x80 || length == kMaxName) break;
-            name[length++] = LowerAscii(d);
+            name[length++] = d;
         }
         const std::uint32_t value = closed ? ReferenceValue(std::u16string_view(name, length)) : 0;
         if (value == 0 || value > 0x10FFFF) {
@@ -589,7 +605,9 @@ bool CXmlDocument::Load(ByteSource& source) {
         }
     }
     if (markSize == 0) {
-        encoding = DeclaredEncoding(DecodeUtf8(head.data(), head.size()));
+        std::u16string scratch;
+        DecodeUtf8(head.data(), head.size(), scratch);
+        encoding = DeclaredEncoding(scratch);
         if (encoding.empty() && !head.empty() && head[0] == '<') encoding = u"UTF-8";
     }
     std::u16string openNotes;
@@ -598,7 +616,7 @@ bool CXmlDocument::Load(ByteSource& source) {
     // The rest in one read.
     std::u16string readNotes;
     const std::uint64_t remaining = length - markSize;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(remaining));
+    ByteBuffer bytes(static_cast<std::size_t>(remaining));
     read = source.Read(markSize, bytes.data(), bytes.size());
     m_docFlags &= ~kDocReading;
     if (!read) {
@@ -632,9 +650,12 @@ bool CXmlDocument::Load(ByteSource& source) {
             m_text = DecodeUtf32(bytes, nulls);
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         } else {
-            const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
-            nulls = std::size_t(bytes.end() - kept);
-            bytes.erase(kept, bytes.end());
+            // Most files hold no zero byte: look before moving every byte.
+            if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+                const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
+                nulls = std::size_t(bytes.end() - kept);
+                bytes.erase(kept, bytes.end());
+            }
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
             if (encoding.empty()) {
                 if (LooksLikeUtf8(bytes)) encoding = u"UTF-8";
@@ -642,8 +663,10 @@ bool CXmlDocument::Load(ByteSource& source) {
             }
             const std::uint32_t ansi = codePages.AnsiCodePage();
             const std::uint32_t codePage = CodePageOf(encoding, ansi);
-            // A code page the system cannot convert is taken like an unknown name.
-            if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
+            if (codePage == kCodePageUtf8) {
+                DecodeUtf8(bytes.data(), bytes.size(), m_text);
+            } else if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
+                // A code page the system cannot convert is taken like an unknown name.
                 codePages.ToUtf16(ansi, bytes.data(), bytes.size(), m_text);
             }
         }
@@ -788,14 +811,64 @@ bool CXmlDocument::Parse(std::u16string& note) {
     std::vector<std::uint32_t> stack{0};
     const std::u16string_view text = m_text;
 
-    auto report = [&](const std::u16string& problemNote) {
+    // Only the first problem is noted, so its words are made only then.
+    auto report = [&](auto makeNote) {
         Rec(0).flagsLevel |= kDocNotWellFormed;
-        if (!problem) note = problemNote;
+        if (!problem) note = makeNote();
         problem = true;
     };
     auto offset = [&](std::uint32_t index) { return Number(Rec(index).start); };
 
+    // An end tag is compared with the innermost open element first. Only when
+    // that fails are the open elements looked up by name, so that stray end
+    // tags under deep nesting cost no more than the others: the lookup (stack
+    // depths by name) is made at the first such end tag and kept from then on.
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> openByName;
+    bool byName = false;
+    // Neighbouring elements mostly share a name, and a damaged file repeats
+    // its stray end tag: the last name entered and the last name that was not
+    // open save most hash lookups.
+    std::u16string_view lastName;
+    std::vector<std::size_t>* lastDepths = nullptr;
+    std::u16string_view notOpen;
+    bool notOpenKnown = false;
+    auto depthsOf = [&](std::u16string_view name) -> std::vector<std::size_t>& {
+        if (lastDepths == nullptr || name != lastName) {
+            lastName = name;
+            lastDepths = &openByName[name];  // nodes stay where they are when the table grows
+        }
+        return *lastDepths;
+    };
+    auto push = [&](std::uint32_t index) {
+        stack.push_back(index);
+        if (!byName) return;
+        const std::u16string_view name = NameView(index);
+        depthsOf(name).push_back(stack.size() - 1);
+        if (notOpenKnown && name == notOpen) notOpenKnown = false;
+    };
+    // Drops the names of stack[from] and above from the lookup.
+    auto forget = [&](std::size_t from) {
+        if (!byName) return;
+        for (std::size_t j = stack.size(); j-- > from;) depthsOf(NameView(stack[j])).pop_back();
+    };
+    // The depth of the innermost open element of that name; 0 when none.
+    auto openNamed = [&](std::u16string_view name) -> std::size_t {
+        if (stack.size() > 1 && NameView(stack.back()) == name) return stack.size() - 1;
+        if (!byName) {
+            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(NameView(stack[j])).push_back(j);
+            byName = true;
+        }
+        if (notOpenKnown && name == notOpen) return 0;
+        const auto found = openByName.find(name);
+        if (found != openByName.end() && !found->second.empty()) return found->second.back();
+        notOpen = name;
+        notOpenKnown = true;
+        return 0;
+    };
+
     for (std::size_t pos = 0;;) {
+        // Text and white space leave no record: straight on to the next markup.
+        if (pos < text.size() && text[pos] != u'<') pos = FindLessThan(text, pos);
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
@@ -824,40 +897,38 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 r.length = std::uint32_t(node.end - node.start);
                 r.flagsLevel |= kElemEmptyTag;
             } else {
-                stack.push_back(index);
+                push(index);
             }
             break;
         }
         case NodeType::EndTag: {
             const std::u16string_view name = NameAt(text.substr(0, node.end), node.start + 2);
-            std::size_t match = stack.size();
-            for (std::size_t j = stack.size(); j-- > 1;) {
-                if (NameView(stack[j]) == name) {
-                    match = j;
-                    break;
-                }
-            }
-            if (match == stack.size()) {
-                report(u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start));
+            const std::size_t match = openNamed(name);
+            if (match == 0) {
+                report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start); });
                 Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
                 break;
             }
             if (match != stack.size() - 1) {
-                report(u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
-                       std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()));
+                report([&] {
+                    return u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
+                           std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
+                });
+                forget(match + 1);
                 EndUnclosed(stack, match);
             }
             const std::uint32_t element = stack.back();
             Rec(element).length = std::uint32_t(node.end - Rec(element).start);
             SetEndTagLength(element, node.end - node.start);
+            forget(stack.size() - 1);
             stack.pop_back();
             break;
         }
         case NodeType::Malformed:
             if (node.unterminated) {
-                report(Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated");
+                report([&] { return Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated"; });
             } else {
-                report(u"Incorrect " + Ascii(node.problem) + u" at offset " + Number(node.start));
+                report([&] { return u"Incorrect " + Ascii(node.problem) + u" at offset " + Number(node.start); });
             }
             Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
             break;
@@ -866,7 +937,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
         }
     }
     if (stack.size() > 1) {
-        report(u"Element '" + std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()) + u" not ended");
+        report([&] { return u"Element '" + std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back()) + u" not ended"; });
         EndUnclosed(stack, 0);
     }
 
@@ -921,6 +992,14 @@ bool CXmlDocument::EnterElement() {
     m_pos.parent = m_pos.current;
     m_pos.current = m_pos.child;
     m_pos.child = 0;
+    return true;
+}
+
+bool CXmlDocument::LeaveElement() {
+    if (m_pos.current == 0 || m_pos.parent == 0) return false;
+    m_pos.child = m_pos.current;
+    m_pos.current = m_pos.parent;
+    m_pos.parent = Rec(m_pos.current).parent;
     return true;
 }
 

@@ -51,6 +51,10 @@ public:
     void Rewind();
     bool FindChildElement(std::u16string_view name);
     bool EnterElement();
+    // The step back from EnterElement: the current element becomes the current
+    // child again and its parent the current element, so that a walk over the
+    // whole tree never has to rewind. False at the top level.
+    bool LeaveElement();
     std::u16string GetChildText() const;
 
     const std::u16string& ResultText() const { return m_resultText; }
@@ -61,6 +65,8 @@ public:
     std::uint32_t ElementCount() const { return m_nextFree; }
     const ElementRecord& Element(std::uint32_t index) const;
     std::u16string ElementName(std::uint32_t index) const;
+    // The index of the current child; 0 when there is none.
+    std::uint32_t CurrentChild() const { return m_pos.child; }
 
 private:
     struct Position {
@@ -104,3 +110,26 @@ private:
     std::u16string_view NameView(std::uint32_t index) const;
     bool NameMatches(std::uint32_t index, std::u16string_view name) const;
 };
+
+// Visits every element below the root in document order, depth first, with
+// the element as the document's current child (so GetChildText gives its
+// text). Each element is found once: the walk takes time linear in the size
+// of the tree. Leaves the position at the root.
+template <typename Visit>
+void WalkElements(CXmlDocument& doc, Visit visit) {
+    doc.Rewind();
+    if (!doc.FindChildElement(u"")) return;
+    visit();
+    for (;;) {
+        doc.EnterElement();
+        if (doc.FindChildElement(u"")) {
+            visit();
+            continue;
+        }
+        doc.LeaveElement();  // it has no child elements
+        while (!doc.FindChildElement(u"")) {
+            if (!doc.LeaveElement()) return;
+        }
+        visit();
+    }
+}

@@ -13,24 +13,6 @@ std::u16string Widen(const char* ascii) {
     for (; *ascii; ++ascii) s += char16_t(*ascii);
     return s;
 }
-
-// Walks the tree by position alone: every child of every element, depth first
-// down the first children, taking each child's text.
-void Walk(CXmlDocument& doc) {
-    doc.Rewind();
-    for (int depth = 0; depth < 64; ++depth) {
-        int children = 0;
-        while (doc.FindChildElement(u"") && children < 256) {
-            (void)doc.GetChildText();
-            ++children;
-        }
-        if (children == 0) break;
-        doc.Rewind();
-        for (int d = 0; d <= depth; ++d) {
-            if (!doc.FindChildElement(u"") || !doc.EnterElement()) return;
-        }
-    }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)doc.ResultText();
 
     for (std::uint32_t i = 0; i < doc.ElementCount(); ++i) (void)doc.ElementName(i);
-    Walk(doc);
+    WalkElements(doc, [&] { (void)doc.GetChildText(); });
+    (void)doc.LeaveElement();
 
     doc.Rewind();
     if (doc.FindChildElement(u"config")) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TestText.h"
 #include "platform/CodePages.h"
@@ -383,6 +386,70 @@ TEST(XmlIndexTest, StrayEndTagAndMalformedNodeMarkTheElement) {
     EXPECT_EQ(doc.Element(1).flagsLevel & kElemIllFormedContent, 0u);
 }
 
+// After a stray end tag, end tags are matched by name against every open
+// element: the innermost of a name wins, and ended elements no longer match.
+TEST(XmlIndexTest, EndTagsAfterAStrayOneMatchTheInnermostOpenElement) {
+    struct Case {
+        const char* text;
+        std::uint32_t notEnded;         // the element ended at its start tag
+        std::uint32_t closedByEndTag;   // an element closed by its end tag
+        std::uint32_t illFormed;        // the element that held a stray end tag
+        std::u16string noteEnd;
+        std::string_view closingTag = "</a>";
+    };
+    const Case cases[] = {
+        // The inner 'a' (3) is closed by the first </a>, the outer one (2) by the second.
+        {"<r><a><a><c></x></a></a></r>", 4, 3, 4, u" No start tag for end tag 'x' at offset 12"},
+        // 'b' ended by </a>; its later </b> is a stray end tag inside r.
+        {"<r><a><b></x></a><c></c></b></r>", 3, 2, 1, u" No start tag for end tag 'x' at offset 9"},
+        // 'x' is not open at the stray </x>, but is when the second </x> comes, which ends 'b'.
+        {"<r><a></x><x><b></x></a></r>", 4, 3, 2, u" No start tag for end tag 'x' at offset 6", "</x>"},
+    };
+    for (const Case& c : cases) {
+        CXmlDocument doc;
+        const std::string_view text = c.text;
+        EXPECT_FALSE(Load(doc, text));
+        EXPECT_TRUE(EndsWith(doc.ResultText(), c.noteEnd)) << c.text << ": " << Narrow(doc.ResultText());
+        const ElementRecord& ended = doc.Element(c.notEnded);
+        EXPECT_NE(ended.flagsLevel & kElemNotEnded, 0u) << c.text;
+        EXPECT_EQ(ended.length, StartTagLength(ended)) << c.text;
+        const ElementRecord& closed = doc.Element(c.closedByEndTag);
+        EXPECT_EQ(closed.flagsLevel & kElemNotEnded, 0u) << c.text;
+        EXPECT_EQ(text.substr(closed.start + closed.length - EndTagLength(closed), 4), c.closingTag) << c.text;
+        EXPECT_NE(doc.Element(c.illFormed).flagsLevel & kElemIllFormedContent, 0u) << c.text;
+        const ElementRecord& r = doc.Element(1);
+        EXPECT_EQ(r.length, text.size()) << c.text;
+        EXPECT_EQ(r.flagsLevel & kElemNotEnded, 0u) << c.text;
+    }
+}
+
+// Stray end tags under deep nesting: each one costs about as much as any
+// other tag, not a search of every open element. Medians of alternating
+// runs against a well-formed document of the same size and depth.
+TEST(XmlIndexTest, StrayEndTagsUnderDeepNestingTakeLinearTime) {
+    constexpr int kDepth = 20000;
+    std::string open;
+    for (int i = 0; i < kDepth; ++i) open += "<e>";
+    std::string stray = open, wellFormed = open;
+    for (int i = 0; i < kDepth; ++i) stray += "</x>";
+    for (int i = 0; i < kDepth; ++i) wellFormed += "</e>";
+    std::vector<double> strayTimes, wellFormedTimes;
+    auto time = [](const std::string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        CXmlDocument doc;
+        Load(doc, text);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int run = 0; run < 5; ++run) {
+        strayTimes.push_back(time(stray));
+        wellFormedTimes.push_back(time(wellFormed));
+    }
+    std::sort(strayTimes.begin(), strayTimes.end());
+    std::sort(wellFormedTimes.begin(), wellFormedTimes.end());
+    // Searching the open elements for each stray end tag takes hundreds of times as long.
+    EXPECT_LT(strayTimes[2], 10 * wellFormedTimes[2]) << strayTimes[2] << " s vs " << wellFormedTimes[2] << " s";
+}
+
 TEST(XmlIndexTest, IndexGrowsAcrossSegments) {
     // More records than one segment holds, and more than the first room.
     constexpr std::uint32_t kCount = 70000;
@@ -481,6 +548,52 @@ TEST(XmlNavigationTest, EnterElementAndNestedSections) {
     EXPECT_EQ(Narrow(doc.GetChildText()), "2");
 }
 
+TEST(XmlNavigationTest, LeaveElementStepsBackToTheParent) {
+    CXmlDocument doc;
+    ASSERT_TRUE(Load(doc, "<r><s><a>1</a><b>2</b></s><t>3</t><s><c>4</c></s></r>"sv));
+    doc.Rewind();
+    EXPECT_FALSE(doc.LeaveElement());  // nothing entered
+    ASSERT_TRUE(doc.FindChildElement(u"s"));
+    EXPECT_FALSE(doc.LeaveElement());  // at the root
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement(u"b"));
+    ASSERT_TRUE(doc.LeaveElement());
+    // The section left is the current child again; the search goes on after it.
+    EXPECT_EQ(Narrow(doc.GetChildText()), "");
+    ASSERT_TRUE(doc.FindChildElement(u""));
+    EXPECT_EQ(Narrow(doc.GetChildText()), "3");
+    ASSERT_TRUE(doc.FindChildElement(u"s"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement(u"c"));
+    EXPECT_EQ(Narrow(doc.GetChildText()), "4");
+    EXPECT_FALSE(doc.FindChildElement(u"a"));  // only inside the second section
+}
+
+// Every element below the root once, in document order, with its text.
+TEST(XmlNavigationTest, WalkVisitsEveryElementInDocumentOrder) {
+    struct Case {
+        std::string_view text;
+        std::string visits;  // name=text of each visit
+    };
+    const Case cases[] = {
+        {"<r/>"sv, ""},
+        {"<r><a>1</a></r>"sv, "a=1 "},
+        {"<r><a><b><c>1</c></b></a><d>2</d></r>"sv, "a= b= c=1 d=2 "},
+        {"<r><a/><b><c/><d>x</d></b><e><f><g>y</g></f></e><h/></r>"sv, "a= b= c= d=x e= f= g=y h= "},
+        // Not well-formed: c is moved up beside b, and the walk follows the index.
+        {"<r><a><b><c>z</c></a></r>"sv, "a= b= c=z "},
+    };
+    for (const Case& c : cases) {
+        CXmlDocument doc;
+        Load(doc, c.text);
+        std::string visits;
+        WalkElements(doc, [&] {
+            visits += Narrow(doc.ElementName(doc.CurrentChild())) + "=" + Narrow(doc.GetChildText()) + " ";
+        });
+        EXPECT_EQ(visits, c.visits) << c.text;
+    }
+}
+
 TEST(XmlNavigationTest, EmptyDocumentFindsNothing) {
     CXmlDocument doc;
     EXPECT_EQ(Narrow(doc.ResultText()), "Empty document");
@@ -524,6 +637,7 @@ const TextCase kTextCases[] = {
     {"ChildElement", "a<b/>c"sv, u""},
     {"Amp", "a &amp; b"sv, u"a & b"},
     {"DecimalHexHex", "&#65;&#x41;&#X41;"sv, u"AAA"},
+    {"HexDigitsInAnyCase", "&#xe9;&#xE9;&#XeA;"sv, u"\u00E9\u00E9\u00EA"},
     {"DigitsAsFarAsTheyGo", "&#65x;&#x4g;"sv, u"A\u0004"},
     {"ZeroAndEmpty", "&#0;&#;&#x;&;"sv, u"&#0;&#;&#x;&;"},
     {"UnknownName", "&bogus;"sv, u"&bogus;"},
@@ -531,9 +645,9 @@ const TextCase kTextCases[] = {
     {"NameOfTen", "&abcdefghij;&amp;"sv, u"&abcdefghij;&"},
     {"NoSemicolon", "&amp x"sv, u"&amp x"},
     {"NonAsciiInName", "&am\u00E9;"sv, u"&am\u00E9;"},
-    {"AnyCase", "&AMP;&Lt;&apos;"sv, u"&<'"},
-    {"CapitalisedWins", "&agrave;&Agrave;&uarr;&dagger;&prime;&oelig;&scaron;&yuml;"sv,
-     u"\u00C0\u00C0\u21D1\u2021\u2033\u0152\u0160\u0178"},
+    {"AnyCase", "&AMP;&Lt;&apos;&EURO;"sv, u"&<'\u20AC"},
+    {"CaseAsWrittenFirst", "&agrave;&Agrave;&eacute;&Eacute;&uarr;&uArr;&dagger;&Dagger;&yuml;&Yuml;"sv,
+     u"\u00E0\u00C0\u00E9\u00C9\u2191\u21D1\u2020\u2021\u00FF\u0178"},
     {"Entities", "&nbsp;&euro;&hearts;&thetasym;&sigmaf;"sv, u"\u00A0\u20AC\u2665\u03D1\u03C2"},
     {"SurrogatePair", "&#x1F600;&#128512;"sv, u"\U0001F600\U0001F600"},
     {"BeyondUnicode", "&#x110000;&#99999999;"sv, u"&#x110000;&#99999999;"},

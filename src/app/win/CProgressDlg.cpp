@@ -65,16 +65,17 @@ BOOL CProgressDlg::OnInitDialog() {
 
 void CProgressDlg::SetProgress(int position) {
     m_requested = position;
+    const int shownFill = m_bar.FillWidth();
     m_bar.position = ShownProgressPosition(position, m_bar.minimum, m_bar.maximum);
-    // The write keeps the UI thread busy: repaint now, not from the queue.
-    if (m_bar.Hwnd()) {
+    // The write keeps the UI thread busy: repaint now, not from the queue, but
+    // only what changed. The dialog's own face never changes with the
+    // position, and the bar's only when its filled width does; each repaint
+    // costs milliseconds of the write.
+    if (m_bar.Hwnd() && m_bar.FillWidth() != shownFill) {
         InvalidateRect(m_bar.Hwnd(), nullptr, FALSE);
         UpdateWindow(m_bar.Hwnd());
     }
-    if (m_hWnd) {
-        InvalidateRect(m_hWnd, nullptr, FALSE);
-        UpdateWindow(m_hWnd);
-    }
+    if (m_hWnd) UpdateWindow(m_hWnd);  // what is still unpainted since it was shown
 }
 
 void CProgressDlg::Draw(HDC dc) const {

@@ -2,15 +2,6 @@
 
 #include "ui/Graphics.h"
 
-namespace {
-
-HBITMAP WholeCopy(HBITMAP source) {
-    SIZE size = BitmapSize(source);
-    return CopyBitmapRect(source, RECT{0, 0, size.cx, size.cy});
-}
-
-}  // namespace
-
 CIrrButton::~CIrrButton() {
     DestroyWindow();
     for (HBITMAP& image : m_images) {
@@ -39,10 +30,13 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, HB
     OffsetRgn(m_region, -m_bounds.left, -m_bounds.top);
     m_anchor = {(m_bounds.left + m_bounds.right) / 2, (m_bounds.top + m_bounds.bottom) / 2};
 
+    // Each look keeps only the part of the skin under the button's bounding
+    // rectangle, as the other skinned buttons do: five selectors holding four
+    // window-sized copies each cost tens of megabytes and start-up time.
     const HBITMAP sources[4] = {normal, over, pressed, disabled};
     for (int look = 0; look < 4; ++look) {
         if (m_images[look]) DeleteObject(m_images[look]);
-        m_images[look] = WholeCopy(sources[look]);
+        m_images[look] = CopyBitmapRect(sources[look], m_bounds);
     }
 
     if (!CreateControl(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_bounds, owner, 0))
@@ -94,7 +88,7 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
     PatBlt(surface.Get(), 0, 0, width, height, BLACKNESS);
     if (image) {
         MemoryDC source(dc, image);
-        BitBlt(surface.Get(), 0, 0, width, height, source.Get(), m_bounds.left, m_bounds.top, SRCCOPY);
+        BitBlt(surface.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
     }
     wchar_t caption[260] = {};
     int length = m_hWnd ? GetWindowTextW(m_hWnd, caption, 260) : 0;

@@ -1,0 +1,221 @@
+"""Start-up, memory and Apply of Q7TMouse.exe under Wine, each against its
+reference, run alternately on one private virtual screen:
+
+- start-up: from launch to the X map event of the 822 x 544 window, against
+  a bare window of that size (BareWindow.exe), and against the bare window
+  that first loads the libraries the program cannot start without;
+- peak memory (VmHWM of the Wine process) once the window is mapped;
+- Apply: from the click to the progress dialog's unmap event, against the
+  sum of the pauses in the plan of the same profile (q7tctl plan).
+
+Times come from X events (xev on the root window), never from polling.
+Usage: wine_bench.py [RUNS]
+"""
+
+import os
+import re
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+import harness  # noqa: E402
+
+ROOT = harness.ROOT
+PREFIX = str(ROOT / "build" / "wineprefix")
+BARE = harness.BUILD / "bench" / "BareWindow.exe"
+Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
+MAIN_SIZE = (822, 544)
+
+
+class MapWatcher:
+    """X structure events of the root's children, as xev prints them, with the
+    time each was read."""
+
+    def __init__(self, screen):
+        self.process = subprocess.Popen(["xev", "-root", "-event", "substructure"], env={**os.environ, **screen.env()},
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.cond = threading.Condition()
+        self.events = []  # (time, kind, window, geometry)
+        self.geometry = {}
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        kind = None
+        for line in self.process.stdout:
+            now = time.monotonic()
+            head = re.match(r"(\w+Notify) event", line)
+            if head:
+                kind = head.group(1)
+                continue
+            if kind is None:
+                continue
+            found = re.search(r"window (0x[0-9a-f]+)", line.split("event ")[-1]) if kind != "CreateNotify" else \
+                re.search(r"window (0x[0-9a-f]+)", line)
+            if not found:
+                continue
+            window = found.group(1)
+            size = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", line)
+            with self.cond:
+                if size:
+                    self.geometry[window] = tuple(int(v) for v in size.groups())
+                self.events.append((now, kind, window))
+                self.cond.notify_all()
+            kind = None
+
+    def mark(self):
+        with self.cond:
+            return len(self.events)
+
+    def wait(self, since, match, timeout=60):
+        """The first event after `since` for which match(kind, window, geometry) holds."""
+        end = time.monotonic() + timeout
+        with self.cond:
+            while True:
+                for i in range(since, len(self.events)):
+                    at, kind, window = self.events[i]
+                    if match(kind, window, self.geometry.get(window)):
+                        return at, window, self.geometry.get(window)
+                since = len(self.events)
+                left = end - time.monotonic()
+                if left <= 0:
+                    raise TimeoutError("no such X event")
+                self.cond.wait(left)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def wine_pid(exe_name):
+    """The Wine process running exe_name in our prefix."""
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if exe_name not in (entry / "cmdline").read_bytes().decode("utf-8", "replace"):
+                continue
+            if f"WINEPREFIX={PREFIX}".encode() not in (entry / "environ").read_bytes().split(b"\0"):
+                continue
+            status = (entry / "status").read_text()
+        except OSError:
+            continue
+        # Wine names its process after the program; the wine-run script that
+        # started it is named otherwise.
+        name = status.split("\n", 1)[0].split("\t", 1)[-1]
+        if name == exe_name[:15] or name.startswith("wine64-preload"):
+            return int(entry.name)
+    return None
+
+
+def peak_kb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
+class Bench:
+    def __init__(self, inst, watcher):
+        self.inst = inst
+        self.watcher = watcher
+
+    def launch(self, exe, *args):
+        """Launch to map of the 822 x 544 window: seconds, peak kB, pid, geometry."""
+        since = self.watcher.mark()
+        start = time.monotonic()
+        process = self.inst.wine.start(self.inst.folder / exe, *args, env=self.inst.device_env,
+                                       log=self.inst.folder.parent / "wine-output.log")
+        at, _, geometry = self.watcher.wait(
+            since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == MAIN_SIZE)
+        pid = harness.wait_for(lambda: wine_pid(exe), timeout=30, interval=0.05, what=exe)
+        return at - start, peak_kb(pid), pid, process, geometry
+
+    def apply(self, geometry, progress_size):
+        x, y = geometry[0] + 760, geometry[1] + 524
+        # One command: the pointer is often there already, and a synchronous
+        # move would then wait for a motion that never comes.
+        since = self.watcher.mark()
+        start = time.monotonic()
+        self.inst.wine.screen.xdotool("mousemove", x, y, "click", 1)
+        _, dialog, _ = self.watcher.wait(
+            since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == progress_size)
+        at, _, _ = self.watcher.wait(since, lambda kind, w, g: kind in ("UnmapNotify", "DestroyNotify") and w == dialog)
+        return at - start
+
+
+def row(what, ours, reference, unit, scale, name, goal):
+    a, b = statistics.median(ours) * scale, statistics.median(reference) * scale
+    ratio = a / b
+    verdict = "" if goal is None else f"(goal <= {goal:.2f} x) " + ("met" if ratio <= goal else "NOT MET")
+    print(f"{what:44s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 15
+    screen = harness.Screen().start()
+    wine = harness.Wine(screen)
+    inst = harness.Installation(wine, ROOT / "build" / "bench-run" / "Q7T Mouse").lay_out()
+    (inst.folder / "BareWindow.exe").write_bytes(BARE.read_bytes())
+    watcher = MapWatcher(screen)
+    bench = Bench(inst, watcher)
+    try:
+        inst.start_mouse()
+        progress_size = png_size(next((inst.folder / "skins").rglob("Progress_Normal.png")))
+        profile = ROOT / "build" / "bench-run" / "default.cfg"
+        subprocess.run([str(Q7TCTL), "profile", "new", "Bench", str(profile), "--language",
+                        str(inst.folder / "language.xml")], check=True, capture_output=True)
+        plan = subprocess.run([str(Q7TCTL), "plan", str(profile)], check=True, capture_output=True, text=True).stdout
+        pauses = sum(int(line.split()[1]) for line in plan.splitlines() if line.startswith("sleep ")) / 1000
+
+        sides = {"program": ("Q7TMouse.exe",), "bare": ("BareWindow.exe",),
+                 "floor": ("BareWindow.exe", "--libraries")}
+        times = {k: [] for k in sides}
+        peaks = {k: [] for k in sides}
+        applies = []
+        for run in range(runs + 1):  # the first round warms Wine's caches up
+            for side, command in sides.items():
+                seconds, peak, pid, process, geometry = bench.launch(*command)
+                if side == "program":
+                    # The first Apply meets a program still settling after its
+                    # start; the second one is the measure.
+                    bench.apply(geometry, progress_size)
+                    if run > 0:
+                        applies.append(bench.apply(geometry, progress_size))
+                os.kill(pid, signal.SIGKILL)
+                process.wait(60)
+                harness.wait_for(lambda: wine_pid(command[0]) is None, timeout=30, interval=0.05,
+                                 what=f"{command[0]} to end")
+                if run > 0:
+                    times[side].append(seconds)
+                    peaks[side].append(peak)
+        row("start-up to the window mapped", times["program"], times["bare"], "ms", 1e3, "bare window", 1.5)
+        row("start-up, against the libraries' floor", times["program"], times["floor"], "ms", 1e3,
+            "bare window + libraries", 1.2)
+        row("peak memory after start-up (VmHWM)", peaks["program"], peaks["bare"], "MB", 1 / 1024, "bare window", 2.0)
+        row("peak memory, against the libraries' floor", peaks["program"], peaks["floor"], "MB", 1 / 1024,
+            "bare window + libraries", None)
+        row("Apply, click to progress dialog closed", applies, [pauses] * len(applies), "ms", 1e3,
+            "the plan's pauses", 1.03)
+    finally:
+        watcher.stop()
+        for process in inst.processes:
+            if process.poll() is None:
+                process.terminate()
+        wine.kill_all()
+        screen.stop()
+
+
+if __name__ == "__main__":
+    main()
