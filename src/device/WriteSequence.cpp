@@ -2,55 +2,16 @@
 
 #include <cstring>
 
-#include "device/FunctionTypes.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
 
 namespace {
-
-struct TypeCode {
-    std::uint32_t type;
-    std::uint32_t code;
-};
-
-// b0 is the code class: 0x01 mouse button, 0x04 wheel, 0x03 consumer control
-// (usage in b2..b3), 0x00 keyboard (HID modifier bits in b1, usage in b2),
-// 0x06 program action.
-constexpr TypeCode kDeviceCodes[] = {
-    {FunctionType::Click, 0x00F00001},       {FunctionType::Menu, 0x00F10001},
-    {FunctionType::Middle, 0x00F20001},      {FunctionType::Forward, 0x00F40001},
-    {FunctionType::Back, 0x00F30001},        {FunctionType::ScrollUp, 0x00010004},
-    {FunctionType::ScrollDown, 0x00020004},  {FunctionType::MediaPlayPause, 0x00CD0003},
-    {FunctionType::MediaStop, 0x00B70003},   {FunctionType::MediaPrevious, 0x00B60003},
-    {FunctionType::MediaNext, 0x00B50003},   {FunctionType::VolumeUp, 0x00E90003},
-    {FunctionType::VolumeDown, 0x00EA0003},  {FunctionType::Mute, 0x00E20003},
-    {FunctionType::Cut, 0x001B0100},         {FunctionType::Copy, 0x00060100},
-    {FunctionType::Paste, 0x00190100},       {FunctionType::Undo, 0x001D0100},
-    {FunctionType::SelectAll, 0x00040100},   {FunctionType::Find, 0x00090100},
-    {FunctionType::New, 0x00110100},         {FunctionType::Print, 0x00130100},
-    {FunctionType::Save, 0x00160100},        {FunctionType::CloseWindow, 0x003D0400},
-    {FunctionType::LockScreen, 0x000F0800},  {FunctionType::Run, 0x00150800},
-    {FunctionType::ShowDesktop, 0x00070800}, {FunctionType::ScreenshotScreen, 0x01C90006},
-    {FunctionType::ScreenshotWindow, 0x01CA0006}, {FunctionType::ScreenshotArea, 0x01CB0006},
-    {FunctionType::StartKey, 0x00000800},    {FunctionType::Minimize, 0x00100800},
-    {FunctionType::SwitchWindow, 0x002B0400}, {FunctionType::Search, 0x00140800},
-    {FunctionType::MagnifierIn, 0x00570800}, {FunctionType::MagnifierOut, 0x00560800},
-};
 
 SettingPacket Packet(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2 = 0, std::uint8_t b3 = 0, std::uint8_t b4 = 0) {
     return SettingPacket{{b0, b1, b2, b3, b4, 0, 0, 0}};
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& b) {
-    std::uint32_t type = b.type;
-    if (type == FunctionType::Combination) return b.data.combination.combinationCode.get();
-    if (type == FunctionType::AdvancedAction) return b.data.action.actionCode.get();
-    for (const TypeCode& t : kDeviceCodes)
-        if (t.type == type) return t.code;
-    return std::nullopt;
-}
 
 std::uint8_t DpiLevelCode(std::uint32_t dpi) {
     switch (dpi) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "device/DriverTransport.h"
+#include "device/FunctionTable.h"
 #include "device/ProfileStore.h"
 #include "device/SettingsRecords.h"
 #include "platform/PointerSettings.h"
@@ -49,9 +50,6 @@ private:
     ProtocolLog& log_;
 };
 
-// The device code of a binding's function, or nothing for a type without one
-// (the slot then stays 0). Macros (type 6) get theirs from the macro write.
-std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& binding);
 std::uint8_t DpiLevelCode(std::uint32_t dpi);
 DpiTable BuildDpiTable(const DeviceSettings& settings);
 // The colour in use: the custom colour when its flag is set, else the preset colour.
