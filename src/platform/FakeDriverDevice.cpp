@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 bool CFakeDriverDevice::Open() {
     ++opens;

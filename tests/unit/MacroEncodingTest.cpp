@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/ProtocolTrace.h"
+#include "device/MacroWrite.h"
 #include "macros/MacroEncoding.h"
 #include "platform/FakeDriverDevice.h"
 

@@ -175,6 +175,15 @@ TEST_F(WriteSequenceTest, RegistryAndFileProblemsDoNotFailTheWrite) {
     EXPECT_EQ(registry.accesses.back().access, 0x2001Fu);
 }
 
+TEST(ButtonTableBuilder, SlotMapConstantSlotAndEmptySlots) {
+    ButtonCodes codes = {0x11111111, 0x22222222, std::nullopt, 0x44444444, 0, 0x66666666, 0x77777777};
+    ButtonTable t = BuildButtonTable(codes);
+    const std::uint32_t expected[kButtonTableSlots] = {0x11111111, 0x22222222, 0, kSlot3Code, 0x44444444, 0,
+                                                       0, 0, 0, 0, 0, 0, 0, 0, 0x66666666, 0x77777777};
+    for (int slot = 0; slot < int(kButtonTableSlots); ++slot)
+        EXPECT_EQ(ButtonTableSlot(t, slot), expected[slot]) << "slot " << slot;
+}
+
 TEST(SettingPackets, DpiTables) {
     struct Case {
         std::uint32_t levels[3];

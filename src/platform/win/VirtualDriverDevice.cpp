@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 
 std::wstring VirtualMousePipePath() {

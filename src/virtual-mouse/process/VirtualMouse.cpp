@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "device/DriverTransport.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
