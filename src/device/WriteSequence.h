@@ -16,35 +16,12 @@
 #include "device/ProfileStore.h"
 #include "device/SettingsRecords.h"
 #include "platform/PointerSettings.h"
-#include "platform/ProtocolLog.h"
 #include "platform/Registry.h"
+#include "platform/WriteProgress.h"
 
 // The code of each button in button order: nothing for a function without
 // one (its slot stays 0 and costs no pause).
 using ButtonCodes = std::array<std::optional<std::uint32_t>, kButtonCount>;
-
-// The progress dialog as the write sequence drives it.
-class IWriteProgress {
-public:
-    virtual ~IWriteProgress() = default;
-    virtual void Open() = 0;              // create and show it
-    virtual void SetPosition(int position) = 0;
-    virtual void Close() = 0;             // destroy it
-};
-
-// Records the progress dialog's life and positions in a protocol log.
-class CRecordingProgress : public IWriteProgress {
-public:
-    explicit CRecordingProgress(ProtocolLog& log) : log_(log) {}
-    void Open() override { log_.push_back({ProtocolStep::ProgressOpened, 0, {}, true}); }
-    void SetPosition(int position) override {
-        log_.push_back({ProtocolStep::Progress, std::uint32_t(position), {}, true});
-    }
-    void Close() override { log_.push_back({ProtocolStep::ProgressClosed, 0, {}, true}); }
-
-private:
-    ProtocolLog& log_;
-};
 
 // The bytes of a write, built from the settings alone.
 std::uint8_t DpiLevelCode(std::uint32_t dpi);

@@ -14,8 +14,10 @@
 #include "device/ProfileStore.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
-#include "platform/FakeDriverDevice.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryRegistry.h"
+#include "platform/fake/Recording.h"
+#include "platform/fake/MemoryProfileFiles.h"
 
 // What the main window would show; recorded.
 class CRecordingProfileView : public IProfileView {

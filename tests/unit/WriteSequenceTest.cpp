@@ -4,6 +4,7 @@
 #include "device/FunctionTypes.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

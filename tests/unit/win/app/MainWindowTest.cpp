@@ -24,9 +24,10 @@
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
-#include "platform/FakeDriverDevice.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryRegistry.h"
 #include "virtual-mouse/SimulatedMouse.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

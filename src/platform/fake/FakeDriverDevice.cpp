@@ -1,4 +1,4 @@
-#include "platform/FakeDriverDevice.h"
+#include "platform/fake/FakeDriverDevice.h"
 
 #include <cstring>
 
