@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteOrder.h"
 #include "device/DriverTransport.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
 #include "virtual-mouse/SimulatedMouse.h"
@@ -53,10 +53,7 @@ std::string Hex8(std::uint32_t v) {
 }
 
 std::vector<std::uint8_t> Reply(bool ok, const void* bytes = nullptr, std::size_t size = 0) {
-    std::vector<std::uint8_t> r(4 + size);
-    WriteLE32(r.data(), ok ? 1 : 0);
-    if (size) std::memcpy(r.data() + 4, bytes, size);
-    return r;
+    return EncodeVirtualMouseReply(ok, bytes, size);
 }
 std::vector<std::uint8_t> TextReply(const std::string& text) { return Reply(true, text.data(), text.size()); }
 
@@ -87,7 +84,7 @@ private:
     static DWORD WINAPI ConnectionThread(LPVOID argument);
     void Serve(HANDLE pipe, int id);
     std::vector<std::uint8_t> Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id);
-    std::vector<std::uint8_t> Control(const std::uint8_t* args, std::size_t size, HANDLE pipe, int id);
+    std::vector<std::uint8_t> Control(std::span<const std::uint8_t> args, HANDLE pipe, int id);
     std::vector<std::uint8_t> Press(unsigned control);
     std::vector<std::uint8_t> SetPlugged(bool plugged);
     void Log(const std::string& line);
@@ -242,10 +239,10 @@ void VirtualMouseProcess::Serve(HANDLE pipe, int id) {
 }
 
 std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id) {
-    if (request.size() < 4) return Reply(false);
-    const std::uint8_t* args = request.data() + 4;
-    std::size_t size = request.size() - 4;
-    switch (ReadLE32(request.data())) {
+    std::optional<VirtualMouseMessage> message = DecodeVirtualMouseMessage(request);
+    if (!message) return Reply(false);
+    std::span<const std::uint8_t> args = message->rest;
+    switch (message->word) {
         case VM_OP_OPEN: {
             Locked hold(lock_);
             // One program holds the device at a time: a new open replaces an
@@ -270,10 +267,9 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
             return Reply(true);
         }
         case VM_OP_CONTROL:
-            return Control(args, size, pipe, id);
+            return Control(args, pipe, id);
         case VM_OP_PRESENT: {
-            std::u16string part(size / 2, u'\0');
-            if (size) std::memcpy(part.data(), args, part.size() * 2);
+            std::u16string part = DecodeVirtualMousePresent(args);
             Locked hold(lock_);
             return Reply(mouse_.IsDevicePresent(part));
         }
@@ -281,9 +277,10 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
             return SetPlugged(true);
         case VM_OP_UNPLUG:
             return SetPlugged(false);
-        case VM_OP_PRESS:
-            if (size != 4 || ReadLE32(args) > 6) return Reply(false);
-            return Press(ReadLE32(args));
+        case VM_OP_PRESS: {
+            std::optional<unsigned> control = DecodeVirtualMousePress(args);
+            return control ? Press(*control) : Reply(false);
+        }
         case VM_OP_STATE: {
             Locked hold(lock_);
             return TextReply(RenderStateJson(mouse_, plugged_));
@@ -295,18 +292,13 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
     }
 }
 
-std::vector<std::uint8_t> VirtualMouseProcess::Control(const std::uint8_t* args, std::size_t size, HANDLE pipe,
-                                                       int id) {
-    if (size < 16) return Reply(false);
-    std::uint32_t code = ReadLE32(args);
-    std::uint32_t flags = ReadLE32(args + 4);
-    std::uint32_t inSize = ReadLE32(args + 8);
-    std::uint32_t outSize = ReadLE32(args + 12);
-    // The input must be all there, and the output no bigger than a message.
-    if (size - 16 != inSize || outSize > kVirtualMouseMaxMessage / 2 || (!(flags & VM_CONTROL_HAS_IN) && inSize))
-        return Reply(false);
-    const std::uint8_t* in = (flags & VM_CONTROL_HAS_IN) ? args + 16 : nullptr;
-    std::vector<std::uint8_t> out(outSize);
+std::vector<std::uint8_t> VirtualMouseProcess::Control(std::span<const std::uint8_t> args, HANDLE pipe, int id) {
+    std::optional<VirtualMouseControl> control = DecodeVirtualMouseControl(args);
+    if (!control) return Reply(false);
+    std::uint32_t code = control->code;
+    const std::uint8_t* in = control->in;
+    std::uint32_t inSize = control->inSize;
+    std::vector<std::uint8_t> out(control->outSize);
 
     Locked hold(lock_);
     Log(FormatRequestLogLine(::GetTickCount64() - start_, code, in, inSize));
@@ -315,7 +307,7 @@ std::vector<std::uint8_t> VirtualMouseProcess::Control(const std::uint8_t* args,
         // Not the open device (unplugged since, or replaced): the request fails.
     } else {
         int refusals = mouse_.Refusals();
-        ok = mouse_.Control(code, in, inSize, (flags & VM_CONTROL_HAS_OUT) ? out.data() : nullptr, outSize);
+        ok = mouse_.Control(code, in, inSize, control->hasOut ? out.data() : nullptr, out.size());
         if (mouse_.Refusals() != refusals && code != IOCTL_READ_EVENT)
             Print(stdout, "VirtualMouse: refused " + RequestName(code, in, inSize) + ": " + mouse_.LastRefusal());
         if (ok && code == IOCTL_SEND_REQUEST && ReadLE32(in) == DRV_REGISTER) BindSemaphore(pipe);
@@ -433,11 +425,11 @@ std::wstring LogPath() {
 int SendCommand(const VirtualMouseCommand& c, const std::wstring& pipePath) {
     std::vector<std::uint8_t> request;
     switch (c.kind) {
-        case VirtualMouseCommand::Plug: request = VirtualMouseRequest(VM_OP_PLUG); break;
-        case VirtualMouseCommand::Unplug: request = VirtualMouseRequest(VM_OP_UNPLUG); break;
-        case VirtualMouseCommand::Press: request = VirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
-        case VirtualMouseCommand::State: request = VirtualMouseRequest(VM_OP_STATE); break;
-        case VirtualMouseCommand::Quit: request = VirtualMouseRequest(VM_OP_QUIT); break;
+        case VirtualMouseCommand::Plug: request = EncodeVirtualMouseRequest(VM_OP_PLUG); break;
+        case VirtualMouseCommand::Unplug: request = EncodeVirtualMouseRequest(VM_OP_UNPLUG); break;
+        case VirtualMouseCommand::Press: request = EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
+        case VirtualMouseCommand::State: request = EncodeVirtualMouseRequest(VM_OP_STATE); break;
+        case VirtualMouseCommand::Quit: request = EncodeVirtualMouseRequest(VM_OP_QUIT); break;
         default: return 2;
     }
     HANDLE pipe = ConnectVirtualMouse(pipePath, 5000);
