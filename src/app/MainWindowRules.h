@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "device/SettingsRecords.h"
+#include "platform/SharedNames.h"
 
 // Window messages the main window accepts, also from other processes.
 constexpr unsigned kWmTrayNotify = 1132;   // WM_TRAY_NOTIFY: lParam is the mouse message
@@ -30,12 +31,6 @@ constexpr unsigned kForegroundPeriodMs = 1300;
 constexpr unsigned kReconnectTimer = 200;
 constexpr unsigned kReconnectPeriodMs = 2000;
 
-constexpr char16_t kMainWindowTitle[] = u"Velda Q7T Mouse Driver Program";
-constexpr char16_t kInstanceMutexName[] = u"Q7TConfig";
-constexpr char16_t kProgressDialogTitle[] = u"VeldaQ7TProcessDlg";
-// The windows that are closed when the mouse goes away or the program exits.
-constexpr std::u16string_view kToolDialogTitles[] = {u"VeldaQ7TComboDlg", u"VeldaQ7TMacro", u"VeldaQ7TInfoDlg",
-                                                     u"VeldaQ7TProcessDlg"};
 
 constexpr int kPageCount = 4;
 

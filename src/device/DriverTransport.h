@@ -11,6 +11,7 @@
 #include "device/MouseProtocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/DriverDevice.h"
+#include "platform/SharedNames.h"
 #include "platform/Pauses.h"
 
 // Request commands.
@@ -26,8 +27,6 @@ constexpr std::uint32_t kEnableWord = 0x00010004;
 constexpr std::uint32_t kSettingTag = 0x00020300;
 constexpr std::uint32_t kSetOptionValue = 15;
 constexpr std::size_t kMaxDataBlock = 32;
-// What the mouse's hardware ID contains.
-constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
 
 // Window message posted to the notify window for each driver event.
 constexpr unsigned kWmDeviceEvent = 2027;  // WM_DEVICE_EVENT

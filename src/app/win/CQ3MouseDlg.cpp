@@ -12,12 +12,12 @@
 #include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
 
 // The USB device interface class.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
 constexpr COLORREF kCaptionNormal = 0x676153;
 constexpr COLORREF kCaptionLit = 0xFFFFFF;
@@ -42,7 +42,6 @@ constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
 constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
 constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
 
-std::wstring W(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 std::u16string U(const wchar_t* text) {
     std::u16string out;
     for (; text && *text; ++text) out.push_back(char16_t(*text));
@@ -106,7 +105,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
                                            LR_DEFAULTSIZE));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, LPARAM(m_icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, LPARAM(m_icon));
-    SetWindowTextW(m_hWnd, W(kMainWindowTitle).c_str());
+    SetWindowTextW(m_hWnd, Wide(kMainWindowTitle).c_str());
     m_ownMessages.SetOwner(m_hWnd);
     m_ownPointer.SetNotifyWindow(m_hWnd);
 
@@ -126,7 +125,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
     filter.dbcc_size = 32;  // the filter without a device name
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    filter.dbcc_classguid = kUsbDeviceInterface;
+    filter.dbcc_classguid = ToGuid(kUsbDeviceInterface);
     m_deviceNotify = RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
 
     // The window lives hidden in the notification area; it is not a task-bar
@@ -179,27 +178,27 @@ void CQ3MouseDlg::CreateControls() {
     m_autoSwitch.checkable = true;
     m_autoSwitch.overLook = false;
     m_autoSwitch.SetCheck(false);
-    m_autoSwitch.SetTooltip(W(str_autopath));
+    m_autoSwitch.SetTooltip(Wide(str_autopath));
 
     CreateButton(m_program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
     captionColours(m_program);
 
     CreateButton(m_apply, kApplyRect, m_normal, m_over, m_pressed, m_normal);
     captionColours(m_apply);
-    m_apply.SetText(W(str_apply));
-    m_apply.SetTooltip(W(str_apply));
+    m_apply.SetText(Wide(str_apply));
+    m_apply.SetTooltip(Wide(str_apply));
 
     CreateButton(m_reset, kResetRect, m_normal, m_over, m_pressed, m_normal);
     captionColours(m_reset);
-    m_reset.SetText(W(str_reset));
-    m_reset.SetTooltip(W(str_reset));
+    m_reset.SetText(Wide(str_reset));
+    m_reset.SetTooltip(Wide(str_reset));
 
     const std::u16string* tabTips[4] = {&str_mouse_page, &str_performance_page, &str_led_page, &str_macro_page};
     for (int i = 0; i < 4; ++i) {
         CreateButton(m_tabs[i], kTabRects[i], m_normal, m_over, m_pressed, m_normal);
         m_tabs[i].checkable = true;
         m_tabs[i].overLook = false;
-        m_tabs[i].SetTooltip(W(*tabTips[i]));
+        m_tabs[i].SetTooltip(Wide(*tabTips[i]));
     }
 
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
@@ -212,8 +211,8 @@ void CQ3MouseDlg::CreateControls() {
         selector.textNormal = kCaptionNormal;
         selector.textOver = kCaptionLit;
         selector.textPressed = kCaptionLit;
-        selector.Create(W(*names[i]), region, m_hWnd, m_normal, m_pressed, m_over, m_normal);
-        selector.SetTooltip(W(*names[i]));
+        selector.Create(Wide(*names[i]), region, m_hWnd, m_normal, m_pressed, m_over, m_normal);
+        selector.SetTooltip(Wide(*names[i]));
         if (region) DeleteObject(region);
     }
     ReleaseDC(m_hWnd, screen);
@@ -268,9 +267,9 @@ void CQ3MouseDlg::EnableProfileControls(bool enable) {
 }
 
 void CQ3MouseDlg::RefreshControls() {
-    if (m_nameBox) SetWindowTextW(m_nameBox, W(GetTextField(m_settings.profileName)).c_str());
+    if (m_nameBox) SetWindowTextW(m_nameBox, Wide(GetTextField(m_settings.profileName)).c_str());
     int current = m_profiles.CurrentProfile();
-    if (current >= 0) m_program.SetText(W(GetTextField(m_config.profiles[current].programName)));
+    if (current >= 0) m_program.SetText(Wide(GetTextField(m_config.profiles[current].programName)));
     if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), m_autoSwitch.GetCheck() ? SW_SHOW : SW_HIDE);
     if (m_buttonPage) m_buttonPage->RefreshLabels();
     if (m_performancePage) m_performancePage->ReloadFromSettings();
@@ -329,7 +328,7 @@ void CQ3MouseDlg::WriteSettingsToDevice(bool showProgress) { m_writer.WriteSetti
 void CQ3MouseDlg::SetAutoSwitchBox(bool checked) { m_autoSwitch.SetCheck(checked); }
 
 void CQ3MouseDlg::ShowProgramButton(bool shown, const std::u16string& programName) {
-    m_program.SetText(W(programName));
+    m_program.SetText(Wide(programName));
     if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
@@ -399,7 +398,7 @@ void CQ3MouseDlg::Paint() {
                                  {&str_autopath, kAutoPathTextRect, kTextFlags},
                                  {&str_proname, kProfileNameTextRect, kRightTextFlags}};
         for (const Painted& t : texts) {
-            std::wstring w = W(*t.text);
+            std::wstring w = Wide(*t.text);
             RECT r = t.rect;
             DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
         }
@@ -515,7 +514,7 @@ void CQ3MouseDlg::OnAutoSwitchBox() {
     std::u16string name = ProgramFileName(path);
     switch (ChooseProgram(m_config, current, name, true)) {
     case ProgramChoice::Stored:
-        m_program.SetText(W(name));
+        m_program.SetText(Wide(name));
         if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), SW_SHOW);
         break;
     case ProgramChoice::Duplicate:
@@ -534,7 +533,7 @@ void CQ3MouseDlg::OnProgramButton() {
     std::u16string name = ProgramFileName(path);
     switch (ChooseProgram(m_config, m_profiles.CurrentProfile(), name, false)) {
     case ProgramChoice::Stored:
-        m_program.SetText(W(name));
+        m_program.SetText(Wide(name));
         break;
     case ProgramChoice::Duplicate:
         ShowInfoMessage(str_msg7, 0, m_hWnd);
@@ -565,8 +564,8 @@ void CQ3MouseDlg::OnTrayNotify(LPARAM mouseMessage) {
 }
 
 void CQ3MouseDlg::ShowTrayMenu() {
-    XPMenuItem show{kShowItemIcon, kShowItemIcon, W(str_config)};
-    XPMenuItem exit{kExitItemIcon, kExitItemIcon, W(str_exit)};
+    XPMenuItem show{kShowItemIcon, kShowItemIcon, Wide(str_config)};
+    XPMenuItem exit{kExitItemIcon, kExitItemIcon, Wide(str_exit)};
     CXPMenu menu;
     if (!menu.CreatePopupMenu()) return;
     menu.AppendMenu(MF_OWNERDRAW, kCommandShow, &show);

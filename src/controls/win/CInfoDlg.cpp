@@ -1,6 +1,7 @@
 #include "controls/win/CInfoDlg.h"
 
 #include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr COLORREF kTextColor = 0x676153;
 // the main window exit when the inner one closes.
 int g_infoMessages = 0;
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void CInfoDlg::SetSkins(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
 }
 
 BOOL CInfoDlg::OnInitDialog() {
-    SetWindowTextW(m_hWnd, kInfoDialogTitle);
+    SetWindowTextW(m_hWnd, WidePtr(kInfoDialogTitle));
     if (!m_skinsGiven) {
         DeleteSkins();
         const bool question = mode == 1;

@@ -26,14 +26,13 @@
 #include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
+#include "platform/win/WideText.h"
 #include "virtual-mouse/SimulatedMouse.h"
 #include "virtual-mouse/VirtualMouseText.h"
 
 namespace {
 
-constexpr wchar_t kMainWindowTitle[] = L"Velda Q7T Mouse Driver Program";
 // The USB device interface class and the path a plugged-in mouse would have.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 constexpr wchar_t kDevicePath[] = L"\\\\?\\USB#VID_3F1C&PID_6B02#Q7TVIRTUAL0001#{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
 // Longest a script waits for the main window to take a device notification.
 constexpr UINT kNotifyTimeoutMs = 10000;
@@ -387,7 +386,7 @@ int VirtualMouseProcess::Announce(bool arrived) {
         [](HWND w, LPARAM list) -> BOOL {
             wchar_t title[64] = {};
             ::GetWindowTextW(w, title, int(std::size(title)));
-            if (std::wcscmp(title, kMainWindowTitle) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+            if (std::wcscmp(title, WidePtr(kMainWindowTitle)) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&targets));
@@ -397,7 +396,7 @@ int VirtualMouseProcess::Announce(bool arrived) {
     auto* b = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
     b->dbcc_size = DWORD(buffer.size());
     b->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    b->dbcc_classguid = kUsbDeviceInterface;
+    b->dbcc_classguid = ToGuid(kUsbDeviceInterface);
     std::memcpy(b->dbcc_name, kDevicePath, nameChars * sizeof(wchar_t));
 
     int told = 0;
