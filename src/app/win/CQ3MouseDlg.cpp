@@ -1,58 +1,22 @@
 #include "app/win/CQ3MouseDlg.h"
 
-#include <commdlg.h>
 #include <dbt.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
 #include <cstring>
+#include <functional>
 
 #include "app/MainWindowRules.h"
+#include "app/win/MainWindowLayout.h"
 #include "controls/win/CInfoDlg.h"
-#include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "platform/win/WideText.h"
+#include "ui/FileDialog.h"
 #include "ui/Graphics.h"
 
 namespace {
-
-// The USB device interface class.
-
-constexpr COLORREF kCaptionNormal = 0x676153;
-constexpr COLORREF kCaptionLit = 0xFFFFFF;
-constexpr COLORREF kPaintedText = 0x646153;
-constexpr COLORREF kNameBoxText = 0x676153;
-constexpr COLORREF kNameBoxBackground = 0x060606;
-
-constexpr RECT kMinimiseRect{759, 2, 790, 30};
-constexpr RECT kCloseRect{791, 2, 821, 30};
-constexpr RECT kAutoSwitchRect{372, 479, 390, 499};
-constexpr RECT kProgramRect{394, 500, 544, 519};
-constexpr RECT kApplyRect{722, 507, 799, 542};
-constexpr RECT kResetRect{644, 507, 722, 542};
-constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 178, 86}, {193, 56, 226, 86}};
-constexpr RECT kNameBoxRect{107, 502, 246, 515};
-constexpr RECT kPageRect{0, 96, 820, 459};
-constexpr RECT kMacroPageRect{0, 93, 820, 543};
-
-constexpr RECT kVersionTextRect{10, 516, 220, 542};
-constexpr RECT kAutoPathTextRect{393, 482, 552, 497};
-constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
-constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
-constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
-
-std::u16string U(const wchar_t* text) {
-    std::u16string out;
-    for (; text && *text; ++text) out.push_back(char16_t(*text));
-    return out;
-}
-
-void CopyText(wchar_t* target, std::size_t capacity, const std::u16string& text) {
-    std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
-    for (std::size_t i = 0; i < n; ++i) target[i] = wchar_t(text[i]);
-    target[n] = 0;
-}
 
 HRGN SelectorRegion(HDC reference, int index) {
     std::span<const PolygonPoint> polygon = ProfileSelectorPolygon(index);
@@ -82,7 +46,8 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),
       m_profiles(ports.settings, ports.config, ports.registry, ports.files, m_messages, *this, ports.programFolder),
-      m_writer(m_driver.Link(), ports.registry, m_pointer, *this, m_profiles) {}
+      m_writer(m_driver.Link(), ports.registry, m_pointer, *this, m_profiles),
+      m_controller(*this, m_profiles, m_writer, ports.registry, ports.device) {}
 
 CQ3MouseDlg::~CQ3MouseDlg() {
     m_progress.reset();
@@ -90,7 +55,7 @@ CQ3MouseDlg::~CQ3MouseDlg() {
     m_performancePage.reset();
     m_lightingPage.reset();
     m_macroPage.reset();
-    RemoveTrayIcon();
+    m_trayIcon.Remove();
     if (m_deviceNotify) UnregisterDeviceNotification(m_deviceNotify);
     DestroyWindow();
     for (HBITMAP bitmap : {m_normal, m_over, m_pressed})
@@ -118,7 +83,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     CreateControls();
     m_profiles.EnsureFirstRunValue();
     m_profiles.LoadConfigInfo();
-    AddTrayIcon();
+    m_trayIcon.Add(m_hWnd, m_icon);
     RefreshControls();
     SetTimer(kForegroundTimer, kForegroundPeriodMs);
 
@@ -142,7 +107,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     int current = m_profiles.CurrentProfile();
     if (current >= 0) {
         for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(i == current);
-        m_selectedProfile = current;
+        m_controller.SetSelectedProfile(current);
     }
     m_initialized = true;
 
@@ -277,22 +242,13 @@ void CQ3MouseDlg::RefreshControls() {
 }
 
 void CQ3MouseDlg::RefreshMacroNames() {
-    int current = m_profiles.CurrentProfile();
-    if (current >= 0) {
-        const ProfileEntry& entry = m_config.profiles[current];
-        for (int i = 0; i < kButtonCount; ++i) {
-            std::optional<MacroRecord> macro = LoadMacro(m_registry, entry.macroIds[i].get());
-            if (macro) SetTextField(m_settings.bindings[i].displayText, macro->Name());
-        }
-    }
+    m_controller.RefreshMacroNames();
     if (m_buttonPage) m_buttonPage->RefreshLabels();
 }
 
 void CQ3MouseDlg::CloseToolDialogs() {
-    for (std::u16string_view title : kToolDialogTitles) {
-        std::wstring w(title.begin(), title.end());
-        if (HWND window = FindWindowW(nullptr, w.c_str())) PostMessageW(window, WM_CLOSE, 0, 0);
-    }
+    for (std::u16string_view title : kToolDialogTitles)
+        if (HWND window = FindWindowW(nullptr, Wide(title).c_str())) PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
 bool CQ3MouseDlg::IsMousePresent() { return ::IsMousePresent(m_device); }
@@ -311,15 +267,15 @@ void CQ3MouseDlg::Show(bool bringToTop) {
 }
 
 void CQ3MouseDlg::Exit() {
-    if (m_modalDialogOpen || InfoMessageShowing() || (m_buttonPage && m_buttonPage->DialogOpen())) return;
+    if (!m_controller.CanExit(InfoMessageShowing(), m_buttonPage && m_buttonPage->DialogOpen())) return;
     CloseToolDialogs();
     m_driver.Link().CloseDriverDevice();
     m_buttonPage.reset();
     m_performancePage.reset();
     m_lightingPage.reset();
     m_macroPage.reset();
-    RemoveTrayIcon();
-    m_ended = true;
+    m_trayIcon.Remove();
+    m_controller.SetEnded();
     EndDialog(IDCANCEL);
 }
 
@@ -334,8 +290,33 @@ void CQ3MouseDlg::ShowProgramButton(bool shown, const std::u16string& programNam
 
 void CQ3MouseDlg::SetProfileSelection(const bool selected[kProfileCount], int selectedIndex) {
     for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(selected[i]);
-    m_selectedProfile = selectedIndex;
+    m_controller.SetSelectedProfile(selectedIndex);
 }
+
+std::u16string CQ3MouseDlg::ProfileNameText() {
+    wchar_t name[kTextFieldChars] = {};
+    if (m_nameBox) GetWindowTextW(m_nameBox, name, int(kTextFieldChars));
+    return FromWide(name);
+}
+
+void CQ3MouseDlg::SetProgramText(const std::u16string& text) { m_program.SetText(Wide(text)); }
+
+void CQ3MouseDlg::SetProgramButtonVisible(bool shown) {
+    if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
+}
+
+void CQ3MouseDlg::MarkProfileSelector(int index) {
+    for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(i == index);
+}
+
+void CQ3MouseDlg::RedrawFromSettings() {
+    RefreshControls();
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+bool CQ3MouseDlg::ConfirmReset() { return ShowInfoMessage(str_resetinfo, 1, m_hWnd) == IDOK; }
+
+void CQ3MouseDlg::ShowMessage(const std::u16string& text) { ShowInfoMessage(text, 0, m_hWnd); }
 
 void CQ3MouseDlg::Open() {
     m_progress = std::make_unique<CProgressDlg>(this);
@@ -347,29 +328,6 @@ void CQ3MouseDlg::SetPosition(int position) {
 }
 
 void CQ3MouseDlg::Close() { m_progress.reset(); }
-
-void CQ3MouseDlg::AddTrayIcon() {
-    m_tray = NOTIFYICONDATAW{};
-    m_tray.cbSize = NOTIFYICONDATAW_V3_SIZE;
-    m_tray.hWnd = m_hWnd;
-    m_tray.uID = 0;
-    m_tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
-    m_tray.uCallbackMessage = kWmTrayNotify;
-    m_tray.hIcon = m_icon;
-    CopyText(m_tray.szTip, std::size(m_tray.szTip), str_program_title);
-    CopyText(m_tray.szInfo, std::size(m_tray.szInfo), str_program_title);
-    CopyText(m_tray.szInfoTitle, std::size(m_tray.szInfoTitle), u"Running");
-    m_tray.uTimeout = 5000;
-    m_tray.dwInfoFlags = NIIF_INFO;
-    m_trayAdded = Shell_NotifyIconW(NIM_ADD, &m_tray) != FALSE;
-}
-
-void CQ3MouseDlg::RemoveTrayIcon() {
-    if (!m_tray.hWnd) return;
-    Shell_NotifyIconW(NIM_DELETE, &m_tray);
-    m_tray.hWnd = nullptr;
-    m_trayAdded = false;
-}
 
 void CQ3MouseDlg::Paint() {
     PAINTSTRUCT ps;
@@ -436,169 +394,60 @@ void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnButton(control);
 }
 
+void CQ3MouseDlg::HideWindow(int showCommand) {
+    ShowWindow(m_hWnd, showCommand);
+    if (m_macroPage) m_macroPage->StopAndSave();
+}
+
 void CQ3MouseDlg::OnButton(HWND button) {
     CloseSkinnedMenu();
-    if (button == m_close.Hwnd()) {
-        ShowWindow(m_hWnd, SW_HIDE);
-        if (m_macroPage) m_macroPage->StopAndSave();
-    } else if (button == m_minimise.Hwnd()) {
-        ShowWindow(m_hWnd, SW_MINIMIZE);
-        if (m_macroPage) m_macroPage->StopAndSave();
-    } else if (button == m_tabs[0].Hwnd()) {
-        m_tabs[0].SetCheck(true);
-        RefreshMacroNames();
-        ShowPage(1);
-    } else if (button == m_tabs[1].Hwnd()) {
-        ShowPage(2);
-    } else if (button == m_tabs[2].Hwnd()) {
-        ShowPage(3);
-    } else if (button == m_tabs[3].Hwnd()) {
-        ShowPage(4);
-    } else if (button == m_apply.Hwnd()) {
-        Apply();
-    } else if (button == m_reset.Hwnd()) {
-        Reset();
-    } else if (button == m_autoSwitch.Hwnd()) {
-        OnAutoSwitchBox();
-    } else if (button == m_program.Hwnd()) {
-        OnProgramButton();
-    } else {
-        for (int i = 0; i < kProfileCount; ++i)
-            if (button == m_selectors[i].Hwnd()) SelectProfile(i);
+    struct Handler {
+        HWND control;
+        std::function<void()> onClick;
+    };
+    const Handler handlers[] = {
+        {m_close.Hwnd(), [this] { HideWindow(SW_HIDE); }},
+        {m_minimise.Hwnd(), [this] { HideWindow(SW_MINIMIZE); }},
+        {m_tabs[0].Hwnd(), [this] { m_tabs[0].SetCheck(true), RefreshMacroNames(), ShowPage(1); }},
+        {m_tabs[1].Hwnd(), [this] { ShowPage(2); }},
+        {m_tabs[2].Hwnd(), [this] { ShowPage(3); }},
+        {m_tabs[3].Hwnd(), [this] { ShowPage(4); }},
+        {m_apply.Hwnd(), [this] { m_controller.Apply(); }},
+        {m_reset.Hwnd(), [this] { m_controller.Reset(); }},
+        {m_autoSwitch.Hwnd(), [this] { m_controller.OnAutoSwitchBox(); }},
+        {m_program.Hwnd(), [this] { m_controller.OnProgramButton(); }},
+    };
+    for (const Handler& h : handlers) {
+        if (h.control == button) return h.onClick();
     }
+    for (int i = 0; i < kProfileCount; ++i)
+        if (button == m_selectors[i].Hwnd()) m_controller.SelectProfile(i);
 }
 
-void CQ3MouseDlg::SelectProfile(int index) {
-    for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(i == index);
-    m_selectedProfile = index;
-    m_profiles.SwitchProfile(index, false);
-}
-
-void CQ3MouseDlg::Apply() {
-    wchar_t name[kTextFieldChars] = {};
-    if (m_nameBox) GetWindowTextW(m_nameBox, name, int(kTextFieldChars));
-    SetTextField(m_settings.profileName, U(name));
-    WriteSettingsToDevice(true);
-}
-
-void CQ3MouseDlg::Reset() {
-    m_modalDialogOpen = true;
-    INT_PTR answer = ShowInfoMessage(str_resetinfo, 1, m_hWnd);
-    m_modalDialogOpen = false;
-    if (answer != IDOK || m_ended || !IsMousePresent()) return;
-    ResetCurrentProfile(m_settings, m_config, m_profiles.CurrentProfile());
-    m_autoSwitch.SetCheck(false);
-    RefreshControls();
-    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    WriteSettingsToDevice(true);
-}
-
-void CQ3MouseDlg::OnAutoSwitchBox() {
-    int current = m_profiles.CurrentProfile();
-    if (m_autoSwitch.GetCheck()) {
-        ClearProgram(m_config, current);
-        if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), SW_HIDE);
-        m_autoSwitch.SetCheck(false);
-        return;
-    }
-    m_autoSwitch.SetCheck(true);
-    m_modalDialogOpen = true;
-    std::u16string path;
-    bool chosen = ChooseProgramFile(path);
-    m_modalDialogOpen = false;
-    if (m_ended) return;
-    if (!chosen) {
-        m_autoSwitch.SetCheck(false);
-        return;
-    }
-    std::u16string name = ProgramFileName(path);
-    switch (ChooseProgram(m_config, current, name, true)) {
-    case ProgramChoice::Stored:
-        m_program.SetText(Wide(name));
-        if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), SW_SHOW);
-        break;
-    case ProgramChoice::Duplicate:
-        ShowInfoMessage(str_msg7, 0, m_hWnd);
-        m_autoSwitch.SetCheck(false);
-        break;
-    case ProgramChoice::NoProfile:
-        m_autoSwitch.SetCheck(false);
-        break;
-    }
-}
-
-void CQ3MouseDlg::OnProgramButton() {
-    std::u16string path;
-    if (!ChooseProgramFile(path) || m_ended) return;
-    std::u16string name = ProgramFileName(path);
-    switch (ChooseProgram(m_config, m_profiles.CurrentProfile(), name, false)) {
-    case ProgramChoice::Stored:
-        m_program.SetText(Wide(name));
-        break;
-    case ProgramChoice::Duplicate:
-        ShowInfoMessage(str_msg7, 0, m_hWnd);
-        break;
-    case ProgramChoice::NoProfile:
-        break;
-    }
-}
-
-bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) {
-    wchar_t file[MAX_PATH] = L"*.exe";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = L"exe(*.exe)\0*.exe\0\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrDefExt = L"exe";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&ofn)) return false;
-    path = U(file);
-    return true;
-}
+bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) { return ChooseExeFile(m_hWnd, path); }
 
 void CQ3MouseDlg::OnTrayNotify(LPARAM mouseMessage) {
     if (UINT(mouseMessage) == WM_LBUTTONDBLCLK) Show(true);
-    else if (UINT(mouseMessage) == WM_RBUTTONUP) ShowTrayMenu();
-}
-
-void CQ3MouseDlg::ShowTrayMenu() {
-    XPMenuItem show{kShowItemIcon, kShowItemIcon, Wide(str_config)};
-    XPMenuItem exit{kExitItemIcon, kExitItemIcon, Wide(str_exit)};
-    CXPMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_OWNERDRAW, kCommandShow, &show);
-    menu.AppendMenu(MF_OWNERDRAW, kCommandExit, &exit);
-    SetForegroundWindow(m_hWnd);
-    POINT at{};
-    GetCursorPos(&at);
-    menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, m_hWnd);
-    // Lets the menu close when the user clicks elsewhere afterwards.
-    PostMessageW(m_hWnd, WM_NULL, 0, 0);
+    else if (UINT(mouseMessage) == WM_RBUTTONUP) m_trayIcon.ShowMenu();
 }
 
 void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
-    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
+    if ((event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) || !data) return;
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-    if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
-    const auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(data);
-    // The name runs to the end of the structure as the system gave its size.
-    std::size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-    if (header->dbch_size <= offset) return;
-    std::size_t capacity = (header->dbch_size - offset) / sizeof(wchar_t);
-    std::u16string path;
-    for (std::size_t i = 0; i < capacity && device->dbcc_name[i]; ++i) path.push_back(char16_t(device->dbcc_name[i]));
-    if (!IsMouseDevicePath(path)) return;
-
-    if (event == DBT_DEVICEARRIVAL) {
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data), header->dbch_size);
+    switch (DecodeDeviceNotification(event, bytes)) {
+    case MouseNotification::Arrived:
         // A mouse that was plugged in again must be enabled as at start-up, or
         // it reports none of its events; until the driver takes both requests
         // the reconnect timer keeps trying.
         if (!ReconnectDevice()) SetTimer(kReconnectTimer, kReconnectPeriodMs);
-    } else {
+        break;
+    case MouseNotification::Removed:
         CloseToolDialogs();
         ShowWindow(m_hWnd, SW_HIDE);
+        break;
+    case MouseNotification::None:
+        break;
     }
 }
 

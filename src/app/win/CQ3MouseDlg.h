@@ -12,8 +12,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <memory>
 #include <string>
 
@@ -22,6 +20,8 @@
 #include "app/win/CLedSetDlg.h"
 #include "app/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
+#include "app/win/CTrayIcon.h"
+#include "app/MainWindowController.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
 #include "device/ProfileStore.h"
@@ -51,7 +51,7 @@ struct MainWindowPorts {
     IPointerSettings* pointer = nullptr;
 };
 
-class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress {
+class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress, private IMainWindowView {
 public:
     explicit CQ3MouseDlg(const MainWindowPorts& ports, HWND parent = nullptr);
     ~CQ3MouseDlg() override;
@@ -74,13 +74,13 @@ public:
     // What tests and the window's own handlers look at.
     CUSBDriver& Driver() { return m_driver; }
     CProfileStore& Profiles() { return m_profiles; }
-    int SelectedProfile() const { return m_selectedProfile; }
+    int SelectedProfile() const { return m_controller.SelectedProfile(); }
     int CurrentPage() const { return m_page; }
     bool Initialized() const { return m_initialized; }
-    bool Ended() const { return m_ended; }
-    bool ModalDialogOpen() const { return m_modalDialogOpen; }
-    bool TrayIconAdded() const { return m_trayAdded; }
-    const NOTIFYICONDATAW& TrayIconData() const { return m_tray; }
+    bool Ended() const { return m_controller.Ended(); }
+    bool ModalDialogOpen() const { return m_controller.ModalDialogOpen(); }
+    bool TrayIconAdded() const { return m_trayIcon.Added(); }
+    const NOTIFYICONDATAW& TrayIconData() const { return m_trayIcon.Data(); }
     CProgressDlg* ProgressDialog() const { return m_progress.get(); }
 
     CGDIBitmapBtn& MinimiseButton() { return m_minimise; }
@@ -108,7 +108,7 @@ protected:
 
     // The file-open dialog for a program to bind ("*.exe"); true with the
     // chosen path when confirmed.
-    virtual bool ChooseProgramFile(std::u16string& path);
+    bool ChooseProgramFile(std::u16string& path) override;
     // Timer 18: switching profiles by the foreground program.
     virtual void OnForegroundTimer() {}
     // WM_DEVICE_EVENT: the actions of a program-action event from the mouse.
@@ -120,26 +120,30 @@ private:
     void SetPosition(int position) override;
     void Close() override;
 
+    // IMainWindowView
+    std::u16string ProfileNameText() override;
+    bool AutoSwitchChecked() override { return m_autoSwitch.GetCheck(); }
+    void SetAutoSwitchChecked(bool checked) override { m_autoSwitch.SetCheck(checked); }
+    void SetProgramText(const std::u16string& text) override;
+    void SetProgramButtonVisible(bool shown) override;
+    void MarkProfileSelector(int index) override;
+    void RedrawFromSettings() override;
+    bool ConfirmReset() override;
+    void ShowMessage(const std::u16string& text) override;
+
     void CreateControls();
     void CreateButton(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed,
                       HBITMAP disabled);
     void CreatePages();
-    void AddTrayIcon();
-    void RemoveTrayIcon();
     void Paint();
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);
-    void ShowTrayMenu();
+    void HideWindow(int showCommand);
     void OnDeviceChange(WPARAM event, LPARAM data);
     // Opens the driver device and enables the mouse; true when both were taken.
     bool ReconnectDevice();
     void OnReconnectTimer();
-    void SelectProfile(int index);
-    void Apply();
-    void Reset();
-    void OnAutoSwitchBox();
-    void OnProgramButton();
     void CloseSkinnedMenu();
     bool IsMousePresent();
     bool IsOwnWindow(HWND hwnd) const;
@@ -156,6 +160,7 @@ private:
     CUSBDriver m_driver;
     CProfileStore m_profiles;
     CSettingsWriter m_writer;
+    CMainWindowController m_controller;
 
     HICON m_icon = nullptr;
     HBITMAP m_normal = nullptr, m_over = nullptr, m_pressed = nullptr;  // bitmaps 130, 131, 129
@@ -174,15 +179,9 @@ private:
     std::unique_ptr<CMacroDlg> m_macroPage;
     std::unique_ptr<CProgressDlg> m_progress;
 
-    NOTIFYICONDATAW m_tray{};
-    bool m_trayAdded = false;
+    CTrayIcon m_trayIcon;
     HDEVNOTIFY m_deviceNotify = nullptr;
     WINDOWPLACEMENT m_placement{};
-    int m_selectedProfile = 0;
     int m_page = 0;
     bool m_initialized = false;
-    bool m_ended = false;
-    // The first modal-dialog flag: set around the Reset question and the
-    // auto-switch file dialog. (The second is InfoMessageShowing().)
-    bool m_modalDialogOpen = false;
 };

@@ -21,3 +21,10 @@ inline GUID ToGuid(const InterfaceClassId& id) {
     for (int i = 0; i < 8; ++i) g.Data4[i] = id.data4[i];
     return g;
 }
+
+// Copies text into a fixed wide buffer of the API (NUL-terminated, cut to fit).
+inline void CopyWide(wchar_t* target, std::size_t capacity, std::u16string_view text) {
+    std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    for (std::size_t i = 0; i < n; ++i) target[i] = wchar_t(text[i]);
+    target[n] = 0;
+}
