@@ -18,19 +18,6 @@
 
 namespace {
 
-HRGN SelectorRegion(HDC reference, int index) {
-    std::span<const PolygonPoint> polygon = ProfileSelectorPolygon(index);
-    HDC dc = CreateCompatibleDC(reference);
-    BeginPath(dc);
-    MoveToEx(dc, polygon[0].x, polygon[0].y, nullptr);
-    for (std::size_t i = 1; i < polygon.size(); ++i) LineTo(dc, polygon[i].x, polygon[i].y);
-    CloseFigure(dc);
-    EndPath(dc);
-    HRGN region = PathToRegion(dc);
-    DeleteDC(dc);
-    return region;
-}
-
 using DestroySkinPopEntry = void(__cdecl*)();
 
 }  // namespace
@@ -58,10 +45,6 @@ CQ3MouseDlg::~CQ3MouseDlg() {
     m_trayIcon.Remove();
     if (m_deviceNotify) UnregisterDeviceNotification(m_deviceNotify);
     DestroyWindow();
-    for (HBITMAP bitmap : {m_normal, m_over, m_pressed})
-        if (bitmap) DeleteObject(bitmap);
-    if (m_textFont) DeleteObject(m_textFont);
-    if (m_nameBoxBrush) DeleteObject(m_nameBoxBrush);
     if (m_icon) DestroyIcon(m_icon);
 }
 
@@ -106,7 +89,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
 
     int current = m_profiles.CurrentProfile();
     if (current >= 0) {
-        for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(i == current);
+        for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(i == current);
         m_controller.SetSelectedProfile(current);
     }
     m_initialized = true;
@@ -115,84 +98,8 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CQ3MouseDlg::CreateButton(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over,
-                               HBITMAP pressed, HBITMAP disabled) {
-    button.Create(rect, m_hWnd);
-    button.SetSkin(normal, over, pressed, disabled, rect);
-}
-
 void CQ3MouseDlg::CreateControls() {
-    m_normal = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
-    m_over = LoadBitmapResource(IDB_MAIN_SKIN_OVER);
-    m_pressed = LoadBitmapResource(IDB_MAIN_SKIN_PRESSED);
-
-    SIZE size = BitmapSize(m_normal);
-    SetWindowPos(m_hWnd, nullptr, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,
-                 (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-
-    auto captionColours = [](CGDIBitmapBtn& b) {
-        b.textNormal = kCaptionNormal;
-        b.textOver = kCaptionLit;
-        b.textPressed = kCaptionLit;
-    };
-
-    CreateButton(m_minimise, kMinimiseRect, m_normal, m_over, m_pressed, m_normal);
-    CreateButton(m_close, kCloseRect, m_normal, m_over, m_pressed, m_normal);
-
-    CreateButton(m_autoSwitch, kAutoSwitchRect, m_normal, m_over, m_pressed, m_normal);
-    m_autoSwitch.checkable = true;
-    m_autoSwitch.overLook = false;
-    m_autoSwitch.SetCheck(false);
-    m_autoSwitch.SetTooltip(Wide(str_autopath));
-
-    CreateButton(m_program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
-    captionColours(m_program);
-
-    CreateButton(m_apply, kApplyRect, m_normal, m_over, m_pressed, m_normal);
-    captionColours(m_apply);
-    m_apply.SetText(Wide(str_apply));
-    m_apply.SetTooltip(Wide(str_apply));
-
-    CreateButton(m_reset, kResetRect, m_normal, m_over, m_pressed, m_normal);
-    captionColours(m_reset);
-    m_reset.SetText(Wide(str_reset));
-    m_reset.SetTooltip(Wide(str_reset));
-
-    const std::u16string* tabTips[4] = {&str_mouse_page, &str_performance_page, &str_led_page, &str_macro_page};
-    for (int i = 0; i < 4; ++i) {
-        CreateButton(m_tabs[i], kTabRects[i], m_normal, m_over, m_pressed, m_normal);
-        m_tabs[i].checkable = true;
-        m_tabs[i].overLook = false;
-        m_tabs[i].SetTooltip(Wide(*tabTips[i]));
-    }
-
-    const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
-                                                   &str_profile5};
-    HDC screen = GetDC(m_hWnd);
-    for (int i = 0; i < kProfileCount; ++i) {
-        HRGN region = SelectorRegion(screen, i);
-        CIrrButton& selector = m_selectors[i];
-        selector.checkable = true;
-        selector.textNormal = kCaptionNormal;
-        selector.textOver = kCaptionLit;
-        selector.textPressed = kCaptionLit;
-        selector.Create(Wide(*names[i]), region, m_hWnd, m_normal, m_pressed, m_over, m_normal);
-        selector.SetTooltip(Wide(*names[i]));
-        if (region) DeleteObject(region);
-    }
-    ReleaseDC(m_hWnd, screen);
-
-    m_nameBox = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL,
-                                kNameBoxRect.left, kNameBoxRect.top, kNameBoxRect.right - kNameBoxRect.left,
-                                kNameBoxRect.bottom - kNameBoxRect.top, m_hWnd,
-                                reinterpret_cast<HMENU>(UINT_PTR(kProfileNameBoxId)), ModuleInstance(), nullptr);
-    if (m_nameBox) {
-        SendMessageW(m_nameBox, EM_LIMITTEXT, 50, 0);
-        SendMessageW(m_nameBox, WM_SETFONT, SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
-    }
-    m_nameBoxBrush = CreateSolidBrush(kNameBoxBackground);
-    m_textFont = CreateSkinFont(14, 300);
-
+    m_skin.Create(m_hWnd, m_controls);
     CreatePages();
     ShowPage(1);
 }
@@ -213,7 +120,7 @@ void CQ3MouseDlg::ShowPage(int page) {
     if (m_macroPage) m_macroPage->StopAndSave();
     std::optional<PagePlan> plan = PlanForPage(page);
     if (!plan) return;
-    for (int i = 0; i < 4; ++i) m_tabs[i].SetCheck(i + 1 == plan->tab);
+    for (int i = 0; i < 4; ++i) m_controls.tabs[i].SetCheck(i + 1 == plan->tab);
     CSkinPage* pages[4] = {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
     // Hide first, then show: the macro page overlaps the others.
     for (int i = 0; i < 4; ++i)
@@ -224,18 +131,18 @@ void CQ3MouseDlg::ShowPage(int page) {
 }
 
 void CQ3MouseDlg::EnableProfileControls(bool enable) {
-    HWND controls[] = {m_program.Hwnd(), m_autoSwitch.Hwnd(), m_apply.Hwnd(), m_reset.Hwnd(), m_nameBox};
+    HWND controls[] = {m_controls.program.Hwnd(), m_controls.autoSwitch.Hwnd(), m_controls.apply.Hwnd(), m_controls.reset.Hwnd(), m_controls.nameBox};
     for (HWND control : controls)
         if (control) EnableWindow(control, enable);
-    for (CIrrButton& selector : m_selectors)
+    for (CIrrButton& selector : m_controls.selectors)
         if (selector.Hwnd()) EnableWindow(selector.Hwnd(), enable);
 }
 
 void CQ3MouseDlg::RefreshControls() {
-    if (m_nameBox) SetWindowTextW(m_nameBox, Wide(GetTextField(m_settings.profileName)).c_str());
+    if (m_controls.nameBox) SetWindowTextW(m_controls.nameBox, Wide(GetTextField(m_settings.profileName)).c_str());
     int current = m_profiles.CurrentProfile();
-    if (current >= 0) m_program.SetText(Wide(GetTextField(m_config.profiles[current].programName)));
-    if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), m_autoSwitch.GetCheck() ? SW_SHOW : SW_HIDE);
+    if (current >= 0) m_controls.program.SetText(Wide(GetTextField(m_config.profiles[current].programName)));
+    if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), m_controls.autoSwitch.GetCheck() ? SW_SHOW : SW_HIDE);
     if (m_buttonPage) m_buttonPage->RefreshLabels();
     if (m_performancePage) m_performancePage->ReloadFromSettings();
     if (m_lightingPage) m_lightingPage->ReloadFromSettings();
@@ -281,32 +188,32 @@ void CQ3MouseDlg::Exit() {
 
 void CQ3MouseDlg::WriteSettingsToDevice(bool showProgress) { m_writer.WriteSettingsToDevice(showProgress); }
 
-void CQ3MouseDlg::SetAutoSwitchBox(bool checked) { m_autoSwitch.SetCheck(checked); }
+void CQ3MouseDlg::SetAutoSwitchBox(bool checked) { m_controls.autoSwitch.SetCheck(checked); }
 
 void CQ3MouseDlg::ShowProgramButton(bool shown, const std::u16string& programName) {
-    m_program.SetText(Wide(programName));
-    if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
+    m_controls.program.SetText(Wide(programName));
+    if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
 void CQ3MouseDlg::SetProfileSelection(const bool selected[kProfileCount], int selectedIndex) {
-    for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(selected[i]);
+    for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(selected[i]);
     m_controller.SetSelectedProfile(selectedIndex);
 }
 
 std::u16string CQ3MouseDlg::ProfileNameText() {
     wchar_t name[kTextFieldChars] = {};
-    if (m_nameBox) GetWindowTextW(m_nameBox, name, int(kTextFieldChars));
+    if (m_controls.nameBox) GetWindowTextW(m_controls.nameBox, name, int(kTextFieldChars));
     return FromWide(name);
 }
 
-void CQ3MouseDlg::SetProgramText(const std::u16string& text) { m_program.SetText(Wide(text)); }
+void CQ3MouseDlg::SetProgramText(const std::u16string& text) { m_controls.program.SetText(Wide(text)); }
 
 void CQ3MouseDlg::SetProgramButtonVisible(bool shown) {
-    if (m_program.Hwnd()) ShowWindow(m_program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
+    if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
 void CQ3MouseDlg::MarkProfileSelector(int index) {
-    for (int i = 0; i < kProfileCount; ++i) m_selectors[i].SetCheck(i == index);
+    for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(i == index);
 }
 
 void CQ3MouseDlg::RedrawFromSettings() {
@@ -328,43 +235,6 @@ void CQ3MouseDlg::SetPosition(int position) {
 }
 
 void CQ3MouseDlg::Close() { m_progress.reset(); }
-
-void CQ3MouseDlg::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    if (IsIconic(m_hWnd)) {
-        int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-        DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, m_icon);
-    } else {
-        OffscreenSurface surface(dc, client.right, client.bottom);
-        HDC d = surface.Get();
-        if (m_normal) {
-            MemoryDC source(dc, m_normal);
-            BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
-        }
-        HGDIOBJ oldFont = SelectObject(d, m_textFont ? m_textFont : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(d, TRANSPARENT);
-        SetTextColor(d, kPaintedText);
-        struct Painted {
-            const std::u16string* text;
-            RECT rect;
-            UINT flags;
-        };
-        const Painted texts[] = {{&str_soft_version, kVersionTextRect, kTextFlags},
-                                 {&str_autopath, kAutoPathTextRect, kTextFlags},
-                                 {&str_proname, kProfileNameTextRect, kRightTextFlags}};
-        for (const Painted& t : texts) {
-            std::wstring w = Wide(*t.text);
-            RECT r = t.rect;
-            DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
-        }
-        SelectObject(d, oldFont);
-        surface.CopyTo(dc);
-    }
-    EndPaint(m_hWnd, &ps);
-}
 
 bool CQ3MouseDlg::IsOwnWindow(HWND hwnd) const { return hwnd && (hwnd == m_hWnd || IsChild(m_hWnd, hwnd)); }
 
@@ -390,7 +260,7 @@ void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         else if (LOWORD(wParam) == kCommandExit) Exit();
         return;
     }
-    if (control == m_nameBox) return;
+    if (control == m_controls.nameBox) return;
     OnButton(control);
 }
 
@@ -406,22 +276,22 @@ void CQ3MouseDlg::OnButton(HWND button) {
         std::function<void()> onClick;
     };
     const Handler handlers[] = {
-        {m_close.Hwnd(), [this] { HideWindow(SW_HIDE); }},
-        {m_minimise.Hwnd(), [this] { HideWindow(SW_MINIMIZE); }},
-        {m_tabs[0].Hwnd(), [this] { m_tabs[0].SetCheck(true), RefreshMacroNames(), ShowPage(1); }},
-        {m_tabs[1].Hwnd(), [this] { ShowPage(2); }},
-        {m_tabs[2].Hwnd(), [this] { ShowPage(3); }},
-        {m_tabs[3].Hwnd(), [this] { ShowPage(4); }},
-        {m_apply.Hwnd(), [this] { m_controller.Apply(); }},
-        {m_reset.Hwnd(), [this] { m_controller.Reset(); }},
-        {m_autoSwitch.Hwnd(), [this] { m_controller.OnAutoSwitchBox(); }},
-        {m_program.Hwnd(), [this] { m_controller.OnProgramButton(); }},
+        {m_controls.close.Hwnd(), [this] { HideWindow(SW_HIDE); }},
+        {m_controls.minimise.Hwnd(), [this] { HideWindow(SW_MINIMIZE); }},
+        {m_controls.tabs[0].Hwnd(), [this] { m_controls.tabs[0].SetCheck(true), RefreshMacroNames(), ShowPage(1); }},
+        {m_controls.tabs[1].Hwnd(), [this] { ShowPage(2); }},
+        {m_controls.tabs[2].Hwnd(), [this] { ShowPage(3); }},
+        {m_controls.tabs[3].Hwnd(), [this] { ShowPage(4); }},
+        {m_controls.apply.Hwnd(), [this] { m_controller.Apply(); }},
+        {m_controls.reset.Hwnd(), [this] { m_controller.Reset(); }},
+        {m_controls.autoSwitch.Hwnd(), [this] { m_controller.OnAutoSwitchBox(); }},
+        {m_controls.program.Hwnd(), [this] { m_controller.OnProgramButton(); }},
     };
     for (const Handler& h : handlers) {
         if (h.control == button) return h.onClick();
     }
     for (int i = 0; i < kProfileCount; ++i)
-        if (button == m_selectors[i].Hwnd()) m_controller.SelectProfile(i);
+        if (button == m_controls.selectors[i].Hwnd()) m_controller.SelectProfile(i);
 }
 
 bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) { return ChooseExeFile(m_hWnd, path); }
@@ -463,7 +333,7 @@ void CQ3MouseDlg::OnReconnectTimer() {
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        Paint();
+        m_skin.Paint(m_hWnd, m_icon);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -478,12 +348,8 @@ LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-        if (m_nameBox && reinterpret_cast<HWND>(lParam) == m_nameBox) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, kNameBoxText);
-            SetBkColor(dc, kNameBoxBackground);
-            return reinterpret_cast<LRESULT>(m_nameBoxBrush);
-        }
+        if (m_controls.nameBox && reinterpret_cast<HWND>(lParam) == m_controls.nameBox)
+            return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
         break;
     case WM_CLOSE:
         Exit();

@@ -20,6 +20,7 @@
 #include "app/win/CLedSetDlg.h"
 #include "app/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
+#include "app/win/CMainWindowSkin.h"
 #include "app/win/CTrayIcon.h"
 #include "app/MainWindowController.h"
 #include "controls/win/CGDIBitmapBtn.h"
@@ -33,7 +34,6 @@
 
 constexpr UINT IDD_MAIN_WINDOW = 102;
 constexpr UINT IDI_MAIN_ICON = 128;
-constexpr UINT kProfileNameBoxId = 1000;
 
 struct MainWindowPorts {
     IDriverDevice& device;
@@ -83,15 +83,15 @@ public:
     const NOTIFYICONDATAW& TrayIconData() const { return m_trayIcon.Data(); }
     CProgressDlg* ProgressDialog() const { return m_progress.get(); }
 
-    CGDIBitmapBtn& MinimiseButton() { return m_minimise; }
-    CGDIBitmapBtn& CloseButton() { return m_close; }
-    CGDIBitmapBtn& Tab(int page) { return m_tabs[page - 1]; }
-    CGDIBitmapBtn& ApplyButton() { return m_apply; }
-    CGDIBitmapBtn& ResetButton() { return m_reset; }
-    CGDIBitmapBtn& AutoSwitchBox() { return m_autoSwitch; }
-    CGDIBitmapBtn& ProgramButton() { return m_program; }
-    CIrrButton& ProfileSelector(int index) { return m_selectors[index]; }
-    HWND NameBox() const { return m_nameBox; }
+    CGDIBitmapBtn& MinimiseButton() { return m_controls.minimise; }
+    CGDIBitmapBtn& CloseButton() { return m_controls.close; }
+    CGDIBitmapBtn& Tab(int page) { return m_controls.tabs[page - 1]; }
+    CGDIBitmapBtn& ApplyButton() { return m_controls.apply; }
+    CGDIBitmapBtn& ResetButton() { return m_controls.reset; }
+    CGDIBitmapBtn& AutoSwitchBox() { return m_controls.autoSwitch; }
+    CGDIBitmapBtn& ProgramButton() { return m_controls.program; }
+    CIrrButton& ProfileSelector(int index) { return m_controls.selectors[index]; }
+    HWND NameBox() const { return m_controls.nameBox; }
     CButtonDlg* ButtonPage() const { return m_buttonPage.get(); }
     CADVDlg* PerformancePage() const { return m_performancePage.get(); }
     CLedSetDlg* LightingPage() const { return m_lightingPage.get(); }
@@ -122,8 +122,8 @@ private:
 
     // IMainWindowView
     std::u16string ProfileNameText() override;
-    bool AutoSwitchChecked() override { return m_autoSwitch.GetCheck(); }
-    void SetAutoSwitchChecked(bool checked) override { m_autoSwitch.SetCheck(checked); }
+    bool AutoSwitchChecked() override { return m_controls.autoSwitch.GetCheck(); }
+    void SetAutoSwitchChecked(bool checked) override { m_controls.autoSwitch.SetCheck(checked); }
     void SetProgramText(const std::u16string& text) override;
     void SetProgramButtonVisible(bool shown) override;
     void MarkProfileSelector(int index) override;
@@ -132,10 +132,7 @@ private:
     void ShowMessage(const std::u16string& text) override;
 
     void CreateControls();
-    void CreateButton(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed,
-                      HBITMAP disabled);
     void CreatePages();
-    void Paint();
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);
@@ -163,15 +160,8 @@ private:
     CMainWindowController m_controller;
 
     HICON m_icon = nullptr;
-    HBITMAP m_normal = nullptr, m_over = nullptr, m_pressed = nullptr;  // bitmaps 130, 131, 129
-    HFONT m_textFont = nullptr;
-    HBRUSH m_nameBoxBrush = nullptr;
-
-    CGDIBitmapBtn m_minimise, m_close;
-    CGDIBitmapBtn m_tabs[4];
-    CGDIBitmapBtn m_apply, m_reset, m_autoSwitch, m_program;
-    CIrrButton m_selectors[kProfileCount];
-    HWND m_nameBox = nullptr;
+    CMainWindowSkin m_skin;
+    MainWindowControls m_controls;
 
     std::unique_ptr<CButtonDlg> m_buttonPage;
     std::unique_ptr<CADVDlg> m_performancePage;
