@@ -107,7 +107,7 @@ bool CSimulatedMouse::Setting(const std::uint8_t* p) {
     switch (p[kPacketSetting]) {
         case kSettingButtonTable:
             if (!marked || p[kPacketArgument] != 0 || announced != kButtonTableSize) return Refuse("button table: malformed header");
-            target_ = Target::ButtonTable;
+            target_ = Target::Buttons;
             expected_ = kButtonTableSize;
             return true;
         case kSettingMacro:
@@ -118,7 +118,7 @@ bool CSimulatedMouse::Setting(const std::uint8_t* p) {
             return true;
         case kSettingDpiTable:
             if (!marked || p[kPacketArgument] != kDpiLevelsSent || announced != kDpiTableSize) return Refuse("DPI table: malformed header");
-            target_ = Target::DpiTable;
+            target_ = Target::Dpi;
             expected_ = kDpiTableSize;
             return true;
         case kSettingColour:
@@ -156,7 +156,7 @@ bool CSimulatedMouse::Data(const std::uint8_t* bytes, std::size_t length) {
 
 void CSimulatedMouse::Commit() {
     switch (target_) {
-        case Target::ButtonTable:
+        case Target::Buttons:
             for (std::size_t i = 0; i < kButtonTableSlots; ++i) state_.buttonTable[i] = ReadLE32(&received_[4 * i]);
             state_.buttonTableWritten = true;
             break;
@@ -164,7 +164,7 @@ void CSimulatedMouse::Commit() {
             std::memcpy(state_.macroSlots[targetSlot_ - 1].data(), received_.data(), kMacroImageSize);
             state_.macroWritten[targetSlot_ - 1] = true;
             break;
-        case Target::DpiTable:
+        case Target::Dpi:
             std::memcpy(state_.dpiTable.data(), received_.data(), kDpiTableSize);
             state_.dpiTableWritten = true;
             break;

@@ -54,7 +54,7 @@ public:
     std::u16string hardwareId = u"USB\\VID_3F1C&PID_6B02&REV_0100";
 
 private:
-    enum class Target { None, ButtonTable, Macro, DpiTable };
+    enum class Target { None, Buttons, Macro, Dpi };
     bool Refuse(const char* why);
     bool Request(const std::uint8_t* r);
     bool Setting(const std::uint8_t* packet);

@@ -27,8 +27,8 @@ public:
         programButtonShown = shown;
         programButtonText = name;
     }
-    void SetProfileSelection(const bool selected[kProfileCount], int index) override {
-        for (int i = 0; i < kProfileCount; ++i) this->selected[std::size_t(i)] = selected[i];
+    void SetProfileSelection(const bool marked[kProfileCount], int index) override {
+        for (int i = 0; i < kProfileCount; ++i) selected[std::size_t(i)] = marked[i];
         selectedIndex = index;
         ++selections;
     }

@@ -107,7 +107,7 @@ const ReadCase kReadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, XmlReadTest, testing::ValuesIn(kReadCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
 TEST(XmlReadAnsiTest, UndetectedBytesUseTheAnsiCodePage) {
     CXmlDocument doc;
@@ -187,7 +187,7 @@ const HtmlCase kHtmlCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Html, XmlHtmlCharsetTest, testing::ValuesIn(kHtmlCases),
-                         [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HtmlCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // Parse notes.
@@ -239,7 +239,7 @@ const NoteCase kNoteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Notes, XmlParseNoteTest, testing::ValuesIn(kNoteCases),
-                         [](const testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NoteCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // The element index.
@@ -542,7 +542,7 @@ const TextCase kTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, XmlChildTextTest, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 TEST(XmlChildTextTest, EmptyAndUnendedElementsHaveNoText) {
     CXmlDocument doc;
