@@ -3,7 +3,6 @@
 Apply. The prefix's own pointer speed is 10, the default of a new profile, so
 the profile here asks for another one."""
 
-import os
 import struct
 import sys
 import unittest
@@ -11,38 +10,25 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
+import test_program as program  # noqa: E402  (its virtual screen and Wine session, not its tests)
 from harness import MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
 
-OUT = harness.ROOT / "build" / "e2e"
 POINTER_SPEED_OFFSET = 22572
 
-screen = None
-wine = None
-
-
-def setUpModule():
-    global screen, wine
-    screen = harness.Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
-    wine = harness.Wine(screen)
-
-
-def tearDownModule():
-    if wine:
-        wine.kill_all()
-    if screen:
-        screen.stop()
+setUpModule = program.setUpModule
+tearDownModule = program.tearDownModule
 
 
 class PointerOptionsTest(unittest.TestCase):
     def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        program.wine.kill_all()
+        program.wine.reg_delete(REG_KEY)
+        self.dir = program.OUT / self._testMethodName
+        self.app = harness.Installation(program.wine, self.dir / "Q7T Mouse").lay_out()
 
     def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
+        program.screen.screenshot(self.dir / "last-screen.png")
+        program.wine.kill_all()
 
     def test_apply_sets_the_profiles_pointer_speed(self):
         # The first start makes profile 1 and the profile table; the profile's
@@ -52,21 +38,21 @@ class PointerOptionsTest(unittest.TestCase):
         self.app.main_window()
         profile = self.app.profile(1)
         wait_for(lambda: profile.exists() and profile.stat().st_size == 22589, what="profile 1")
-        wine.kill_all()
+        program.wine.kill_all()
         data = bytearray(profile.read_bytes())
         data[POINTER_SPEED_OFFSET:POINTER_SPEED_OFFSET + 4] = struct.pack("<I", 17)
         profile.write_bytes(bytes(data))
-        self.assertEqual(wine.mouse_speed(), 10)
+        self.assertEqual(program.wine.mouse_speed(), 10)
 
         self.app.start_mouse()
         self.app.start_program()
         w = self.app.main_window()
         before = len(self.app.log_lines())
-        screen.click(w["x"] + 760, w["y"] + 524)  # Apply
+        program.screen.click(w["x"] + 760, w["y"] + 524)  # Apply
         self.app.wait_write_done(before)
-        self.assertEqual(wine.mouse_speed(), 17)
+        self.assertEqual(program.wine.mouse_speed(), 17)
         self.assertEqual(self.app.profile(1).read_bytes()[POINTER_SPEED_OFFSET], 17)
-        self.assertEqual(sum(1 for x in wine.windows() if x["title"] == MAIN_TITLE), 1)
+        self.assertEqual(sum(1 for x in program.wine.windows() if x["title"] == MAIN_TITLE), 1)
 
 
 if __name__ == "__main__":
