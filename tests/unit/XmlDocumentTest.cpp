@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -611,11 +612,17 @@ TEST(XmlFileTest, FixturesLoadAsTheirBytes) {
     }
 }
 
+// A folder of its own for one test, so that runs side by side never share one.
+std::filesystem::path UniqueTempFolder(const char* tag) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("q7t-xml-") + tag + "-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
 TEST(XmlFileTest, UnreadablePathGivesTheSystemMessage) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    const std::filesystem::path folder = temp / "q7t-xml-folder";
+    const std::filesystem::path folder = UniqueTempFolder("folder");
     std::filesystem::create_directories(folder);
-    const std::filesystem::path paths[] = {temp / "q7t-xml-missing" / "language.xml", folder};
+    const std::filesystem::path paths[] = {UniqueTempFolder("missing") / "language.xml", folder};
     for (const std::filesystem::path& path : paths) {
         CXmlDocument doc;
         ASSERT_TRUE(Load(doc, "<a>x</a>"sv));
@@ -634,7 +641,7 @@ TEST(XmlFileTest, UnreadablePathGivesTheSystemMessage) {
 }
 
 TEST(XmlFileTest, PathWithNonAsciiCharacters) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "q7t-xml-path";
+    const std::filesystem::path dir = UniqueTempFolder("path");
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / std::filesystem::path(u"spr\u00E5k \u0444.xml");
     {
