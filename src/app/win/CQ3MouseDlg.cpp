@@ -25,10 +25,8 @@ using DestroySkinPopEntry = void(__cdecl*)();
 CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
     : CDialog(IDD_MAIN_WINDOW, parent),
       m_device(ports.device),
-      m_registry(ports.registry),
       m_settings(ports.settings),
       m_config(ports.config),
-      m_programFolder(ports.programFolder),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),

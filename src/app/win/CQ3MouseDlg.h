@@ -146,10 +146,8 @@ private:
     bool IsOwnWindow(HWND hwnd) const;
 
     IDriverDevice& m_device;
-    IRegistry& m_registry;
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
-    std::u16string m_programFolder;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;
