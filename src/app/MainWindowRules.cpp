@@ -28,22 +28,6 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index) {
     return kSelectors[index];
 }
 
-bool PointInPolygon(std::span<const PolygonPoint> polygon, double x, double y) {
-    bool inside = false;
-    const std::size_t n = polygon.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = polygon[i].x, yi = polygon[i].y, xj = polygon[j].x, yj = polygon[j].y;
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
-}
-
-int ProfileSelectorAt(int x, int y) {
-    for (int k = 0; k < kProfileCount; ++k)
-        if (PointInPolygon(kSelectors[k], x + 0.5, y + 0.5)) return k;
-    return -1;
-}
-
 bool IsMouseDevicePath(std::u16string_view devicePath) { return ContainsIgnoringCase(devicePath, kMouseHardwareId); }
 
 bool IsFilteredKey(unsigned message, std::uintptr_t key) {

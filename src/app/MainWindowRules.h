@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "device/SettingsRecords.h"
+#include "platform/SharedNames.h"
 
 // Window messages the main window accepts, also from other processes.
 constexpr unsigned kWmTrayNotify = 1132;   // WM_TRAY_NOTIFY: lParam is the mouse message
@@ -30,12 +31,6 @@ constexpr unsigned kForegroundPeriodMs = 1300;
 constexpr unsigned kReconnectTimer = 200;
 constexpr unsigned kReconnectPeriodMs = 2000;
 
-constexpr char16_t kMainWindowTitle[] = u"Velda Q7T Mouse Driver Program";
-constexpr char16_t kInstanceMutexName[] = u"Q7TConfig";
-constexpr char16_t kProgressDialogTitle[] = u"VeldaQ7TProcessDlg";
-// The windows that are closed when the mouse goes away or the program exits.
-constexpr std::u16string_view kToolDialogTitles[] = {u"VeldaQ7TComboDlg", u"VeldaQ7TMacro", u"VeldaQ7TInfoDlg",
-                                                     u"VeldaQ7TProcessDlg"};
 
 constexpr int kPageCount = 4;
 
@@ -54,16 +49,8 @@ struct PolygonPoint {
     int x, y;
 };
 // The outline of profile selector k (0..4) in client coordinates, closed
-// back to its first point.
+// back to its first point: the window region of its button.
 std::span<const PolygonPoint> ProfileSelectorPolygon(int index);
-// Whether (x, y) lies inside the polygon, with the alternate (even-odd) rule
-// that the window region built from it uses. Points on the left or top edge
-// count as inside, on the right or bottom edge as outside, as for regions.
-bool PointInPolygon(std::span<const PolygonPoint> polygon, double x, double y);
-// The selector whose shape holds the centre of pixel (x, y), lowest index
-// first where two overlap; -1 for none.
-int ProfileSelectorAt(int x, int y);
-
 // Whether a device-interface path from a device notification is the mouse's
 // (it contains the hardware ID, letters compared without case).
 bool IsMouseDevicePath(std::u16string_view devicePath);

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "device/FunctionTable.h"
 #include "device/SettingsRecords.h"
-#include "localization/TextTable.h"
 #include "platform/KeyboardLayout.h"
 
 namespace {
@@ -56,38 +56,6 @@ constexpr KeyName kDisplayNames[] = {
 const char16_t* FindName(const KeyName* begin, const KeyName* end, std::uint8_t vk) {
     for (const KeyName* p = begin; p != end; ++p) {
         if (p->vk == vk) return p->name;
-    }
-    return nullptr;
-}
-
-struct FunctionText {
-    std::uint32_t code;
-    const char* key;
-    const std::u16string* text;
-};
-
-#define Q7T_FN(code, key) {code, #key, &key}
-const FunctionText kFunctionNames[] = {
-    Q7T_FN(1, str_click),        Q7T_FN(2, str_menu),           Q7T_FN(4, str_middle),
-    Q7T_FN(8, str_pre),          Q7T_FN(11, str_scrollup),      Q7T_FN(12, str_onekeystart),
-    Q7T_FN(16, str_back),        Q7T_FN(22, str_scrolldw),      Q7T_FN(32, str_PL),
-    Q7T_FN(33, str_stop),        Q7T_FN(34, str_pre_media),     Q7T_FN(35, str_next_media),
-    Q7T_FN(37, str_vol_up),      Q7T_FN(38, str_vol_dw),        Q7T_FN(39, str_mute),
-    Q7T_FN(64, str_cut),         Q7T_FN(65, str_copy),          Q7T_FN(66, str_past),
-    Q7T_FN(67, str_undo),        Q7T_FN(68, str_all),           Q7T_FN(69, str_find),
-    Q7T_FN(70, str_new),         Q7T_FN(71, str_print),         Q7T_FN(72, str_save),
-    Q7T_FN(81, str_close),       Q7T_FN(82, str_lock),          Q7T_FN(84, str_run),
-    Q7T_FN(85, str_show),        Q7T_FN(86, str_zoomin),        Q7T_FN(87, str_zoomout),
-    Q7T_FN(116, str_screenshot_screen), Q7T_FN(117, str_screenshot_win), Q7T_FN(118, str_screenshot_area),
-    Q7T_FN(121, str_disable),    Q7T_FN(122, str_win8_start),   Q7T_FN(123, str_win8_classic),
-    Q7T_FN(124, str_win8_switch), Q7T_FN(125, str_win8_find),   Q7T_FN(126, str_win8_winp),
-    Q7T_FN(127, str_win8_winm),  Q7T_FN(133, str_dbclick),
-};
-#undef Q7T_FN
-
-const FunctionText* FindFunction(std::uint32_t code) {
-    for (const FunctionText& f : kFunctionNames) {
-        if (f.code == code) return &f;
     }
     return nullptr;
 }
@@ -161,13 +129,13 @@ std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t vk, bool wit
 }
 
 std::u16string FunctionName(std::uint32_t code) {
-    const FunctionText* f = FindFunction(code);
-    return f ? *f->text : std::u16string();
+    const FunctionInfo* f = FindFunction(code);
+    return f && f->text ? *f->text : std::u16string();
 }
 
 const char* FunctionNameKey(std::uint32_t code) {
-    const FunctionText* f = FindFunction(code);
-    return f ? f->key : nullptr;
+    const FunctionInfo* f = FindFunction(code);
+    return f ? f->textKey : nullptr;
 }
 
 std::uint8_t UsageForVirtualKey(std::uint32_t vk) {

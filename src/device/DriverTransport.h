@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/ByteOrder.h"
+#include "device/MouseProtocol.h"
+#include "platform/ByteOrder.h"
 #include "platform/DriverDevice.h"
+#include "platform/SharedNames.h"
 #include "platform/Pauses.h"
 
 // Request commands.
@@ -25,19 +27,9 @@ constexpr std::uint32_t kEnableWord = 0x00010004;
 constexpr std::uint32_t kSettingTag = 0x00020300;
 constexpr std::uint32_t kSetOptionValue = 15;
 constexpr std::size_t kMaxDataBlock = 32;
-// The pause before each 32-byte chunk of a long payload.
-constexpr std::uint32_t kChunkPauseMs = 20;
-// What the mouse's hardware ID contains.
-constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
 
 // Window message posted to the notify window for each driver event.
 constexpr unsigned kWmDeviceEvent = 2027;  // WM_DEVICE_EVENT
-
-// An 8-byte setting message; byte 0 names the setting.
-struct SettingPacket {
-    std::uint8_t bytes[8];
-};
-static_assert(sizeof(SettingPacket) == 8);
 
 struct DriverRequest {
     LE32 command;                  // 0

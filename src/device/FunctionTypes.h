@@ -1,6 +1,5 @@
-// Function type codes of a button binding. The device code that each type
-// sends to the mouse lives with the write sequence; the display name of each
-// type comes from the text table (FunctionName).
+// Function type codes of a button binding, by name. Their text keys and
+// device codes are in the function table (device/FunctionTable.h).
 #pragma once
 
 #include <cstdint>

@@ -65,6 +65,13 @@ void CProfileStore::EnsureFirstRunValue() {
     registry_.SetValue(key.Get(), kFirstRun, kRegBinary, buffer, size);
 }
 
+bool CProfileStore::SaveConfigInfo() {
+    CScopedRegKey key(registry_);
+    if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
+    return registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
+                              sizeof config_) == kRegOk;
+}
+
 void CProfileStore::LoadConfigInfo() {
     std::memset(&config_, 0, sizeof config_);
     CScopedRegKey key(registry_);

@@ -40,6 +40,9 @@ public:
 
     void EnsureFirstRunValue();
     void LoadConfigInfo();
+    // Stores the profile table in the registry value "ConfigInfo"; false when
+    // the settings key cannot be opened or the value cannot be set.
+    bool SaveConfigInfo();
     // 1 loaded, 0 not loaded, -1 present but invalid. The settings being
     // edited change only when it returns 1 (or when a missing file was
     // created with defaults). An empty path counts as none.

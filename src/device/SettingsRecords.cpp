@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "buttons/KeyNames.h"
-#include "device/FunctionTypes.h"
+#include "device/FunctionTable.h"
 
 void ResetToDefaults(DeviceSettings& s) {
     std::memset(&s, 0, sizeof s);
@@ -11,7 +10,7 @@ void ResetToDefaults(DeviceSettings& s) {
     for (int i = 0; i < kButtonCount; ++i) {
         ButtonBinding& b = s.bindings[i];
         b.type = kDefaultFunction[i];
-        SetTextField(b.displayText, FunctionName(kDefaultFunction[i]));
+        SetTextField(b.displayText, *FindFunction(kDefaultFunction[i])->text);
     }
     s.dpiLevels[0] = 500;
     s.dpiLevels[1] = 1000;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 constexpr std::uint32_t kSettingsMagic = 0x8080BABA;
 constexpr std::uint32_t kProfileEntryMagic = 0x0000BEBE;

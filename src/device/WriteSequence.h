@@ -11,49 +11,24 @@
 #include <optional>
 
 #include "device/DriverTransport.h"
+#include "device/FunctionTable.h"
+#include "device/MouseProtocol.h"
 #include "device/ProfileStore.h"
 #include "device/SettingsRecords.h"
 #include "platform/PointerSettings.h"
-#include "platform/ProtocolLog.h"
 #include "platform/Registry.h"
+#include "platform/WriteProgress.h"
 
-constexpr std::size_t kButtonTableSize = 64;
-constexpr std::size_t kDpiTableSize = 16;
-constexpr std::uint32_t kSlot3Code = 0x00030007;
-// Button index to button-table slot.
-constexpr int kButtonSlot[kButtonCount] = {0, 1, 2, 4, 5, 14, 15};
+// The code of each button in button order: nothing for a function without
+// one (its slot stays 0 and costs no pause).
+using ButtonCodes = std::array<std::optional<std::uint32_t>, kButtonCount>;
 
-using ButtonTable = std::array<std::uint8_t, kButtonTableSize>;
-using DpiTable = std::array<std::uint8_t, kDpiTableSize>;
-
-// The progress dialog as the write sequence drives it.
-class IWriteProgress {
-public:
-    virtual ~IWriteProgress() = default;
-    virtual void Open() = 0;              // create and show it
-    virtual void SetPosition(int position) = 0;
-    virtual void Close() = 0;             // destroy it
-};
-
-// Records the progress dialog's life and positions in a protocol log.
-class CRecordingProgress : public IWriteProgress {
-public:
-    explicit CRecordingProgress(ProtocolLog& log) : log_(log) {}
-    void Open() override { log_.push_back({ProtocolStep::ProgressOpened, 0, {}, true}); }
-    void SetPosition(int position) override {
-        log_.push_back({ProtocolStep::Progress, std::uint32_t(position), {}, true});
-    }
-    void Close() override { log_.push_back({ProtocolStep::ProgressClosed, 0, {}, true}); }
-
-private:
-    ProtocolLog& log_;
-};
-
-// The device code of a binding's function, or nothing for a type without one
-// (the slot then stays 0). Macros (type 6) get theirs from the macro write.
-std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& binding);
+// The bytes of a write, built from the settings alone.
 std::uint8_t DpiLevelCode(std::uint32_t dpi);
 DpiTable BuildDpiTable(const DeviceSettings& settings);
+// The codes placed by the slot map, slot 3's constant, every other slot 0.
+ButtonTable BuildButtonTable(const ButtonCodes& codes);
+std::uint32_t ButtonTableSlot(const ButtonTable& table, int slot);
 // The colour in use: the custom colour when its flag is set, else the preset colour.
 SettingPacket LightingColourPacket(const DeviceSettings& settings);
 SettingPacket LightingEffectPacket(const DeviceSettings& settings);
@@ -61,7 +36,6 @@ SettingPacket ButtonTablePacket();
 SettingPacket DpiTablePacket();
 SettingPacket ReportIntervalPacket(const DeviceSettings& settings);
 SettingPacket LiftHeightPacket(const DeviceSettings& settings);
-std::uint32_t ButtonTableSlot(const ButtonTable& table, int slot);
 
 // Windows pointer precision and speed from the settings.
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& settings);
@@ -81,6 +55,12 @@ public:
     const ButtonTable& LastButtonTable() const { return table_; }
 
 private:
+    // The sending steps, in the order of the write.
+    ButtonCodes SendButtonPass(const DeviceSettings& settings, bool showProgress);
+    bool SendButtonTable();
+    void SendIfOpen(const SettingPacket& packet);
+    void SendDpiTable(const DeviceSettings& settings);
+    bool SendRequired(const SettingPacket& packet);
     int Fail(bool showProgress);
     void Step(bool showProgress, int position);
 

@@ -78,21 +78,3 @@ std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
     }
     return p;
 }
-
-SettingPacket MacroAnnouncePacket(unsigned slot) {
-    return SettingPacket{{0x13, 0x01, std::uint8_t(slot), 0x00, 0x02, 0x00, 0x00, 0x00}};
-}
-
-std::size_t WriteMacroToDevice(CDriverLink& link, unsigned slot, const MacroRecord* record) {
-    if (!record) return 0;
-    MacroBuffer buffer;
-    std::size_t entries = EncodeMacro(*record, buffer);
-    if (slot <= kMacroSlotCount && link.HasDevice()) {
-        SettingPacket announce = MacroAnnouncePacket(slot);
-        if (link.SendSettingPacket(&announce)) {
-            link.Pauses().Pause(10);
-            link.SendDataChunks(buffer.data(), buffer.size());
-        }
-    }
-    return entries;
-}

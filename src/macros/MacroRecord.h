@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 constexpr std::uint32_t kMacroMagic = 0xE8E80010;   // readers test only the high 16 bits
 constexpr std::uint32_t kMacroMagicHigh = 0xE8E8;

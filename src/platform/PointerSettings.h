@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 class IPointerSettings {
 public:
@@ -12,12 +11,4 @@ public:
     // Thresholds and acceleration: {6, 10, 1} with enhanced precision, {0, 0, 0} without.
     virtual void SetMouse(const std::array<int, 3>& values) = 0;
     virtual void SetMouseSpeed(int speed) = 0;
-};
-
-class CRecordingPointerSettings : public IPointerSettings {
-public:
-    void SetMouse(const std::array<int, 3>& values) override { mouse.push_back(values); }
-    void SetMouseSpeed(int speed) override { speeds.push_back(speed); }
-    std::vector<std::array<int, 3>> mouse;
-    std::vector<int> speeds;
 };

@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,23 +35,3 @@ public:
 // Files on the disk (Win32 adapter on Windows, POSIX adapter on other hosts,
 // where backslashes in paths are taken as slashes).
 IProfileFiles& SystemProfileFiles();
-
-// Files in memory, with faults to inject. Paths compare exactly.
-class CMemoryProfileFiles : public IProfileFiles {
-public:
-    FileStatus Read(const std::u16string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) override;
-    FileStatus OpenExisting(const std::u16string& path) override;
-    FileStatus WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) override;
-    FileStatus CreateFolder(const std::u16string& path) override;
-
-    std::map<std::u16string, std::vector<std::uint8_t>> files;
-    std::set<std::u16string> folders;
-    // Opening these paths fails with the given reason (reads and writes).
-    std::map<std::u16string, FileStatus> openFaults;
-    // Writing fails after the temporary file was partly written (a full disk
-    // or a crash): the original must stay as it was.
-    bool failWrites = false;
-    // Folders must exist before a file is written into them.
-    bool requireFolders = false;
-    std::vector<std::u16string> writes;  // every successful WriteWhole, in order
-};

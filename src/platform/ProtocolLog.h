@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Pauses.h"
 
 struct ProtocolStep {
     enum Kind { Request, Pause, Progress, ProgressOpened, ProgressClosed } kind;
@@ -16,14 +15,3 @@ struct ProtocolStep {
 };
 
 using ProtocolLog = std::vector<ProtocolStep>;
-
-// Records each pause in the log instead of sleeping.
-class CRecordingPauses : public IPauses {
-public:
-    explicit CRecordingPauses(ProtocolLog& log) : log_(log) {}
-    void Pause(std::uint32_t ms) override { log_.push_back({ProtocolStep::Pause, ms, {}, true}); }
-
-private:
-    ProtocolLog& log_;
-};
-

@@ -8,6 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 enum VirtualMouseOp : std::uint32_t {
     VM_OP_OPEN = 1,      // the driver's device is opened by this connection
@@ -32,3 +37,34 @@ constexpr std::size_t kVirtualMouseMaxMessage = 64 * 1024;
 // The pipe is \\.\pipe\ followed by this name, unless Q7T_VIRTUAL_MOUSE_PIPE
 // names another one.
 constexpr wchar_t kVirtualMousePipeName[] = L"Q7TVirtualMouse";
+
+// The codec of both sides: portable, so that it is tested and fuzzed natively.
+
+// A request: the operation and its 32-bit arguments, then raw bytes.
+std::vector<std::uint8_t> EncodeVirtualMouseRequest(std::uint32_t op, std::initializer_list<std::uint32_t> words = {},
+                                                    const void* bytes = nullptr, std::size_t size = 0);
+// A reply: the status word, then the result bytes.
+std::vector<std::uint8_t> EncodeVirtualMouseReply(bool ok, const void* bytes = nullptr, std::size_t size = 0);
+
+struct VirtualMouseMessage {
+    std::uint32_t word;                   // request: the operation; reply: the status
+    std::span<const std::uint8_t> rest;   // arguments or result bytes
+};
+// Nothing for a message shorter than its first word.
+std::optional<VirtualMouseMessage> DecodeVirtualMouseMessage(std::span<const std::uint8_t> message);
+
+// The arguments of VM_OP_CONTROL. `in` is null when the caller passed no input buffer.
+struct VirtualMouseControl {
+    std::uint32_t code;
+    const std::uint8_t* in;
+    std::uint32_t inSize;
+    std::uint32_t outSize;
+    bool hasOut;
+};
+// Nothing unless the input is all there, the output fits a message, and an
+// input size comes with an input buffer.
+std::optional<VirtualMouseControl> DecodeVirtualMouseControl(std::span<const std::uint8_t> args);
+// The control index of VM_OP_PRESS (0..6), or nothing.
+std::optional<unsigned> DecodeVirtualMousePress(std::span<const std::uint8_t> args);
+// The search text of VM_OP_PRESENT (UTF-16LE; an odd last byte is ignored).
+std::u16string DecodeVirtualMousePresent(std::span<const std::uint8_t> args);

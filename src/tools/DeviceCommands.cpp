@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "buttons/KeyNames.h"
-#include "device/ApplyPlan.h"
+#include "tools/ApplyPlan.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "device/ProtocolTrace.h"

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "device/DriverTransport.h"
+#include "device/MouseProtocol.h"
 
 bool CSimulatedMouse::Open() {
     if (!plugged_) return false;
@@ -99,39 +100,42 @@ bool CSimulatedMouse::Setting(const std::uint8_t* p) {
     // received is dropped, not applied.
     target_ = Target::None;
     received_.clear();
-    std::uint32_t announced = std::uint32_t(p[3]) | std::uint32_t(p[4]) << 8;
-    switch (p[0]) {
-        case 0x12:
-            if (p[1] != 1 || p[2] != 0 || announced != 64) return Refuse("button table: malformed header");
-            target_ = Target::ButtonTable;
-            expected_ = 64;
+    SettingPacket packet;
+    std::memcpy(packet.bytes, p, sizeof packet.bytes);
+    std::uint32_t announced = AnnouncedLength(packet);
+    bool marked = p[kPacketValue] == kPacketMarker;
+    switch (p[kPacketSetting]) {
+        case kSettingButtonTable:
+            if (!marked || p[kPacketArgument] != 0 || announced != kButtonTableSize) return Refuse("button table: malformed header");
+            target_ = Target::Buttons;
+            expected_ = kButtonTableSize;
             return true;
-        case 0x13:
-            if (p[1] != 1 || p[2] < 1 || p[2] > 7 || announced != 512) return Refuse("macro: malformed header");
+        case kSettingMacro:
+            if (!marked || p[kPacketArgument] < 1 || p[kPacketArgument] > kMacroSlots || announced != kMacroImageSize) return Refuse("macro: malformed header");
             target_ = Target::Macro;
-            targetSlot_ = p[2];
-            expected_ = 512;
+            targetSlot_ = p[kPacketArgument];
+            expected_ = kMacroImageSize;
             return true;
-        case 0x11:
-            if (p[1] != 1 || p[2] != 3 || announced != 16) return Refuse("DPI table: malformed header");
-            target_ = Target::DpiTable;
-            expected_ = 16;
+        case kSettingDpiTable:
+            if (!marked || p[kPacketArgument] != kDpiLevelsSent || announced != kDpiTableSize) return Refuse("DPI table: malformed header");
+            target_ = Target::Dpi;
+            expected_ = kDpiTableSize;
             return true;
-        case 0x0C:
-            if (p[1] != 1) return Refuse("colour: malformed");
+        case kSettingColour:
+            if (!marked) return Refuse("colour: malformed");
             state_.green = p[2];
             state_.red = p[3];
             state_.blue = p[4];
             return true;
-        case 0x0D:
-            if (p[1] != 1) return Refuse("effect: malformed");
+        case kSettingEffect:
+            if (!marked) return Refuse("effect: malformed");
             state_.effect = {p[2], p[3], p[4]};
             return true;
-        case 0x01:
-            state_.reportInterval = p[1];
+        case kSettingReportInterval:
+            state_.reportInterval = p[kPacketValue];
             return true;
-        case 0x04:
-            state_.liftHeight = p[1];
+        case kSettingLiftHeight:
+            state_.liftHeight = p[kPacketValue];
             return true;
         default:
             return Refuse("unknown setting");
@@ -152,16 +156,16 @@ bool CSimulatedMouse::Data(const std::uint8_t* bytes, std::size_t length) {
 
 void CSimulatedMouse::Commit() {
     switch (target_) {
-        case Target::ButtonTable:
-            for (std::size_t i = 0; i < 16; ++i) state_.buttonTable[i] = ReadLE32(&received_[4 * i]);
+        case Target::Buttons:
+            for (std::size_t i = 0; i < kButtonTableSlots; ++i) state_.buttonTable[i] = ReadLE32(&received_[4 * i]);
             state_.buttonTableWritten = true;
             break;
         case Target::Macro:
-            std::memcpy(state_.macroSlots[targetSlot_ - 1].data(), received_.data(), 512);
+            std::memcpy(state_.macroSlots[targetSlot_ - 1].data(), received_.data(), kMacroImageSize);
             state_.macroWritten[targetSlot_ - 1] = true;
             break;
-        case Target::DpiTable:
-            std::memcpy(state_.dpiTable.data(), received_.data(), 16);
+        case Target::Dpi:
+            std::memcpy(state_.dpiTable.data(), received_.data(), kDpiTableSize);
             state_.dpiTableWritten = true;
             break;
         case Target::None:

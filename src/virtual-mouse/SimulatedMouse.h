@@ -12,21 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "device/MouseProtocol.h"
 #include "platform/DriverDevice.h"
 
 class CSimulatedMouse : public IDriverDevice {
 public:
     struct State {
-        std::array<std::uint32_t, 16> buttonTable{};            // the sixteen slots
-        std::array<std::array<std::uint8_t, 512>, 7> macroSlots{};  // slots 1..7 at index 0..6
-        std::array<std::uint8_t, 16> dpiTable{};
+        std::array<std::uint32_t, kButtonTableSlots> buttonTable{};
+        std::array<std::array<std::uint8_t, kMacroImageSize>, kMacroSlots> macroSlots{};  // slots 1..7 at index 0..6
+        DpiTable dpiTable{};
         std::uint8_t red = 0, green = 0, blue = 0;
         std::array<std::uint8_t, 3> effect{};                   // the effect triple
         std::uint8_t reportInterval = 0;
         std::uint8_t liftHeight = 0;
         bool buttonTableWritten = false;
         bool dpiTableWritten = false;
-        std::array<bool, 7> macroWritten{};
+        std::array<bool, kMacroSlots> macroWritten{};
     };
 
     // IDriverDevice
@@ -53,7 +54,7 @@ public:
     std::u16string hardwareId = u"USB\\VID_3F1C&PID_6B02&REV_0100";
 
 private:
-    enum class Target { None, ButtonTable, Macro, DpiTable };
+    enum class Target { None, Buttons, Macro, Dpi };
     bool Refuse(const char* why);
     bool Request(const std::uint8_t* r);
     bool Setting(const std::uint8_t* packet);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"

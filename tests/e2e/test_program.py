@@ -105,7 +105,17 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual((w["width"], w["height"]), (822, 544))
         self.assertLessEqual(abs(w["x"] - (1280 - 822) // 2), 2)
         self.assertLessEqual(abs(w["y"] - (1024 - 544) // 2), 40)
-        shot = self.shot("main-window", w)
+        # The window is visible before it has painted all of its skin and pages;
+        # the shot is taken once tab 1 and the button page are drawn (or at the end of the wait).
+        def painted():
+            shot = self.shot("main-window", w)
+            drawn = (differing_pixels(shot, (46, 56, 32, 30), ART / "main-pressed.bmp", (46, 56)) == 0 and
+                     differing_pixels(shot, (0, 96, 820, 342), ART / "button-page-normal.bmp", (0, 0)) < 820 * 342 // 10)
+            return shot if drawn else None
+        try:
+            shot = wait_for(painted, timeout=15, what="the main window painted")
+        except TimeoutError:
+            shot = self.shot("main-window", w)
         # Tab 1 marked: its rectangle shows the pressed look; the other tabs the normal one.
         self.assertEqual(differing_pixels(shot, (46, 56, 32, 30), ART / "main-pressed.bmp", (46, 56)), 0)
         self.assertEqual(differing_pixels(shot, (93, 56, 37, 30), ART / "main-normal.bmp", (93, 56)), 0)
@@ -190,7 +200,8 @@ class ProgramTest(unittest.TestCase):
     # 6
     def test_profile_two_keeps_its_own_name(self):
         w = self.start_plugged()
-        profile1 = self.app.profile(1).read_bytes() if self.app.profile(1).exists() else None
+        profile1 = wait_for(lambda: self.app.profile(1).exists() and self.app.profile(1).read_bytes(),
+                            what="profile 1 made at the first start")
         self.click_in(w, 260, 452)  # profile 2
         self.click_in(w, 176, 508)  # name box
         screen.key("ctrl+a")
@@ -201,8 +212,7 @@ class ProgramTest(unittest.TestCase):
         data = self.app.profile(2).read_bytes()
         self.assertEqual(len(data), PROFILE_SIZE)
         self.assertEqual(data[NAME_OFFSET:NAME_OFFSET + 14], "Gaming\0".encode("utf-16-le"))
-        if profile1 is not None:
-            self.assertEqual(self.app.profile(1).read_bytes(), profile1)
+        self.assertEqual(self.app.profile(1).read_bytes(), profile1)
         self.shot("profile-2", w)
 
     # 7

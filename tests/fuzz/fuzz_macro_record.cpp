@@ -5,7 +5,7 @@
 
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/MemoryRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/ApplyPlan.h"
+#include "tools/ApplyPlan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ApplyPlanInput input;

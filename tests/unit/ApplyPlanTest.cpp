@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "device/ApplyPlan.h"
+#include "tools/ApplyPlan.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "macros/MacroRecord.h"

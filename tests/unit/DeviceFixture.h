@@ -14,8 +14,10 @@
 #include "device/ProfileStore.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
-#include "platform/FakeDriverDevice.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryRegistry.h"
+#include "platform/fake/Recording.h"
+#include "platform/fake/MemoryProfileFiles.h"
 
 // What the main window would show; recorded.
 class CRecordingProfileView : public IProfileView {
@@ -25,8 +27,8 @@ public:
         programButtonShown = shown;
         programButtonText = name;
     }
-    void SetProfileSelection(const bool selected[kProfileCount], int index) override {
-        for (int i = 0; i < kProfileCount; ++i) this->selected[std::size_t(i)] = selected[i];
+    void SetProfileSelection(const bool marked[kProfileCount], int index) override {
+        for (int i = 0; i < kProfileCount; ++i) selected[std::size_t(i)] = marked[i];
         selectedIndex = index;
         ++selections;
     }

@@ -5,7 +5,8 @@
 
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
-#include "platform/FakeDriverDevice.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "device/ProtocolTrace.h"
+#include "device/MacroWrite.h"
 #include "macros/MacroEncoding.h"
-#include "platform/FakeDriverDevice.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "RegistryContract.h"
 #include "TestText.h"
 #include "macros/MacroStore.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/MemoryRegistry.h"
 
 namespace {
 

@@ -23,21 +23,7 @@ TEST(MainWindowRules, EachPageMarksItsTabAndOnlyTheMacroPageDisablesTheProfileCo
     for (int page : {0, 5, -1, 100}) EXPECT_FALSE(PlanForPage(page)) << page;
 }
 
-TEST(MainWindowRules, ProfileSelectorShapes) {
-    struct Case {
-        int x, y;
-        int selector;  // -1: none
-    };
-    const Case cases[] = {
-        {140, 452, 0}, {89, 440, 0},   // inside profile 1, near its left edge
-        {260, 452, 1}, {370, 452, 2}, {480, 452, 3}, {600, 452, 4},
-        {88, 460, -1},                 // below the cut corner of profile 1
-        {660, 466, -1},                // right of profile 5's lower edge
-        {400, 437, -1}, {400, 470, -1},  // above and below the strip
-        {10, 452, -1}, {700, 452, -1},
-        {222, 465, 1},                 // right of profile 1's slanted end: profile 2
-    };
-    for (const Case& c : cases) EXPECT_EQ(ProfileSelectorAt(c.x, c.y), c.selector) << c.x << "," << c.y;
+TEST(MainWindowRules, ProfileSelectorPolygons) {
     EXPECT_EQ(ProfileSelectorPolygon(0).size(), 7u);
     EXPECT_EQ(ProfileSelectorPolygon(4).back().y, 437);
     EXPECT_TRUE(ProfileSelectorPolygon(5).empty());

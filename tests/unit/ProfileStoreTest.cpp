@@ -179,6 +179,24 @@ TEST_F(ProfileStoreTest, ConfigInfoOfAnotherTypeIsReplacedWithZeros) {
     EXPECT_EQ(config->profiles[0].autoSwitch.get(), 0u);
 }
 
+TEST_F(ProfileStoreTest, SaveConfigInfoStoresTheTableOrSaysWhyNot) {
+    config->profiles[2].active = 1;
+    EXPECT_FALSE(store.SaveConfigInfo());  // no settings key yet: nothing is created
+    EXPECT_FALSE(registry.HasKey(kSettingsKey));
+
+    registry.PutValue(kSettingsKey, u"FirstRun", kRegBinary, {1, 0, 0, 0});
+    registry.denySetValue = true;
+    EXPECT_FALSE(store.SaveConfigInfo());
+    EXPECT_TRUE(Value(u"ConfigInfo").empty());
+
+    registry.denySetValue = false;
+    EXPECT_TRUE(store.SaveConfigInfo());
+    std::vector<std::uint8_t> stored = Value(u"ConfigInfo");
+    ASSERT_EQ(stored.size(), sizeof(ConfigInfo));
+    EXPECT_EQ(std::memcmp(stored.data(), &*config, sizeof(ConfigInfo)), 0);
+    EXPECT_EQ(registry.OpenHandleCount(), 0u);
+}
+
 TEST_F(ProfileStoreTest, ShortFileLoadsWithTrailingZeroAndIsSavedWhole) {
     std::vector<std::uint8_t> bytes = ProfileBytes(1000, u"Profile 1", 0x77);
     bytes.resize(sizeof(DeviceSettings));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/MemoryRegistry.h"
 
 namespace {
 

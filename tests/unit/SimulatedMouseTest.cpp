@@ -5,6 +5,7 @@
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
 #include "virtual-mouse/SimulatedMouse.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

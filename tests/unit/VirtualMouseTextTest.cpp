@@ -8,6 +8,7 @@
 #include "device/ProtocolTrace.h"
 #include "platform/ProtocolLog.h"
 #include "virtual-mouse/VirtualMouseText.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

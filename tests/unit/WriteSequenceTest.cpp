@@ -4,6 +4,7 @@
 #include "device/FunctionTypes.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 
@@ -175,38 +176,13 @@ TEST_F(WriteSequenceTest, RegistryAndFileProblemsDoNotFailTheWrite) {
     EXPECT_EQ(registry.accesses.back().access, 0x2001Fu);
 }
 
-TEST(DeviceCodes, EveryTypeWithACodeAndThoseWithout) {
-    struct Case {
-        std::uint32_t type;
-        std::uint32_t code;  // 0: none
-    } cases[] = {
-        {1, 0x00F00001},  {2, 0x00F10001},  {4, 0x00F20001},  {8, 0x00F40001},  {16, 0x00F30001},
-        {11, 0x00010004}, {22, 0x00020004}, {32, 0x00CD0003}, {33, 0x00B70003}, {34, 0x00B60003},
-        {35, 0x00B50003}, {37, 0x00E90003}, {38, 0x00EA0003}, {39, 0x00E20003}, {64, 0x001B0100},
-        {65, 0x00060100}, {66, 0x00190100}, {67, 0x001D0100}, {68, 0x00040100}, {69, 0x00090100},
-        {70, 0x00110100}, {71, 0x00130100}, {72, 0x00160100}, {81, 0x003D0400}, {82, 0x000F0800},
-        {84, 0x00150800}, {85, 0x00070800}, {116, 0x01C90006}, {117, 0x01CA0006}, {118, 0x01CB0006},
-        {122, 0x00000800}, {123, 0x00100800}, {124, 0x002B0400}, {125, 0x00140800}, {126, 0x00570800},
-        {127, 0x00560800}, {3, 0}, {12, 0}, {86, 0}, {87, 0}, {121, 0}, {133, 0}, {0, 0}, {9999, 0},
-    };
-    ButtonBinding b;
-    std::memset(&b, 0, sizeof b);
-    for (const Case& c : cases) {
-        b.type = c.type;
-        std::optional<std::uint32_t> code = DeviceCodeForBinding(b);
-        if (c.code == 0) {
-            EXPECT_FALSE(code) << c.type;
-        } else {
-            ASSERT_TRUE(code) << c.type;
-            EXPECT_EQ(*code, c.code) << c.type;
-        }
-    }
-    b.type = FunctionType::Combination;
-    b.data.combination.combinationCode = 0x00040500;
-    EXPECT_EQ(DeviceCodeForBinding(b), 0x00040500u);
-    b.type = FunctionType::AdvancedAction;
-    b.data.action.actionCode = AdvancedActionCode(kActionOpenProgram, 3);
-    EXPECT_EQ(DeviceCodeForBinding(b), 0x00D30006u);
+TEST(ButtonTableBuilder, SlotMapConstantSlotAndEmptySlots) {
+    ButtonCodes codes = {0x11111111, 0x22222222, std::nullopt, 0x44444444, 0, 0x66666666, 0x77777777};
+    ButtonTable t = BuildButtonTable(codes);
+    const std::uint32_t expected[kButtonTableSlots] = {0x11111111, 0x22222222, 0, kSlot3Code, 0x44444444, 0,
+                                                       0, 0, 0, 0, 0, 0, 0, 0, 0x66666666, 0x77777777};
+    for (int slot = 0; slot < int(kButtonTableSlots); ++slot)
+        EXPECT_EQ(ButtonTableSlot(t, slot), expected[slot]) << "slot " << slot;
 }
 
 TEST(SettingPackets, DpiTables) {

@@ -110,7 +110,7 @@ const ReadCase kReadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, XmlReadTest, testing::ValuesIn(kReadCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
 TEST(XmlReadAnsiTest, UndetectedBytesUseTheAnsiCodePage) {
     CXmlDocument doc;
@@ -190,7 +190,7 @@ const HtmlCase kHtmlCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Html, XmlHtmlCharsetTest, testing::ValuesIn(kHtmlCases),
-                         [](const testing::TestParamInfo<HtmlCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HtmlCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // Parse notes.
@@ -242,7 +242,7 @@ const NoteCase kNoteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Notes, XmlParseNoteTest, testing::ValuesIn(kNoteCases),
-                         [](const testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NoteCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // The element index.
@@ -656,7 +656,7 @@ const TextCase kTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, XmlChildTextTest, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 TEST(XmlChildTextTest, EmptyAndUnendedElementsHaveNoText) {
     CXmlDocument doc;
@@ -725,11 +725,17 @@ TEST(XmlFileTest, FixturesLoadAsTheirBytes) {
     }
 }
 
+// A folder of its own for one test, so that runs side by side never share one.
+std::filesystem::path UniqueTempFolder(const char* tag) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("q7t-xml-") + tag + "-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
 TEST(XmlFileTest, UnreadablePathGivesTheSystemMessage) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    const std::filesystem::path folder = temp / "q7t-xml-folder";
+    const std::filesystem::path folder = UniqueTempFolder("folder");
     std::filesystem::create_directories(folder);
-    const std::filesystem::path paths[] = {temp / "q7t-xml-missing" / "language.xml", folder};
+    const std::filesystem::path paths[] = {UniqueTempFolder("missing") / "language.xml", folder};
     for (const std::filesystem::path& path : paths) {
         CXmlDocument doc;
         ASSERT_TRUE(Load(doc, "<a>x</a>"sv));
@@ -748,7 +754,7 @@ TEST(XmlFileTest, UnreadablePathGivesTheSystemMessage) {
 }
 
 TEST(XmlFileTest, PathWithNonAsciiCharacters) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "q7t-xml-path";
+    const std::filesystem::path dir = UniqueTempFolder("path");
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / std::filesystem::path(u"spr\u00E5k \u0444.xml");
     {

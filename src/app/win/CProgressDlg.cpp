@@ -4,6 +4,7 @@
 
 #include "app/MainWindowRules.h"
 #include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -30,7 +31,7 @@ bool CProgressDlg::Open() {
 }
 
 BOOL CProgressDlg::OnInitDialog() {
-    SetWindowTextW(m_hWnd, reinterpret_cast<const wchar_t*>(kProgressDialogTitle));
+    SetWindowTextW(m_hWnd, WidePtr(kProgressDialogTitle));
     const std::wstring folder = ModuleFolder();
     m_background = LoadImageFile(SkinImagePath(folder, L"Progress_Normal.png"));
     m_barImage = LoadImageFile(SkinImagePath(folder, L"Progress_Over.png"));

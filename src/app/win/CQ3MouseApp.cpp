@@ -10,11 +10,11 @@
 #include "platform/Pauses.h"
 #include "platform/ProfileFiles.h"
 #include "platform/win/SystemDriverDevice.h"
+#include "platform/win/WideText.h"
 #include "platform/win/Win32Registry.h"
 
 namespace {
 
-std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ BOOL CQ3MouseApp::InitInstance() {
         return FALSE;
     }
 
-    m_mutex = CreateMutexW(nullptr, FALSE, W(kInstanceMutexName).c_str());
+    m_mutex = CreateMutexW(nullptr, FALSE, Wide(kInstanceMutexName).c_str());
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         HandOverToRunningInstance();
         return FALSE;
@@ -86,7 +86,7 @@ int CQ3MouseApp::ExitInstance() {
 }
 
 bool CQ3MouseApp::HandOverToRunningInstance() {
-    HWND running = FindWindowW(nullptr, W(kMainWindowTitle).c_str());
+    HWND running = FindWindowW(nullptr, Wide(kMainWindowTitle).c_str());
     if (!running) return false;
     return PostMessageW(running, kWmTrayNotify, 0, WM_LBUTTONDBLCLK) != FALSE;
 }

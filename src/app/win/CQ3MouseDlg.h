@@ -12,8 +12,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <memory>
 #include <string>
 
@@ -22,6 +20,9 @@
 #include "lighting/win/CLedSetDlg.h"
 #include "app/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
+#include "app/win/CMainWindowSkin.h"
+#include "app/win/CTrayIcon.h"
+#include "app/MainWindowController.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
 #include "device/ProfileStore.h"
@@ -33,7 +34,6 @@
 
 constexpr UINT IDD_MAIN_WINDOW = 102;
 constexpr UINT IDI_MAIN_ICON = 128;
-constexpr UINT kProfileNameBoxId = 1000;
 
 struct MainWindowPorts {
     IDriverDevice& device;
@@ -51,7 +51,7 @@ struct MainWindowPorts {
     IPointerSettings* pointer = nullptr;
 };
 
-class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress {
+class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress, private IMainWindowView {
 public:
     explicit CQ3MouseDlg(const MainWindowPorts& ports, HWND parent = nullptr);
     ~CQ3MouseDlg() override;
@@ -74,24 +74,24 @@ public:
     // What tests and the window's own handlers look at.
     CUSBDriver& Driver() { return m_driver; }
     CProfileStore& Profiles() { return m_profiles; }
-    int SelectedProfile() const { return m_selectedProfile; }
+    int SelectedProfile() const { return m_controller.SelectedProfile(); }
     int CurrentPage() const { return m_page; }
     bool Initialized() const { return m_initialized; }
-    bool Ended() const { return m_ended; }
-    bool ModalDialogOpen() const { return m_modalDialogOpen; }
-    bool TrayIconAdded() const { return m_trayAdded; }
-    const NOTIFYICONDATAW& TrayIconData() const { return m_tray; }
+    bool Ended() const { return m_controller.Ended(); }
+    bool ModalDialogOpen() const { return m_controller.ModalDialogOpen(); }
+    bool TrayIconAdded() const { return m_trayIcon.Added(); }
+    const NOTIFYICONDATAW& TrayIconData() const { return m_trayIcon.Data(); }
     CProgressDlg* ProgressDialog() const { return m_progress.get(); }
 
-    CGDIBitmapBtn& MinimiseButton() { return m_minimise; }
-    CGDIBitmapBtn& CloseButton() { return m_close; }
-    CGDIBitmapBtn& Tab(int page) { return m_tabs[page - 1]; }
-    CGDIBitmapBtn& ApplyButton() { return m_apply; }
-    CGDIBitmapBtn& ResetButton() { return m_reset; }
-    CGDIBitmapBtn& AutoSwitchBox() { return m_autoSwitch; }
-    CGDIBitmapBtn& ProgramButton() { return m_program; }
-    CIrrButton& ProfileSelector(int index) { return m_selectors[index]; }
-    HWND NameBox() const { return m_nameBox; }
+    CGDIBitmapBtn& MinimiseButton() { return m_controls.minimise; }
+    CGDIBitmapBtn& CloseButton() { return m_controls.close; }
+    CGDIBitmapBtn& Tab(int page) { return m_controls.tabs[page - 1]; }
+    CGDIBitmapBtn& ApplyButton() { return m_controls.apply; }
+    CGDIBitmapBtn& ResetButton() { return m_controls.reset; }
+    CGDIBitmapBtn& AutoSwitchBox() { return m_controls.autoSwitch; }
+    CGDIBitmapBtn& ProgramButton() { return m_controls.program; }
+    CIrrButton& ProfileSelector(int index) { return m_controls.selectors[index]; }
+    HWND NameBox() const { return m_controls.nameBox; }
     CButtonDlg* ButtonPage() const { return m_buttonPage.get(); }
     CADVDlg* PerformancePage() const { return m_performancePage.get(); }
     CLedSetDlg* LightingPage() const { return m_lightingPage.get(); }
@@ -108,7 +108,7 @@ protected:
 
     // The file-open dialog for a program to bind ("*.exe"); true with the
     // chosen path when confirmed.
-    virtual bool ChooseProgramFile(std::u16string& path);
+    bool ChooseProgramFile(std::u16string& path) override;
     // Timer 18: switching profiles by the foreground program.
     virtual void OnForegroundTimer() {}
     // WM_DEVICE_EVENT: the actions of a program-action event from the mouse.
@@ -120,35 +120,34 @@ private:
     void SetPosition(int position) override;
     void Close() override;
 
+    // IMainWindowView
+    std::u16string ProfileNameText() override;
+    bool AutoSwitchChecked() override { return m_controls.autoSwitch.GetCheck(); }
+    void SetAutoSwitchChecked(bool checked) override { m_controls.autoSwitch.SetCheck(checked); }
+    void SetProgramText(const std::u16string& text) override;
+    void SetProgramButtonVisible(bool shown) override;
+    void MarkProfileSelector(int index) override;
+    void RedrawFromSettings() override;
+    bool ConfirmReset() override;
+    void ShowMessage(const std::u16string& text) override;
+
     void CreateControls();
-    void CreateButton(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed,
-                      HBITMAP disabled);
     void CreatePages();
-    void AddTrayIcon();
-    void RemoveTrayIcon();
-    void Paint();
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);
-    void ShowTrayMenu();
+    void HideWindow(int showCommand);
     void OnDeviceChange(WPARAM event, LPARAM data);
     // Opens the driver device and enables the mouse; true when both were taken.
     bool ReconnectDevice();
     void OnReconnectTimer();
-    void SelectProfile(int index);
-    void Apply();
-    void Reset();
-    void OnAutoSwitchBox();
-    void OnProgramButton();
     void CloseSkinnedMenu();
     bool IsMousePresent();
     bool IsOwnWindow(HWND hwnd) const;
 
     IDriverDevice& m_device;
-    IRegistry& m_registry;
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
-    std::u16string m_programFolder;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;
@@ -156,17 +155,11 @@ private:
     CUSBDriver m_driver;
     CProfileStore m_profiles;
     CSettingsWriter m_writer;
+    CMainWindowController m_controller;
 
     HICON m_icon = nullptr;
-    HBITMAP m_normal = nullptr, m_over = nullptr, m_pressed = nullptr;  // bitmaps 130, 131, 129
-    HFONT m_textFont = nullptr;
-    HBRUSH m_nameBoxBrush = nullptr;
-
-    CGDIBitmapBtn m_minimise, m_close;
-    CGDIBitmapBtn m_tabs[4];
-    CGDIBitmapBtn m_apply, m_reset, m_autoSwitch, m_program;
-    CIrrButton m_selectors[kProfileCount];
-    HWND m_nameBox = nullptr;
+    CMainWindowSkin m_skin;
+    MainWindowControls m_controls;
 
     std::unique_ptr<CButtonDlg> m_buttonPage;
     std::unique_ptr<CADVDlg> m_performancePage;
@@ -174,15 +167,9 @@ private:
     std::unique_ptr<CMacroDlg> m_macroPage;
     std::unique_ptr<CProgressDlg> m_progress;
 
-    NOTIFYICONDATAW m_tray{};
-    bool m_trayAdded = false;
+    CTrayIcon m_trayIcon;
     HDEVNOTIFY m_deviceNotify = nullptr;
     WINDOWPLACEMENT m_placement{};
-    int m_selectedProfile = 0;
     int m_page = 0;
     bool m_initialized = false;
-    bool m_ended = false;
-    // The first modal-dialog flag: set around the Reset question and the
-    // auto-switch file dialog. (The second is InfoMessageShowing().)
-    bool m_modalDialogOpen = false;
 };

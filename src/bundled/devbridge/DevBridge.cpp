@@ -21,9 +21,9 @@ extern "C" {
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "platform/win/WideText.h"
 
-constexpr wchar_t kMouseHardwareId[] = L"VID_3F1C&PID_6B02";
+namespace {
 
 bool HasCollection(HANDLE device, DWORD usagePage, DWORD usage) {
     if (usagePage == 0) return true;
@@ -57,7 +57,7 @@ extern "C" __declspec(dllexport) HANDLE __cdecl OpenHidDevice(DWORD usagePage, D
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
         if (!::SetupDiGetDeviceInterfaceDetailW(set, &item, detail, needed, nullptr, nullptr)) continue;
         // An interface path names the device's hardware ID: \\?\hid#vid_3f1c&pid_6b02&mi_01#...
-        if (!::StrStrIW(detail->DevicePath, kMouseHardwareId)) continue;
+        if (!::StrStrIW(detail->DevicePath, WidePtr(kMouseHardwareId))) continue;
         DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
         HANDLE h = ::CreateFileW(detail->DevicePath, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                  flags, nullptr);

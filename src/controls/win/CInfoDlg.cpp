@@ -1,6 +1,7 @@
 #include "controls/win/CInfoDlg.h"
 
 #include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr COLORREF kTextColor = 0x676153;
 // the main window exit when the inner one closes.
 int g_infoMessages = 0;
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void CInfoDlg::SetSkins(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
 }
 
 BOOL CInfoDlg::OnInitDialog() {
-    SetWindowTextW(m_hWnd, kInfoDialogTitle);
+    SetWindowTextW(m_hWnd, WidePtr(kInfoDialogTitle));
     if (!m_skinsGiven) {
         const bool question = mode == 1;
         m_skins.Load(question ? IDB_INFO_QUESTION_NORMAL : IDB_INFO_OK_NORMAL,

@@ -20,9 +20,6 @@ constexpr UINT IDB_INFO_QUESTION_NORMAL = 147;
 constexpr UINT IDB_INFO_QUESTION_OVER = 149;
 constexpr UINT IDB_INFO_QUESTION_PRESSED = 145;
 
-// The window text by which the main window finds open information dialogs.
-inline constexpr wchar_t kInfoDialogTitle[] = L"VeldaQ7TInfoDlg";
-
 class CInfoDlg : public CDialog {
 public:
     explicit CInfoDlg(HWND parent = nullptr);

@@ -1,9 +1,10 @@
 #include <windows.h>
 
 #include "platform/BinaryFile.h"
+#include "platform/win/WideText.h"
 
 CBinaryFile::CBinaryFile(const std::u16string& path) {
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE file = CreateFileW(WidePtr(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) m_handle = reinterpret_cast<std::intptr_t>(file);
     else Fail();

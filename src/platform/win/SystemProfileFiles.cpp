@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include "platform/ProfileFiles.h"
+#include "platform/win/WideText.h"
 
 namespace {
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 FileStatus StatusOf(DWORD error) {
     switch (error) {

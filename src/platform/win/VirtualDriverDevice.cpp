@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
 
@@ -19,7 +19,10 @@ private:
     SRWLOCK& lock_;
 };
 
-bool Answered(const std::vector<std::uint8_t>& reply) { return reply.size() >= 4 && ReadLE32(reply.data()) == 1; }
+bool Answered(const std::vector<std::uint8_t>& reply) {
+    std::optional<VirtualMouseMessage> m = DecodeVirtualMouseMessage(reply);
+    return m && m->word == 1;
+}
 }  // namespace
 
 CVirtualDriverDevice::CVirtualDriverDevice() : pipePath_(VirtualMousePipePath()) {}
@@ -32,7 +35,7 @@ bool CVirtualDriverDevice::Open() {
     HANDLE h = ConnectVirtualMouse(pipePath_);
     if (!h) return false;
     std::vector<std::uint8_t> reply;
-    if (!VirtualMouseTransact(h, VirtualMouseRequest(VM_OP_OPEN), reply) || !Answered(reply)) {
+    if (!VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_OPEN), reply) || !Answered(reply)) {
         ::CloseHandle(h);
         return false;
     }
@@ -45,7 +48,7 @@ bool CVirtualDriverDevice::Control(std::uint32_t code, const void* in, std::size
                                    std::size_t outSize) {
     if (inSize > kVirtualMouseMaxMessage / 2 || outSize > kVirtualMouseMaxMessage / 2) return false;
     std::uint32_t flags = (in ? VM_CONTROL_HAS_IN : 0) | (out ? VM_CONTROL_HAS_OUT : 0);
-    std::vector<std::uint8_t> request = VirtualMouseRequest(
+    std::vector<std::uint8_t> request = EncodeVirtualMouseRequest(
         VM_OP_CONTROL, {code, flags, std::uint32_t(in ? inSize : 0), std::uint32_t(outSize)}, in, in ? inSize : 0);
     std::vector<std::uint8_t> reply;
     {
@@ -67,7 +70,7 @@ void CVirtualDriverDevice::Close() {
     HANDLE h = pipe_.exchange(nullptr);
     if (!h) return;
     std::vector<std::uint8_t> reply;
-    VirtualMouseTransact(h, VirtualMouseRequest(VM_OP_CLOSE), reply);  // the handle goes either way
+    VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_CLOSE), reply);  // the handle goes either way
     ::CloseHandle(h);
 }
 
@@ -76,7 +79,7 @@ bool CVirtualDriverDevice::IsDevicePresent(std::u16string_view part) {
     HANDLE h = ConnectVirtualMouse(pipePath_);
     if (!h) return false;
     std::vector<std::uint8_t> reply;
-    bool present = VirtualMouseTransact(h, VirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2), reply) &&
+    bool present = VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2), reply) &&
                    Answered(reply);
     ::CloseHandle(h);
     return present;

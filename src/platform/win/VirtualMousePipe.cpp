@@ -1,8 +1,5 @@
 #include "platform/win/VirtualMousePipe.h"
 
-#include <cstring>
-
-#include "device/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 
 std::wstring VirtualMousePipePath() {
@@ -46,17 +43,4 @@ bool VirtualMouseTransact(HANDLE pipe, const std::vector<std::uint8_t>& request,
         if (::GetLastError() != ERROR_MORE_DATA || reply.size() > kVirtualMouseMaxMessage) return false;
     }
     return reply.size() >= 4;
-}
-
-std::vector<std::uint8_t> VirtualMouseRequest(std::uint32_t op, std::initializer_list<std::uint32_t> words,
-                                              const void* bytes, std::size_t size) {
-    std::vector<std::uint8_t> r(4 * (1 + words.size()) + size);
-    WriteLE32(r.data(), op);
-    std::size_t at = 4;
-    for (std::uint32_t w : words) {
-        WriteLE32(r.data() + at, w);
-        at += 4;
-    }
-    if (size) std::memcpy(r.data() + at, bytes, size);
-    return r;
 }

@@ -18,7 +18,3 @@ HANDLE ConnectVirtualMouse(const std::wstring& pipePath, DWORD waitMs = 2000);
 // One request message out, one reply message back. False when the pipe broke
 // or the reply is shorter than its status word.
 bool VirtualMouseTransact(HANDLE pipe, const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply);
-
-// A request: the operation and its 32-bit arguments, then raw bytes.
-std::vector<std::uint8_t> VirtualMouseRequest(std::uint32_t op, std::initializer_list<std::uint32_t> words = {},
-                                              const void* bytes = nullptr, std::size_t size = 0);

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "platform/win/WideText.h"
+
 namespace {
-std::wstring Wide(std::u16string_view s) {
-    std::wstring w(s.begin(), s.end());
+// Key paths without a trailing backslash, which the registry refuses.
+std::wstring KeyPath(std::u16string_view s) {
+    std::wstring w = Wide(s);
     while (!w.empty() && w.back() == L'\\') w.pop_back();
     return w;
 }
@@ -13,7 +16,7 @@ HKEY Key(RegKey key) { return reinterpret_cast<HKEY>(key); }
 
 long CWin32Registry::OpenKey(std::u16string_view path, std::uint32_t access, RegKey& key) {
     HKEY out = nullptr;
-    LONG result = ::RegOpenKeyExW(root_, Wide(path).c_str(), 0, access, &out);
+    LONG result = ::RegOpenKeyExW(root_, KeyPath(path).c_str(), 0, access, &out);
     key = result == ERROR_SUCCESS ? reinterpret_cast<RegKey>(out) : kNoRegKey;
     return result;
 }
@@ -21,7 +24,7 @@ long CWin32Registry::OpenKey(std::u16string_view path, std::uint32_t access, Reg
 long CWin32Registry::CreateKey(std::u16string_view path, std::uint32_t access, RegKey& key, bool& created) {
     HKEY out = nullptr;
     DWORD disposition = 0;
-    LONG result = ::RegCreateKeyExW(root_, Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+    LONG result = ::RegCreateKeyExW(root_, KeyPath(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
                                     &out, &disposition);
     key = result == ERROR_SUCCESS ? reinterpret_cast<RegKey>(out) : kNoRegKey;
     created = result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
@@ -54,7 +57,7 @@ long CWin32Registry::EnumKey(RegKey key, std::uint32_t index, std::u16string& na
 }
 
 long CWin32Registry::DeleteKey(RegKey key, std::u16string_view subkey) {
-    return ::RegDeleteKeyW(Key(key), Wide(subkey).c_str());
+    return ::RegDeleteKeyW(Key(key), KeyPath(subkey).c_str());
 }
 
 void CWin32Registry::CloseKey(RegKey key) {

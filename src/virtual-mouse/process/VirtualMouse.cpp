@@ -22,18 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "device/ByteOrder.h"
 #include "device/DriverTransport.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
+#include "platform/win/WideText.h"
 #include "virtual-mouse/SimulatedMouse.h"
 #include "virtual-mouse/VirtualMouseText.h"
 
 namespace {
 
-constexpr wchar_t kMainWindowTitle[] = L"Velda Q7T Mouse Driver Program";
 // The USB device interface class and the path a plugged-in mouse would have.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 constexpr wchar_t kDevicePath[] = L"\\\\?\\USB#VID_3F1C&PID_6B02#Q7TVIRTUAL0001#{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
 // Longest a script waits for the main window to take a device notification.
 constexpr UINT kNotifyTimeoutMs = 10000;
@@ -53,10 +52,7 @@ std::string Hex8(std::uint32_t v) {
 }
 
 std::vector<std::uint8_t> Reply(bool ok, const void* bytes = nullptr, std::size_t size = 0) {
-    std::vector<std::uint8_t> r(4 + size);
-    WriteLE32(r.data(), ok ? 1 : 0);
-    if (size) std::memcpy(r.data() + 4, bytes, size);
-    return r;
+    return EncodeVirtualMouseReply(ok, bytes, size);
 }
 std::vector<std::uint8_t> TextReply(const std::string& text) { return Reply(true, text.data(), text.size()); }
 
@@ -87,7 +83,7 @@ private:
     static DWORD WINAPI ConnectionThread(LPVOID argument);
     void Serve(HANDLE pipe, int id);
     std::vector<std::uint8_t> Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id);
-    std::vector<std::uint8_t> Control(const std::uint8_t* args, std::size_t size, HANDLE pipe, int id);
+    std::vector<std::uint8_t> Control(std::span<const std::uint8_t> args, HANDLE pipe, int id);
     std::vector<std::uint8_t> Press(unsigned control);
     std::vector<std::uint8_t> SetPlugged(bool plugged);
     void Log(const std::string& line);
@@ -242,10 +238,10 @@ void VirtualMouseProcess::Serve(HANDLE pipe, int id) {
 }
 
 std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id) {
-    if (request.size() < 4) return Reply(false);
-    const std::uint8_t* args = request.data() + 4;
-    std::size_t size = request.size() - 4;
-    switch (ReadLE32(request.data())) {
+    std::optional<VirtualMouseMessage> message = DecodeVirtualMouseMessage(request);
+    if (!message) return Reply(false);
+    std::span<const std::uint8_t> args = message->rest;
+    switch (message->word) {
         case VM_OP_OPEN: {
             Locked hold(lock_);
             // One program holds the device at a time: a new open replaces an
@@ -270,10 +266,9 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
             return Reply(true);
         }
         case VM_OP_CONTROL:
-            return Control(args, size, pipe, id);
+            return Control(args, pipe, id);
         case VM_OP_PRESENT: {
-            std::u16string part(size / 2, u'\0');
-            if (size) std::memcpy(part.data(), args, part.size() * 2);
+            std::u16string part = DecodeVirtualMousePresent(args);
             Locked hold(lock_);
             return Reply(mouse_.IsDevicePresent(part));
         }
@@ -281,9 +276,10 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
             return SetPlugged(true);
         case VM_OP_UNPLUG:
             return SetPlugged(false);
-        case VM_OP_PRESS:
-            if (size != 4 || ReadLE32(args) > 6) return Reply(false);
-            return Press(ReadLE32(args));
+        case VM_OP_PRESS: {
+            std::optional<unsigned> control = DecodeVirtualMousePress(args);
+            return control ? Press(*control) : Reply(false);
+        }
         case VM_OP_STATE: {
             Locked hold(lock_);
             return TextReply(RenderStateJson(mouse_, plugged_));
@@ -295,18 +291,13 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
     }
 }
 
-std::vector<std::uint8_t> VirtualMouseProcess::Control(const std::uint8_t* args, std::size_t size, HANDLE pipe,
-                                                       int id) {
-    if (size < 16) return Reply(false);
-    std::uint32_t code = ReadLE32(args);
-    std::uint32_t flags = ReadLE32(args + 4);
-    std::uint32_t inSize = ReadLE32(args + 8);
-    std::uint32_t outSize = ReadLE32(args + 12);
-    // The input must be all there, and the output no bigger than a message.
-    if (size - 16 != inSize || outSize > kVirtualMouseMaxMessage / 2 || (!(flags & VM_CONTROL_HAS_IN) && inSize))
-        return Reply(false);
-    const std::uint8_t* in = (flags & VM_CONTROL_HAS_IN) ? args + 16 : nullptr;
-    std::vector<std::uint8_t> out(outSize);
+std::vector<std::uint8_t> VirtualMouseProcess::Control(std::span<const std::uint8_t> args, HANDLE pipe, int id) {
+    std::optional<VirtualMouseControl> control = DecodeVirtualMouseControl(args);
+    if (!control) return Reply(false);
+    std::uint32_t code = control->code;
+    const std::uint8_t* in = control->in;
+    std::uint32_t inSize = control->inSize;
+    std::vector<std::uint8_t> out(control->outSize);
 
     Locked hold(lock_);
     Log(FormatRequestLogLine(::GetTickCount64() - start_, code, in, inSize));
@@ -315,7 +306,7 @@ std::vector<std::uint8_t> VirtualMouseProcess::Control(const std::uint8_t* args,
         // Not the open device (unplugged since, or replaced): the request fails.
     } else {
         int refusals = mouse_.Refusals();
-        ok = mouse_.Control(code, in, inSize, (flags & VM_CONTROL_HAS_OUT) ? out.data() : nullptr, outSize);
+        ok = mouse_.Control(code, in, inSize, control->hasOut ? out.data() : nullptr, out.size());
         if (mouse_.Refusals() != refusals && code != IOCTL_READ_EVENT)
             Print(stdout, "VirtualMouse: refused " + RequestName(code, in, inSize) + ": " + mouse_.LastRefusal());
         if (ok && code == IOCTL_SEND_REQUEST && ReadLE32(in) == DRV_REGISTER) BindSemaphore(pipe);
@@ -395,7 +386,7 @@ int VirtualMouseProcess::Announce(bool arrived) {
         [](HWND w, LPARAM list) -> BOOL {
             wchar_t title[64] = {};
             ::GetWindowTextW(w, title, int(std::size(title)));
-            if (std::wcscmp(title, kMainWindowTitle) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+            if (std::wcscmp(title, WidePtr(kMainWindowTitle)) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&targets));
@@ -405,7 +396,7 @@ int VirtualMouseProcess::Announce(bool arrived) {
     auto* b = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
     b->dbcc_size = DWORD(buffer.size());
     b->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    b->dbcc_classguid = kUsbDeviceInterface;
+    b->dbcc_classguid = ToGuid(kUsbDeviceInterface);
     std::memcpy(b->dbcc_name, kDevicePath, nameChars * sizeof(wchar_t));
 
     int told = 0;
@@ -433,11 +424,11 @@ std::wstring LogPath() {
 int SendCommand(const VirtualMouseCommand& c, const std::wstring& pipePath) {
     std::vector<std::uint8_t> request;
     switch (c.kind) {
-        case VirtualMouseCommand::Plug: request = VirtualMouseRequest(VM_OP_PLUG); break;
-        case VirtualMouseCommand::Unplug: request = VirtualMouseRequest(VM_OP_UNPLUG); break;
-        case VirtualMouseCommand::Press: request = VirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
-        case VirtualMouseCommand::State: request = VirtualMouseRequest(VM_OP_STATE); break;
-        case VirtualMouseCommand::Quit: request = VirtualMouseRequest(VM_OP_QUIT); break;
+        case VirtualMouseCommand::Plug: request = EncodeVirtualMouseRequest(VM_OP_PLUG); break;
+        case VirtualMouseCommand::Unplug: request = EncodeVirtualMouseRequest(VM_OP_UNPLUG); break;
+        case VirtualMouseCommand::Press: request = EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
+        case VirtualMouseCommand::State: request = EncodeVirtualMouseRequest(VM_OP_STATE); break;
+        case VirtualMouseCommand::Quit: request = EncodeVirtualMouseRequest(VM_OP_QUIT); break;
         default: return 2;
     }
     HANDLE pipe = ConnectVirtualMouse(pipePath, 5000);

@@ -7,9 +7,10 @@
 
 #include "device/ProtocolTrace.h"
 #include "device/win/CUSBDriver.h"
-#include "platform/FakeDriverDevice.h"
+#include "platform/fake/FakeDriverDevice.h"
 #include "platform/win/Win32DriverDevice.h"
 #include "virtual-mouse/SimulatedMouse.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

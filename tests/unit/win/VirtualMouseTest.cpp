@@ -23,6 +23,7 @@
 #include "platform/win/VirtualDriverDevice.h"
 #include "platform/win/VirtualMousePipe.h"
 #include "platform/win/Win32DriverDevice.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "DeviceFixture.h"
 #include "localization/TextTable.h"
 #include "platform/win/Win32Registry.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

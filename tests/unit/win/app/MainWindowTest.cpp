@@ -24,9 +24,10 @@
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
-#include "platform/FakeDriverDevice.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryRegistry.h"
 #include "virtual-mouse/SimulatedMouse.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 
@@ -255,14 +256,26 @@ TEST_F(MainWindowTest, ControlsSitAtTheirRectangles) {
     EXPECT_FALSE(w.Tab(2).overLook);
     EXPECT_FALSE(IsWindowVisible(w.ProgramButton().Hwnd())) << "no auto-switch program yet";
 
-    // The selector's shape is its polygon: the window region agrees with the rule.
-    for (int k = 0; k < kProfileCount; ++k) {
-        const RECT& b = w.ProfileSelector(k).Bounds();
-        for (POINT p : {POINT{b.left + 30, 452}, POINT{b.left + 1, 466}, POINT{b.right - 2, 439}}) {
-            bool inside = w.ProfileSelector(k).HitTest(POINT{p.x - b.left, p.y - b.top});
-            EXPECT_EQ(inside, PointInPolygon(ProfileSelectorPolygon(k), p.x + 0.5, p.y + 0.5))
-                << "profile " << k + 1 << " at " << p.x << "," << p.y;
+    // Each selector answers clicks inside its own slanted shape only.
+    struct Point {
+        int x, y;
+        int selector;  // -1: none
+    } points[] = {
+        {140, 452, 0}, {89, 440, 0},     // inside profile 1, near its left edge
+        {260, 452, 1}, {370, 452, 2}, {480, 452, 3}, {600, 452, 4},
+        {88, 460, -1},                   // below the cut corner of profile 1
+        {660, 466, -1},                  // right of profile 5's lower edge
+        {400, 437, -1}, {400, 470, -1},  // above and below the strip
+        {10, 452, -1}, {700, 452, -1},
+        {222, 465, 1},                   // right of profile 1's slanted end: profile 2
+    };
+    for (const Point& p : points) {
+        int hit = -1;
+        for (int k = 0; k < kProfileCount && hit < 0; ++k) {
+            const RECT& b = w.ProfileSelector(k).Bounds();
+            if (w.ProfileSelector(k).HitTest(POINT{p.x - b.left, p.y - b.top})) hit = k;
         }
+        EXPECT_EQ(hit, p.selector) << p.x << "," << p.y;
     }
 }
 

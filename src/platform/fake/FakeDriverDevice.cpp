@@ -1,8 +1,8 @@
-#include "platform/FakeDriverDevice.h"
+#include "platform/fake/FakeDriverDevice.h"
 
 #include <cstring>
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 bool CFakeDriverDevice::Open() {
     ++opens;

@@ -1,4 +1,4 @@
-#include "device/ApplyPlan.h"
+#include "tools/ApplyPlan.h"
 
 #include <cstring>
 #include <memory>
@@ -7,8 +7,10 @@
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
 #include "macros/MacroStore.h"
-#include "platform/FakeDriverDevice.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryRegistry.h"
+#include "platform/fake/Recording.h"
+#include "platform/fake/MemoryProfileFiles.h"
 
 namespace {
 class CSilentView : public IProfileView {

@@ -1,4 +1,4 @@
-#include "platform/ProfileFiles.h"
+#include "platform/fake/MemoryProfileFiles.h"
 
 namespace {
 std::u16string FolderOf(const std::u16string& path) {

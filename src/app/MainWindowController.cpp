@@ -1,0 +1,114 @@
+#include "app/MainWindowController.h"
+
+#include "app/MainWindowRules.h"
+#include "device/DriverTransport.h"
+#include "localization/TextTable.h"
+#include "macros/MacroStore.h"
+#include "platform/ByteOrder.h"
+
+namespace {
+// dbt.h: the events and the broadcast layout the main window reads.
+constexpr std::uintptr_t kDeviceArrival = 0x8000;         // DBT_DEVICEARRIVAL
+constexpr std::uintptr_t kDeviceRemoveComplete = 0x8004;  // DBT_DEVICEREMOVECOMPLETE
+constexpr std::uint32_t kDeviceInterfaceType = 5;         // DBT_DEVTYP_DEVICEINTERFACE
+constexpr std::size_t kBroadcastSize = 0;                 // dbch_size
+constexpr std::size_t kBroadcastType = 4;                 // dbch_devicetype
+constexpr std::size_t kInterfaceName = 28;                // dbcc_name, after the class GUID at 12
+}  // namespace
+
+MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const std::uint8_t> b) {
+    if (event != kDeviceArrival && event != kDeviceRemoveComplete) return MouseNotification::None;
+    if (b.size() <= kInterfaceName || ReadLE32(&b[kBroadcastType]) != kDeviceInterfaceType) return MouseNotification::None;
+    // The name runs to the end of the structure as the system gave its size.
+    std::size_t size = ReadLE32(&b[kBroadcastSize]);
+    if (size > b.size()) size = b.size();
+    std::u16string path;
+    for (std::size_t at = kInterfaceName; at + 1 < size; at += 2) {
+        char16_t c = char16_t(b[at] | b[at + 1] << 8);
+        if (c == 0) break;
+        path.push_back(c);
+    }
+    if (!IsMouseDevicePath(path)) return MouseNotification::None;
+    return event == kDeviceArrival ? MouseNotification::Arrived : MouseNotification::Removed;
+}
+
+void CMainWindowController::SelectProfile(int index) {
+    view_.MarkProfileSelector(index);
+    selected_ = index;
+    profiles_.SwitchProfile(index, false);
+}
+
+void CMainWindowController::Apply() {
+    SetTextField(profiles_.Settings().profileName, view_.ProfileNameText());
+    writer_.WriteSettingsToDevice(true);
+}
+
+void CMainWindowController::Reset() {
+    modalDialogOpen_ = true;
+    bool confirmed = view_.ConfirmReset();
+    modalDialogOpen_ = false;
+    if (!confirmed || ended_ || !IsMousePresent(device_)) return;
+    ResetCurrentProfile(profiles_.Settings(), profiles_.Config(), profiles_.CurrentProfile());
+    view_.SetAutoSwitchChecked(false);
+    view_.RedrawFromSettings();
+    writer_.WriteSettingsToDevice(true);
+}
+
+// The file dialog for a program; its file name, or false when none was chosen
+// or the window ended meanwhile. Only the auto-switch box guards exit with it.
+bool CMainWindowController::ChooseProgram(std::u16string& name, bool guardExit) {
+    modalDialogOpen_ = guardExit;
+    std::u16string path;
+    bool chosen = view_.ChooseProgramFile(path);
+    modalDialogOpen_ = false;
+    if (!chosen || ended_) return false;
+    name = ProgramFileName(path);
+    return true;
+}
+
+void CMainWindowController::OnAutoSwitchBox() {
+    int current = profiles_.CurrentProfile();
+    if (view_.AutoSwitchChecked()) {
+        ClearProgram(profiles_.Config(), current);
+        view_.SetProgramButtonVisible(false);
+        view_.SetAutoSwitchChecked(false);
+        return;
+    }
+    view_.SetAutoSwitchChecked(true);
+    std::u16string name;
+    bool chosen = ChooseProgram(name, true);
+    if (ended_) return;
+    ProgramChoice choice = chosen ? ::ChooseProgram(profiles_.Config(), current, name, true) : ProgramChoice::NoProfile;
+    if (choice == ProgramChoice::Stored) {
+        view_.SetProgramText(name);
+        view_.SetProgramButtonVisible(true);
+        return;
+    }
+    if (choice == ProgramChoice::Duplicate) view_.ShowMessage(str_msg7);
+    view_.SetAutoSwitchChecked(false);
+}
+
+void CMainWindowController::OnProgramButton() {
+    std::u16string name;
+    if (!ChooseProgram(name, false)) return;
+    switch (::ChooseProgram(profiles_.Config(), profiles_.CurrentProfile(), name, false)) {
+    case ProgramChoice::Stored:
+        view_.SetProgramText(name);
+        break;
+    case ProgramChoice::Duplicate:
+        view_.ShowMessage(str_msg7);
+        break;
+    case ProgramChoice::NoProfile:
+        break;
+    }
+}
+
+void CMainWindowController::RefreshMacroNames() {
+    int current = profiles_.CurrentProfile();
+    if (current < 0) return;
+    const ProfileEntry& entry = profiles_.Config().profiles[current];
+    for (int i = 0; i < kButtonCount; ++i) {
+        std::optional<MacroRecord> macro = LoadMacro(registry_, entry.macroIds[i].get());
+        if (macro) SetTextField(profiles_.Settings().bindings[i].displayText, macro->Name());
+    }
+}

@@ -1,0 +1,86 @@
+// What the main window's buttons do, without the window: Apply, Reset, the
+// profile selection, the auto-switch box and its program, the macro names of
+// the current profile, the exit guard and the decoding of device
+// notifications. The window implements IMainWindowView and turns its
+// messages into calls here; the native tests drive it on the fakes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "device/ProfileStore.h"
+#include "device/WriteSequence.h"
+#include "platform/DriverDevice.h"
+#include "platform/Registry.h"
+
+class IMainWindowView {
+public:
+    virtual ~IMainWindowView() = default;
+    // The text of the profile name box.
+    virtual std::u16string ProfileNameText() = 0;
+    virtual bool AutoSwitchChecked() = 0;
+    virtual void SetAutoSwitchChecked(bool checked) = 0;
+    virtual void SetProgramText(const std::u16string& text) = 0;
+    virtual void SetProgramButtonVisible(bool shown) = 0;
+    // Marks selector `index` and unmarks the others.
+    virtual void MarkProfileSelector(int index) = 0;
+    // Redraws the window and every page from the records.
+    virtual void RedrawFromSettings() = 0;
+    // The modal questions and messages (str_resetinfo with OK and Cancel; an
+    // OK message; the file-open dialog for a program).
+    virtual bool ConfirmReset() = 0;
+    virtual void ShowMessage(const std::u16string& text) = 0;
+    virtual bool ChooseProgramFile(std::u16string& path) = 0;
+};
+
+// A device notification as the main window sees it.
+enum class MouseNotification { None, Arrived, Removed };
+
+// Decodes WM_DEVICECHANGE: `event` is wParam, `broadcast` the bytes lParam
+// points at, as long as its size field says. Only a device-interface
+// arrival or removal whose path holds the mouse's hardware ID counts.
+MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const std::uint8_t> broadcast);
+
+class CMainWindowController {
+public:
+    CMainWindowController(IMainWindowView& view, CProfileStore& profiles, CSettingsWriter& writer,
+                          IRegistry& registry, IDriverDevice& device)
+        : view_(view), profiles_(profiles), writer_(writer), registry_(registry), device_(device) {}
+
+    void SelectProfile(int index);
+    // The profile name box's text into the settings, then the write with progress.
+    void Apply();
+    // After the user confirms: the current profile back to defaults, written.
+    void Reset();
+    void OnAutoSwitchBox();
+    void OnProgramButton();
+    // The names of the current profile's macros into the bindings' texts.
+    void RefreshMacroNames();
+
+    // Exit is refused while a modal dialog of the window is open: one of the
+    // controller's own, an information message, or a page's dialog.
+    bool CanExit(bool infoMessageShowing, bool pageDialogOpen) const {
+        return !modalDialogOpen_ && !infoMessageShowing && !pageDialogOpen;
+    }
+    // The window ended while a modal dialog of the controller was open: what
+    // the dialog answered is dropped.
+    void SetEnded() { ended_ = true; }
+    bool Ended() const { return ended_; }
+
+    int SelectedProfile() const { return selected_; }
+    void SetSelectedProfile(int index) { selected_ = index; }
+    bool ModalDialogOpen() const { return modalDialogOpen_; }
+
+private:
+    bool ChooseProgram(std::u16string& name, bool guardExit);
+
+    IMainWindowView& view_;
+    CProfileStore& profiles_;
+    CSettingsWriter& writer_;
+    IRegistry& registry_;
+    IDriverDevice& device_;
+    int selected_ = 0;
+    bool modalDialogOpen_ = false;
+    bool ended_ = false;
+};

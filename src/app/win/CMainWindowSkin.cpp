@@ -1,0 +1,154 @@
+#include "app/win/CMainWindowSkin.h"
+
+#include "app/MainWindowRules.h"
+#include "app/win/MainWindowLayout.h"
+#include "localization/TextTable.h"
+#include "platform/win/WideText.h"
+#include "ui/Graphics.h"
+
+namespace {
+
+HRGN SelectorRegion(HDC reference, int index) {
+    std::span<const PolygonPoint> polygon = ProfileSelectorPolygon(index);
+    HDC dc = CreateCompatibleDC(reference);
+    BeginPath(dc);
+    MoveToEx(dc, polygon[0].x, polygon[0].y, nullptr);
+    for (std::size_t i = 1; i < polygon.size(); ++i) LineTo(dc, polygon[i].x, polygon[i].y);
+    CloseFigure(dc);
+    EndPath(dc);
+    HRGN region = PathToRegion(dc);
+    DeleteDC(dc);
+    return region;
+}
+
+void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed,
+                  HBITMAP disabled) {
+    button.Create(rect, parent);
+    button.SetSkin(normal, over, pressed, disabled, rect);
+}
+
+}  // namespace
+
+CMainWindowSkin::~CMainWindowSkin() {
+    for (HBITMAP bitmap : {m_normal, m_over, m_pressed})
+        if (bitmap) DeleteObject(bitmap);
+    if (m_textFont) DeleteObject(m_textFont);
+    if (m_nameBoxBrush) DeleteObject(m_nameBoxBrush);
+}
+
+void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
+    m_normal = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
+    m_over = LoadBitmapResource(IDB_MAIN_SKIN_OVER);
+    m_pressed = LoadBitmapResource(IDB_MAIN_SKIN_PRESSED);
+
+    SIZE size = BitmapSize(m_normal);
+    SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,
+                 (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    auto captionColours = [](CGDIBitmapBtn& b) {
+        b.textNormal = kCaptionNormal;
+        b.textOver = kCaptionLit;
+        b.textPressed = kCaptionLit;
+    };
+
+    CreateButton(window, c.minimise, kMinimiseRect, m_normal, m_over, m_pressed, m_normal);
+    CreateButton(window, c.close, kCloseRect, m_normal, m_over, m_pressed, m_normal);
+
+    CreateButton(window, c.autoSwitch, kAutoSwitchRect, m_normal, m_over, m_pressed, m_normal);
+    c.autoSwitch.checkable = true;
+    c.autoSwitch.overLook = false;
+    c.autoSwitch.SetCheck(false);
+    c.autoSwitch.SetTooltip(Wide(str_autopath));
+
+    CreateButton(window, c.program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
+    captionColours(c.program);
+
+    CreateButton(window, c.apply, kApplyRect, m_normal, m_over, m_pressed, m_normal);
+    captionColours(c.apply);
+    c.apply.SetText(Wide(str_apply));
+    c.apply.SetTooltip(Wide(str_apply));
+
+    CreateButton(window, c.reset, kResetRect, m_normal, m_over, m_pressed, m_normal);
+    captionColours(c.reset);
+    c.reset.SetText(Wide(str_reset));
+    c.reset.SetTooltip(Wide(str_reset));
+
+    const std::u16string* tabTips[4] = {&str_mouse_page, &str_performance_page, &str_led_page, &str_macro_page};
+    for (int i = 0; i < 4; ++i) {
+        CreateButton(window, c.tabs[i], kTabRects[i], m_normal, m_over, m_pressed, m_normal);
+        c.tabs[i].checkable = true;
+        c.tabs[i].overLook = false;
+        c.tabs[i].SetTooltip(Wide(*tabTips[i]));
+    }
+
+    const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
+                                                   &str_profile5};
+    HDC screen = GetDC(window);
+    for (int i = 0; i < kProfileCount; ++i) {
+        HRGN region = SelectorRegion(screen, i);
+        CIrrButton& selector = c.selectors[i];
+        selector.checkable = true;
+        selector.textNormal = kCaptionNormal;
+        selector.textOver = kCaptionLit;
+        selector.textPressed = kCaptionLit;
+        selector.Create(Wide(*names[i]), region, window, m_normal, m_pressed, m_over, m_normal);
+        selector.SetTooltip(Wide(*names[i]));
+        if (region) DeleteObject(region);
+    }
+    ReleaseDC(window, screen);
+
+    c.nameBox = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL,
+                                kNameBoxRect.left, kNameBoxRect.top, kNameBoxRect.right - kNameBoxRect.left,
+                                kNameBoxRect.bottom - kNameBoxRect.top, window,
+                                reinterpret_cast<HMENU>(UINT_PTR(kProfileNameBoxId)), ModuleInstance(), nullptr);
+    if (c.nameBox) {
+        SendMessageW(c.nameBox, EM_LIMITTEXT, 50, 0);
+        SendMessageW(c.nameBox, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
+    }
+    m_nameBoxBrush = CreateSolidBrush(kNameBoxBackground);
+    m_textFont = CreateSkinFont(14, 300);
+}
+
+
+HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
+    SetTextColor(dc, kNameBoxText);
+    SetBkColor(dc, kNameBoxBackground);
+    return m_nameBoxBrush;
+}
+
+void CMainWindowSkin::Paint(HWND window, HICON icon) const {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (IsIconic(window)) {
+        int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+        DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, icon);
+    } else {
+        OffscreenSurface surface(dc, client.right, client.bottom);
+        HDC d = surface.Get();
+        if (m_normal) {
+            MemoryDC source(dc, m_normal);
+            BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
+        }
+        HGDIOBJ oldFont = SelectObject(d, m_textFont ? m_textFont : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(d, TRANSPARENT);
+        SetTextColor(d, kPaintedText);
+        struct Painted {
+            const std::u16string* text;
+            RECT rect;
+            UINT flags;
+        };
+        const Painted texts[] = {{&str_soft_version, kVersionTextRect, kTextFlags},
+                                 {&str_autopath, kAutoPathTextRect, kTextFlags},
+                                 {&str_proname, kProfileNameTextRect, kRightTextFlags}};
+        for (const Painted& t : texts) {
+            std::wstring w = Wide(*t.text);
+            RECT r = t.rect;
+            DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
+        }
+        SelectObject(d, oldFont);
+        surface.CopyTo(dc);
+    }
+    EndPaint(window, &ps);
+}

@@ -1,0 +1,39 @@
+// The main window's skin (three full-size bitmaps, the painted texts, the
+// name box's colours) and the controls that are cut from it.
+#pragma once
+
+#include <windows.h>
+
+#include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CIrrButton.h"
+#include "device/SettingsRecords.h"
+
+constexpr UINT kProfileNameBoxId = 1000;
+
+struct MainWindowControls {
+    CGDIBitmapBtn minimise, close;
+    CGDIBitmapBtn tabs[4];
+    CGDIBitmapBtn apply, reset, autoSwitch, program;
+    CIrrButton selectors[kProfileCount];
+    HWND nameBox = nullptr;
+};
+
+class CMainWindowSkin {
+public:
+    CMainWindowSkin() = default;
+    CMainWindowSkin(const CMainWindowSkin&) = delete;
+    CMainWindowSkin& operator=(const CMainWindowSkin&) = delete;
+    ~CMainWindowSkin();
+
+    // Loads the skin, sizes and centres `window` on it and creates the controls.
+    void Create(HWND window, MainWindowControls& controls);
+    // WM_PAINT: the skin and its texts, or the icon while minimised.
+    void Paint(HWND window, HICON icon) const;
+    // WM_CTLCOLOREDIT of the name box: sets its colours, returns its brush.
+    HBRUSH NameBoxColours(HDC dc) const;
+
+private:
+    HBITMAP m_normal = nullptr, m_over = nullptr, m_pressed = nullptr;  // bitmaps 130, 131, 129
+    HFONT m_textFont = nullptr;
+    HBRUSH m_nameBoxBrush = nullptr;
+};

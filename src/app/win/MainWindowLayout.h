@@ -1,0 +1,28 @@
+// The main window's skin layout: where its controls and painted texts lie on
+// the 822 x 544 skin, and their colours.
+#pragma once
+
+#include <windows.h>
+
+constexpr COLORREF kCaptionNormal = 0x676153;
+constexpr COLORREF kCaptionLit = 0xFFFFFF;
+constexpr COLORREF kPaintedText = 0x646153;
+constexpr COLORREF kNameBoxText = 0x676153;
+constexpr COLORREF kNameBoxBackground = 0x060606;
+
+constexpr RECT kMinimiseRect{759, 2, 790, 30};
+constexpr RECT kCloseRect{791, 2, 821, 30};
+constexpr RECT kAutoSwitchRect{372, 479, 390, 499};
+constexpr RECT kProgramRect{394, 500, 544, 519};
+constexpr RECT kApplyRect{722, 507, 799, 542};
+constexpr RECT kResetRect{644, 507, 722, 542};
+constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 178, 86}, {193, 56, 226, 86}};
+constexpr RECT kNameBoxRect{107, 502, 246, 515};
+constexpr RECT kPageRect{0, 96, 820, 459};
+constexpr RECT kMacroPageRect{0, 93, 820, 543};
+
+constexpr RECT kVersionTextRect{10, 516, 220, 542};
+constexpr RECT kAutoPathTextRect{393, 482, 552, 497};
+constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
+constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
+constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned

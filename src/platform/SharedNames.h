@@ -1,0 +1,32 @@
+// Names that more than one of our binaries must spell alike: the program, its
+// launcher, the virtual mouse, the DevBridge stand-in and the tests find each
+// other's windows and devices by them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The main window's title; a second instance and the virtual mouse find it by this.
+constexpr char16_t kMainWindowTitle[] = u"Velda Q7T Mouse Driver Program";
+constexpr char16_t kInstanceMutexName[] = u"Q7TConfig";
+
+// What the mouse's USB hardware ID and device-interface paths contain.
+constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
+
+// Tool dialog titles: the main window closes these when the mouse goes away
+// or the program exits.
+constexpr char16_t kComboDialogTitle[] = u"VeldaQ7TComboDlg";
+constexpr char16_t kMacroDialogTitle[] = u"VeldaQ7TMacro";
+constexpr char16_t kInfoDialogTitle[] = u"VeldaQ7TInfoDlg";
+constexpr char16_t kProgressDialogTitle[] = u"VeldaQ7TProcessDlg";
+constexpr std::u16string_view kToolDialogTitles[] = {kComboDialogTitle, kMacroDialogTitle, kInfoDialogTitle,
+                                                     kProgressDialogTitle};
+
+// GUID_DEVINTERFACE_USB_DEVICE {A5DCBF10-6530-11D2-901F-00C04FB951ED}: the
+// interface class of the device notifications the main window registers for.
+struct InterfaceClassId {
+    std::uint32_t data1;
+    std::uint16_t data2, data3;
+    std::uint8_t data4[8];
+};
+constexpr InterfaceClassId kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};

@@ -1,0 +1,10 @@
+// The system's file-open dialog as the program uses it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Asks for a program ("*.exe", new-style dialog owned by `owner`); true with
+// the chosen path when confirmed.
+bool ChooseExeFile(HWND owner, std::u16string& path);

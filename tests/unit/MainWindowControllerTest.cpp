@@ -1,0 +1,226 @@
+// The main window's buttons on the fakes: what Apply, Reset, the selectors and
+// the auto-switch controls do to the records, the view and the mouse, and the
+// device notifications the window reacts to.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "DeviceFixture.h"
+#include "app/MainWindowController.h"
+#include "localization/TextTable.h"
+#include "macros/MacroStore.h"
+
+namespace {
+
+class CRecordingMainView : public IMainWindowView {
+public:
+    std::u16string ProfileNameText() override { return nameBox; }
+    bool AutoSwitchChecked() override { return autoSwitch; }
+    void SetAutoSwitchChecked(bool checked) override { autoSwitch = checked; }
+    void SetProgramText(const std::u16string& text) override { programText = text; }
+    void SetProgramButtonVisible(bool shown) override { programShown = shown; }
+    void MarkProfileSelector(int index) override { marked = index; }
+    void RedrawFromSettings() override { ++redraws; }
+    bool ConfirmReset() override {
+        if (during) during();
+        return confirm;
+    }
+    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    bool ChooseProgramFile(std::u16string& path) override {
+        if (during) during();
+        if (!chosenPath) return false;
+        path = *chosenPath;
+        return true;
+    }
+
+    std::u16string nameBox = u"My profile";
+    bool autoSwitch = false;
+    std::u16string programText;
+    bool programShown = false;
+    int marked = -1;
+    int redraws = 0;
+    bool confirm = true;
+    std::optional<std::u16string> chosenPath;
+    std::function<void()> during;
+    std::vector<std::u16string> messages;
+};
+
+class MainWindowControllerTest : public ::testing::Test, public DeviceFixture {
+protected:
+    void SetUp() override {
+        UseDefaultProfile();
+        OpenLink();
+        savedMsg7 = str_msg7;
+        str_msg7 = u"Taken";
+    }
+    void TearDown() override { str_msg7 = savedMsg7; }
+    bool Wrote() const {
+        for (const std::string& line : Lines())
+            if (line.rfind("setting 12", 0) == 0) return true;
+        return false;
+    }
+    ProfileEntry& Current() { return config->profiles[store.CurrentProfile()]; }
+
+    CRecordingMainView mainView;
+    CMainWindowController controller{mainView, store, writer, registry, device};
+    std::u16string savedMsg7;
+};
+
+TEST_F(MainWindowControllerTest, ApplyTakesTheNameBoxAndWritesWithProgress) {
+    controller.Apply();
+    EXPECT_EQ(GetTextField(settings->profileName), u"My profile");
+    EXPECT_TRUE(Wrote());
+    EXPECT_EQ(Lines().front(), "progress-open");
+}
+
+TEST_F(MainWindowControllerTest, ResetWritesOnlyWhenConfirmedWithTheMousePresent) {
+    struct Case {
+        bool confirm;
+        bool present;
+        bool endedMeanwhile;
+        bool writes;
+    } cases[] = {{true, true, false, true}, {false, true, false, false}, {true, false, false, false},
+                 {true, true, true, false}};
+    for (const Case& c : cases) {
+        log.clear();
+        settings->dpiLevels[0] = 250;
+        mainView.confirm = c.confirm;
+        mainView.autoSwitch = true;
+        device.present = c.present;
+        bool flagWhileAsking = false;
+        CMainWindowController fresh{mainView, store, writer, registry, device};
+        mainView.during = [&] {
+            flagWhileAsking = fresh.ModalDialogOpen();
+            if (c.endedMeanwhile) fresh.SetEnded();
+        };
+        fresh.Reset();
+        EXPECT_TRUE(flagWhileAsking);
+        EXPECT_FALSE(fresh.ModalDialogOpen());
+        EXPECT_EQ(Wrote(), c.writes) << c.confirm << c.present << c.endedMeanwhile;
+        EXPECT_EQ(settings->dpiLevels[0].get() == 500, c.writes);
+        EXPECT_EQ(mainView.autoSwitch, !c.writes);
+        mainView.during = nullptr;
+    }
+}
+
+TEST_F(MainWindowControllerTest, AutoSwitchBoxChoosesAProgramOrRefusesADuplicate) {
+    SetTextField(config->profiles[3].programName, u"game.exe");
+    struct Case {
+        std::optional<std::u16string> path;
+        bool checked;
+        const char16_t* stored;
+        std::size_t messages;
+    } cases[] = {
+        {u"C:\\Games\\other.exe", true, u"other.exe", 0},
+        {u"D:\\game.exe", false, u"", 1},    // profile 4 has it
+        {std::nullopt, false, u"", 0},      // cancelled
+    };
+    for (const Case& c : cases) {
+        SetTextField(Current().programName, u"");
+        Current().autoSwitch = 0;
+        mainView.autoSwitch = false;
+        mainView.messages.clear();
+        mainView.chosenPath = c.path;
+        bool guarded = false;
+        mainView.during = [&] { guarded = !controller.CanExit(false, false); };
+        controller.OnAutoSwitchBox();
+        EXPECT_TRUE(guarded) << "exit is refused while the file dialog is open";
+        EXPECT_EQ(mainView.autoSwitch, c.checked);
+        EXPECT_EQ(GetTextField(Current().programName), c.stored);
+        EXPECT_EQ(Current().autoSwitch.get(), c.checked ? 1u : 0u);
+        EXPECT_EQ(mainView.messages.size(), c.messages);
+        mainView.during = nullptr;
+    }
+    // Checked: unchecking clears the program.
+    controller.OnAutoSwitchBox();
+    mainView.chosenPath = u"C:\\x.exe";
+    controller.OnAutoSwitchBox();
+    controller.OnAutoSwitchBox();
+    EXPECT_FALSE(mainView.autoSwitch);
+    EXPECT_FALSE(mainView.programShown);
+    EXPECT_EQ(GetTextField(Current().programName), u"");
+    EXPECT_EQ(Current().autoSwitch.get(), 0u);
+}
+
+TEST_F(MainWindowControllerTest, ProgramButtonKeepsTheAutoSwitchWordAndDoesNotGuardExit) {
+    Current().autoSwitch = 1;
+    mainView.chosenPath = u"C:\\Tools\\editor.exe";
+    bool guarded = true;
+    mainView.during = [&] { guarded = !controller.CanExit(false, false); };
+    controller.OnProgramButton();
+    mainView.during = nullptr;
+    EXPECT_FALSE(guarded);
+    EXPECT_EQ(GetTextField(Current().programName), u"editor.exe");
+    EXPECT_EQ(mainView.programText, u"editor.exe");
+    EXPECT_EQ(Current().autoSwitch.get(), 1u);
+    controller.OnProgramButton();  // now its own name: a duplicate
+    EXPECT_EQ(mainView.messages, std::vector<std::u16string>{u"Taken"});
+}
+
+TEST_F(MainWindowControllerTest, SelectorMarksAndSwitchesWithoutWriting) {
+    controller.SelectProfile(2);
+    EXPECT_EQ(mainView.marked, 2);
+    EXPECT_EQ(controller.SelectedProfile(), 2);
+    EXPECT_EQ(store.CurrentProfile(), 2);
+    EXPECT_TRUE(view.writes.empty());
+}
+
+TEST_F(MainWindowControllerTest, MacroNamesOfTheCurrentProfileReachTheBindings) {
+    MacroRecord macro = MacroRecord::Build(0x42, u"Combo", 1, {});
+    registry.PutValue(MacroKeyPath(0x42), u"", kRegBinary, macro.Bytes());
+    Current().macroIds[4] = 0x42;
+    Current().macroIds[5] = 0x99;  // missing: the text stays
+    const std::u16string before = GetTextField(settings->bindings[5].displayText);
+    controller.RefreshMacroNames();
+    EXPECT_EQ(GetTextField(settings->bindings[4].displayText), u"Combo");
+    EXPECT_EQ(GetTextField(settings->bindings[5].displayText), before);
+}
+
+TEST(MainWindowController, ExitIsRefusedWhileAnyModalDialogIsOpen) {
+    struct Case {
+        bool info, page, allowed;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        // The controller's own flag is covered where its dialogs run.
+        CRecordingMainView view;
+        DeviceFixture f;
+        CMainWindowController controller{view, f.store, f.writer, f.registry, f.device};
+        EXPECT_EQ(controller.CanExit(c.info, c.page), c.allowed);
+    }
+}
+
+// A DEV_BROADCAST_DEVICEINTERFACE_W; `sizeField` overrides its dbch_size.
+std::vector<std::uint8_t> Broadcast(std::uint32_t type, const std::u16string& name,
+                                    std::optional<std::uint32_t> sizeField = std::nullopt) {
+    std::vector<std::uint8_t> b(28 + 2 * (name.size() + 1), 0);
+    std::uint32_t size = sizeField.value_or(std::uint32_t(b.size()));
+    for (int i = 0; i < 4; ++i) b[std::size_t(i)] = std::uint8_t(size >> (8 * i)), b[4 + std::size_t(i)] = std::uint8_t(type >> (8 * i));
+    for (std::size_t i = 0; i < name.size(); ++i) b[28 + 2 * i] = std::uint8_t(name[i]), b[29 + 2 * i] = std::uint8_t(name[i] >> 8);
+    return b;
+}
+
+TEST(DeviceNotifications, OnlyTheMouseInterfaceArrivingOrLeavingCounts) {
+    const std::u16string mouse = u"\\\\?\\USB#vid_3f1c&pid_6b02#5&2c1e&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+    const std::u16string other = u"\\\\?\\USB#VID_046D&PID_C077#1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+    struct Case {
+        std::uintptr_t event;
+        std::vector<std::uint8_t> bytes;
+        MouseNotification expected;
+    } cases[] = {
+        {0x8000, Broadcast(5, mouse), MouseNotification::Arrived},
+        {0x8004, Broadcast(5, mouse), MouseNotification::Removed},
+        {0x8001, Broadcast(5, mouse), MouseNotification::None},   // query remove
+        {0x0007, Broadcast(5, mouse), MouseNotification::None},   // devnodes changed
+        {0x8000, Broadcast(2, mouse), MouseNotification::None},   // a volume, not an interface
+        {0x8000, Broadcast(5, other), MouseNotification::None},
+        {0x8000, Broadcast(5, mouse, 28 + 2 * 12), MouseNotification::None},  // size cuts the name before the ID
+        {0x8000, Broadcast(5, mouse, 0xFFFFFFFF), MouseNotification::Arrived},  // a size past the end is cut to it
+        {0x8000, Broadcast(5, u""), MouseNotification::None},
+        {0x8000, std::vector<std::uint8_t>(28, 0), MouseNotification::None},
+        {0x8000, {}, MouseNotification::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeDeviceNotification(c.event, c.bytes), c.expected) << c.event << " " << c.bytes.size();
+}
+
+}  // namespace
