@@ -109,7 +109,8 @@ void CProfileStore::LoadConfigInfo() {
         ProfileEntry& first = config_.profiles[0];
         std::u16string path = GetTextField(first.profileFile);
         std::u16string name = GetTextField(first.profileName);
-        if (LoadProfileFile(path, false, name) != 1) CreateDefaultProfileFile(path, name);
+        if (LoadProfileFile(path, false, name) != 1 && CreateDefaultProfileFile(path, name) != 1)
+            UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
         current_ = 0;
     } else {
@@ -173,6 +174,12 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     }
     if (status == FileStatus::NotFound && createIfMissing) created = CreateDefaultProfileFile(file, name) == 1;
     return 0;
+}
+
+void CProfileStore::UseDefaults(std::u16string_view name) {
+    ResetToDefaults(settings_);
+    SetTextField(settings_.profileName, name);
+    trailingByte_ = 0;
 }
 
 int CProfileStore::CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name) {

@@ -62,6 +62,8 @@ public:
 private:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
     void ShowSelection();
+    // The settings being edited become the defaults named `name`.
+    void UseDefaults(std::u16string_view name);
 
     DeviceSettings& settings_;
     ConfigInfo& config_;

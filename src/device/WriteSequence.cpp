@@ -119,6 +119,9 @@ int CSettingsWriter::Fail(bool showProgress) {
 }
 
 int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+    // A record without the settings magic is not a profile: sent, it would
+    // unbind every button of the mouse, left click included.
+    if (profiles_.Settings().magic != kSettingsMagic) return 0;
     if (!IsMousePresent(link_.Device())) return 0;
     IPauses& pauses = link_.Pauses();
     const DeviceSettings& s = profiles_.Settings();

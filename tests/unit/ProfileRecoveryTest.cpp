@@ -1,0 +1,80 @@
+// Damaged, missing or protected profile files and registry values: whatever
+// they hold, the user's data is kept and the settings being edited are a
+// valid profile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ProfileStoreFixture.h"
+#include "TestText.h"
+
+namespace {
+
+// Files that can be read but not written, as a read-only file on the disk.
+class CReadOnlyAwareFiles : public CMemoryProfileFiles {
+public:
+    FileStatus OpenExisting(const std::u16string& path) override {
+        if (readOnly.count(path) && files.count(path)) return FileStatus::AccessDenied;
+        return CMemoryProfileFiles::OpenExisting(path);
+    }
+    FileStatus WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
+        if (readOnly.count(path)) return FileStatus::AccessDenied;
+        return CMemoryProfileFiles::WriteWhole(path, bytes);
+    }
+    std::set<std::u16string> readOnly;
+};
+
+class ProfileRecoveryTest : public ProfileStoreTest {
+protected:
+    std::unique_ptr<DeviceSettings> Defaults(std::u16string_view name) {
+        auto d = std::make_unique<DeviceSettings>();
+        ResetToDefaults(*d);
+        SetTextField(d->profileName, name);
+        return d;
+    }
+    bool SettingsAre(const DeviceSettings& expected) {
+        return std::memcmp(&*settings, &expected, sizeof expected) == 0;
+    }
+    std::vector<std::uint8_t> SettingsBytes(std::uint32_t dpi) {
+        std::vector<std::uint8_t> bytes = ProfileBytes(dpi, u"Profile 1");
+        bytes.resize(sizeof(DeviceSettings));
+        return bytes;
+    }
+    std::vector<std::uint8_t> ConfigBytes() const {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&*config);
+        return std::vector<std::uint8_t>(p, p + sizeof *config);
+    }
+};
+
+TEST_F(ProfileRecoveryTest, ProfileThatCannotBeCreatedStartsFromTheDefaults) {
+    struct Case {
+        const char* what;
+        bool folderIsAFile;
+        bool fileDenied;
+    } cases[] = {
+        {"a file named Profile beside the program", true, false},
+        {"a program folder the user cannot write", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&*settings, 0, sizeof *settings);
+        CMemoryProfileFiles disk;
+        if (c.folderIsAFile) {
+            disk.requireFolders = true;
+            disk.openFaults[u"C:\\Q7T\\Profile"] = FileStatus::Failed;
+        }
+        if (c.fileDenied) disk.openFaults[Path(0)] = FileStatus::AccessDenied;
+        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        EXPECT_TRUE(disk.files.empty());
+        EXPECT_EQ(s.CurrentProfile(), 0);
+        EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
+    }
+}
+
+}  // namespace
