@@ -156,7 +156,8 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     }
 
     std::vector<std::uint8_t> bytes;
-    FileStatus status = files_.Read(file, kProfileFileSize, bytes);
+    // One byte more than a profile, to tell a longer file from a whole one.
+    FileStatus status = files_.Read(file, kProfileFileSize + 1, bytes);
     if (status == FileStatus::Ok) {
         // Decoded apart from the settings being edited: a file that turns out
         // invalid must not replace them, or the next Apply would save another
@@ -164,7 +165,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         auto loaded = std::make_unique<DeviceSettings>();
         std::uint8_t trailing = 0;
         DecodeProfileFile(bytes, *loaded, trailing);
-        if (loaded->magic != kSettingsMagic) {
+        if (!IsProfileFileLength(bytes.size()) || loaded->magic != kSettingsMagic) {
             messages_.ShowInfo(FormatMessageTemplate(str_msg3, file));
             return -1;
         }

@@ -40,7 +40,7 @@ public:
 
     void EnsureFirstRunValue();
     void LoadConfigInfo();
-    // 1 loaded, 0 not loaded, -1 present but invalid. The settings being
+    // 1 loaded, 0 not loaded, -1 present but invalid (wrong length or magic). The settings being
     // edited change only when it returns 1 (or when a missing file was
     // created with defaults). An empty path counts as none.
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name);
@@ -76,6 +76,13 @@ private:
     std::uint8_t trailingByte_ = 0;
     bool profileOneInRegistry_ = false;
 };
+
+// A profile file holds the record and the trailing byte; a file without the
+// trailing byte is still whole. Any other length is not a profile: a file cut
+// short would read as zeros where the user's settings were.
+constexpr bool IsProfileFileLength(std::size_t length) {
+    return length == kProfileFileSize || length == sizeof(DeviceSettings);
+}
 
 // Decodes a profile file's bytes (a short file leaves the rest zero).
 void DecodeProfileFile(const std::vector<std::uint8_t>& bytes, DeviceSettings& settings, std::uint8_t& trailingByte);

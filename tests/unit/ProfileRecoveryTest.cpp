@@ -77,4 +77,32 @@ TEST_F(ProfileRecoveryTest, ProfileThatCannotBeCreatedStartsFromTheDefaults) {
     }
 }
 
+TEST_F(ProfileRecoveryTest, OnlyAWholeProfileFileLoads) {
+    struct Case {
+        std::size_t length;
+        int result;
+    } cases[] = {
+        {0, -1},     {100, -1},   {4096, -1}, {sizeof(DeviceSettings) - 1, -1},
+        {sizeof(DeviceSettings), 1}, {kProfileFileSize, 1}, {kProfileFileSize + 1, -1}, {30000, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::vector<std::uint8_t> bytes = ProfileBytes(2500, u"Profile 2", 0x11);
+        bytes.resize(c.length, 0x33);
+        if (c.length >= 4) WriteLE32(bytes.data(), kSettingsMagic);
+        files.files[Path(1)] = bytes;
+        ResetToDefaults(*settings);
+        messages.shown.clear();
+
+        EXPECT_EQ(store.LoadProfileFile(Path(1), false, u"Profile 2"), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(settings->dpiLevels[0].get(), 2500u);
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            EXPECT_EQ(settings->dpiLevels[0].get(), Defaults(u"")->dpiLevels[0].get());  // untouched
+            EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + Path(1)}));
+        }
+    }
+}
+
 }  // namespace
