@@ -10,6 +10,9 @@ constexpr char16_t kFirstRun[] = u"FirstRun";
 constexpr char16_t kConfigInfo[] = u"ConfigInfo";
 constexpr char16_t kDefaultSetting[] = u"DefaultSetting";
 
+// How much of a damaged profile file is kept: far more than a profile holds.
+constexpr std::size_t kDamagedCopyLimit = 1 << 20;
+
 std::u16string ProfileName(int index) {
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
                                                   &str_profile5};
@@ -95,12 +98,13 @@ void CProfileStore::LoadConfigInfo() {
         if (e.magic != kProfileEntryMagic || e.active == 0) continue;
         std::u16string path = GetTextField(e.profileFile);
         std::u16string name = GetTextField(e.profileName);
-        if (LoadProfileFile(path, true, name) == 1) {
+        int result = LoadProfileFile(path, true, name);
+        if (result == 1) {
             current_ = i;
             break;
         }
         e.active = 0;
-        CreateDefaultProfileFile(path, name);
+        RecreateProfileFile(path, name, result == -1);
     }
 
     for (int i = 0; i < kProfileCount; ++i) SetTextField(config_.profiles[i].profileName, ProfileName(i));
@@ -109,7 +113,8 @@ void CProfileStore::LoadConfigInfo() {
         ProfileEntry& first = config_.profiles[0];
         std::u16string path = GetTextField(first.profileFile);
         std::u16string name = GetTextField(first.profileName);
-        if (LoadProfileFile(path, false, name) != 1 && CreateDefaultProfileFile(path, name) != 1)
+        int result = LoadProfileFile(path, false, name);
+        if (result != 1 && RecreateProfileFile(path, name, result == -1) != 1)
             UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
         current_ = 0;
@@ -175,6 +180,19 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     }
     if (status == FileStatus::NotFound && createIfMissing) created = CreateDefaultProfileFile(file, name) == 1;
     return 0;
+}
+
+int CProfileStore::RecreateProfileFile(std::u16string_view path, std::u16string_view name, bool damaged) {
+    if (damaged) {
+        // The user's only copy of that profile: kept as "<file>.bad" (an older
+        // one is replaced), and left in place when no copy can be kept.
+        std::u16string file(path);
+        std::vector<std::uint8_t> bytes;
+        if (files_.Read(file, kDamagedCopyLimit, bytes) != FileStatus::Ok ||
+            files_.WriteWhole(file + u".bad", bytes) != FileStatus::Ok)
+            return 0;
+    }
+    return CreateDefaultProfileFile(path, name);
 }
 
 void CProfileStore::UseDefaults(std::u16string_view name) {

@@ -105,4 +105,47 @@ TEST_F(ProfileRecoveryTest, OnlyAWholeProfileFileLoads) {
     }
 }
 
+TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
+    struct Case {
+        const char* what;
+        int entry;
+        std::size_t length;
+        std::uint32_t magic;
+    } cases[] = {
+        {"profile 1 cut to 100 bytes", 0, 100, kSettingsMagic},
+        {"profile 3 with a wrong magic", 2, kProfileFileSize, 0x12345678},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.files.clear();
+        messages.shown.clear();
+        std::memset(&*config, 0, sizeof *config);
+        config->profiles[c.entry].magic = kProfileEntryMagic;
+        config->profiles[c.entry].active = 1;
+        StoreConfig();
+        std::vector<std::uint8_t> damaged = ProfileBytes(1250, u"mine");
+        damaged.resize(c.length);
+        WriteLE32(damaged.data(), c.magic);
+        std::u16string path = Path(c.entry);
+        files.files[path] = damaged;
+        files.files[path + u".bad"] = {1, 2, 3};  // an older copy is replaced
+
+        StartUp();
+        EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + path}));
+        EXPECT_EQ(files.files[path + u".bad"], damaged);
+        ASSERT_EQ(files.files[path].size(), kProfileFileSize);
+        EXPECT_EQ(ReadLE32(files.files[path].data()), kSettingsMagic);
+    }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedProfileStaysWhenNoCopyCanBeKept) {
+    std::vector<std::uint8_t> damaged(100, 0x5A);
+    files.files[Path(0)] = damaged;
+    files.openFaults[Path(0) + u".bad"] = FileStatus::AccessDenied;
+    StartUp();
+    EXPECT_EQ(files.files[Path(0)], damaged);
+    EXPECT_EQ(store.CurrentProfile(), 0);
+    EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
+}
+
 }  // namespace
