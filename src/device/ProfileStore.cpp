@@ -92,6 +92,15 @@ void CProfileStore::LoadConfigInfo() {
         config_.profiles[i].magic = kProfileEntryMagic;
     }
 
+    // Where a save of profile 1 went when its file could not be written: a
+    // file that still cannot be written has its latest settings in
+    // "DefaultSetting", which a restart must not forget.
+    {
+        auto stored = std::make_unique<DeviceSettings>();
+        profileOneInRegistry_ =
+            files_.OpenExisting(ProfilePath(0)) == FileStatus::AccessDenied && ReadDefaultSetting(*stored);
+    }
+
     current_ = -1;
     for (int i = 0; i < kProfileCount; ++i) {
         ProfileEntry& e = config_.profiles[i];
@@ -133,6 +142,17 @@ void CProfileStore::ShowSelection() {
     view_.SetProfileSelection(selected, current_);
 }
 
+bool CProfileStore::ReadDefaultSetting(DeviceSettings& loaded) {
+    CScopedRegKey key(registry_);
+    if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
+    std::memset(&loaded, 0, sizeof loaded);
+    std::uint32_t type = 0;
+    std::uint32_t size = sizeof loaded;
+    return registry_.QueryValue(key.Get(), kDefaultSetting, type, reinterpret_cast<std::uint8_t*>(&loaded), size) ==
+               kRegOk &&
+           type == kRegBinary && size == sizeof loaded && loaded.magic == kSettingsMagic;
+}
+
 int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name) {
     bool created = false;
     return LoadProfileFile(path, createIfMissing, name, created);
@@ -145,18 +165,10 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     std::u16string file(path);
 
     if (profileOneInRegistry_ && file.find(u"Profile1.cfg") != std::u16string::npos) {
-        CScopedRegKey key(registry_);
-        if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
-            auto loaded = std::make_unique<DeviceSettings>();
-            std::memset(loaded.get(), 0, sizeof *loaded);
-            std::uint32_t type = 0;
-            std::uint32_t size = sizeof *loaded;
-            if (registry_.QueryValue(key.Get(), kDefaultSetting, type, reinterpret_cast<std::uint8_t*>(loaded.get()),
-                                     size) == kRegOk &&
-                type == kRegBinary) {
-                settings_ = *loaded;
-                return 1;
-            }
+        auto loaded = std::make_unique<DeviceSettings>();
+        if (ReadDefaultSetting(*loaded)) {
+            settings_ = *loaded;
+            return 1;
         }
     }
 

@@ -62,6 +62,8 @@ public:
 private:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
     void ShowSelection();
+    // "DefaultSetting", when it holds a whole profile record.
+    bool ReadDefaultSetting(DeviceSettings& loaded);
     // CreateDefaultProfileFile at start-up; a damaged file is first copied
     // beside itself. 0 when the file is left as it was.
     int RecreateProfileFile(std::u16string_view path, std::u16string_view name, bool damaged);

@@ -148,4 +148,74 @@ TEST_F(ProfileRecoveryTest, DamagedProfileStaysWhenNoCopyCanBeKept) {
     EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
 }
 
+TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) {
+    std::vector<std::uint8_t> random(100);
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = std::uint8_t(i * 37 + 11);
+    std::vector<std::uint8_t> wrongMagic = SettingsBytes(2500);
+    WriteLE32(wrongMagic.data(), 0);
+    std::vector<std::uint8_t> tooLong = SettingsBytes(2500);
+    tooLong.push_back(0);
+    struct Case {
+        const char* what;
+        bool readOnly;
+        std::uint32_t type;
+        std::vector<std::uint8_t> value;
+        bool fromRegistry;
+    } cases[] = {
+        {"read-only file, valid value", true, kRegBinary, SettingsBytes(2500), true},
+        {"writable file: the file wins", false, kRegBinary, SettingsBytes(2500), false},
+        {"100 random bytes", true, kRegBinary, random, false},
+        {"wrong magic", true, kRegBinary, wrongMagic, false},
+        {"one byte too long", true, kRegBinary, tooLong, false},
+        {"another type", true, kRegSz, SettingsBytes(2500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReadOnlyAwareFiles disk;
+        disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+        if (c.readOnly) disk.readOnly.insert(Path(0));
+        CMemoryRegistry reg;
+        reg.PutValue(kSettingsKey, u"DefaultSetting", c.type, c.value);
+        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        EXPECT_EQ(s.CurrentProfile(), 0);
+        EXPECT_EQ(s.ProfileOneInRegistry(), c.fromRegistry);
+        EXPECT_EQ(settings->dpiLevels[0].get(), c.fromRegistry ? 2500u : 1000u);
+    }
+}
+
+TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
+    CReadOnlyAwareFiles disk;
+    disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+    disk.readOnly.insert(Path(0));
+    {
+        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        settings->dpiLevels[0] = 3000;
+        s.SaveProfileFile();
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    std::memset(&*settings, 0, sizeof *settings);
+    CProfileStore restarted(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+    restarted.EnsureFirstRunValue();
+    restarted.LoadConfigInfo();
+    EXPECT_TRUE(restarted.ProfileOneInRegistry());
+    EXPECT_EQ(settings->dpiLevels[0].get(), 3000u);
+}
+
+TEST_F(ProfileRecoveryTest, DamagedDefaultSettingIsNotLoadedAfterADeniedSave) {
+    files.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+    StartUp();
+    files.openFaults[Path(0)] = FileStatus::AccessDenied;
+    store.SaveProfileFile();
+    ASSERT_TRUE(store.ProfileOneInRegistry());
+    files.openFaults.clear();
+    registry.PutValue(kSettingsKey, u"DefaultSetting", kRegBinary, std::vector<std::uint8_t>(100, 0x7E));
+    settings->dpiLevels[0] = 500;
+    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1"), 1);
+    EXPECT_EQ(settings->dpiLevels[0].get(), 1000u);  // from the file
+}
+
 }  // namespace
