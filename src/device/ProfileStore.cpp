@@ -1,5 +1,6 @@
 #include "device/ProfileStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +10,7 @@ namespace {
 constexpr char16_t kFirstRun[] = u"FirstRun";
 constexpr char16_t kConfigInfo[] = u"ConfigInfo";
 constexpr char16_t kDefaultSetting[] = u"DefaultSetting";
+constexpr char16_t kConfigInfoBad[] = u"ConfigInfo.bad";
 
 // How much of a damaged profile file is kept: far more than a profile holds.
 constexpr std::size_t kDamagedCopyLimit = 1 << 20;
@@ -72,14 +74,9 @@ void CProfileStore::LoadConfigInfo() {
     std::memset(&config_, 0, sizeof config_);
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
-        std::uint32_t type = 0;
-        std::uint32_t size = sizeof config_;
-        long result = registry_.QueryValue(key.Get(), kConfigInfo, type, reinterpret_cast<std::uint8_t*>(&config_), size);
-        if (result != kRegOk || type != kRegBinary) {
-            std::memset(&config_, 0, sizeof config_);  // nothing of a value of another type is kept
+        if (!ReadConfigInfo(key.Get()))
             registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                                sizeof config_);
-        }
     } else {
         bool created = false;
         if (registry_.CreateKey(kSettingsKey, kSettingsKeyAccess, key.Out(), created) == kRegOk)
@@ -133,6 +130,26 @@ void CProfileStore::LoadConfigInfo() {
         view_.ShowProgramButton(e.autoSwitch != 0, GetTextField(e.programName));
     }
     ShowSelection();
+}
+
+bool CProfileStore::ReadConfigInfo(RegKey key) {
+    // The whole value: a longer one (written by another version, or grown by
+    // hand) still holds the table in its first 8000 bytes.
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    long result = registry_.QueryValue(key, kConfigInfo, type, nullptr, size);
+    std::vector<std::uint8_t> value(size);
+    if (result == kRegOk && size) result = registry_.QueryValue(key, kConfigInfo, type, value.data(), size);
+    if (result != kRegOk) return false;
+    value.resize(size);
+    if (type == kRegBinary) {
+        std::memcpy(&config_, value.data(), std::min(value.size(), sizeof config_));
+        return true;
+    }
+    // A value of another type is not the table, but it may be all that is
+    // left of the user's: kept before the zeros replace it.
+    registry_.SetValue(key, kConfigInfoBad, type, value.data(), std::uint32_t(value.size()));
+    return false;
 }
 
 void CProfileStore::ShowSelection() {

@@ -62,6 +62,9 @@ public:
 private:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
     void ShowSelection();
+    // "ConfigInfo" into the table (its first 8000 bytes, the rest zero);
+    // false when it is missing, unreadable or of another type.
+    bool ReadConfigInfo(RegKey key);
     // "DefaultSetting", when it holds a whole profile record.
     bool ReadDefaultSetting(DeviceSettings& loaded);
     // CreateDefaultProfileFile at start-up; a damaged file is first copied

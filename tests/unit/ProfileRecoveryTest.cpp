@@ -218,4 +218,52 @@ TEST_F(ProfileRecoveryTest, DamagedDefaultSettingIsNotLoadedAfterADeniedSave) {
     EXPECT_EQ(settings->dpiLevels[0].get(), 1000u);  // from the file
 }
 
+TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
+    config->profiles[1].magic = kProfileEntryMagic;
+    config->profiles[1].active = 1;
+    config->profiles[1].autoSwitch = 1;
+    config->profiles[1].macroIds[3] = 0x00ABCDEF;
+    SetTextField(config->profiles[1].programName, u"game.exe");
+    std::vector<std::uint8_t> table = ConfigBytes();
+    std::vector<std::uint8_t> longer = table;
+    longer.resize(9000, 0xEE);
+    std::vector<std::uint8_t> shorter(table.begin(), table.begin() + 3300);  // entries 1 and 2
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::vector<std::uint8_t> stored;
+        bool kept;                  // the table is read from the value
+        std::vector<std::uint8_t> after;  // the value afterwards
+        bool badCopy;               // the old value is kept as "ConfigInfo.bad"
+    } cases[] = {
+        {"longer than 8000 bytes", kRegBinary, longer, true, longer, false},
+        {"shorter than 8000 bytes", kRegBinary, shorter, true, shorter, false},
+        {"of another type", kRegSz, table, false, std::vector<std::uint8_t>(8000, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMemoryRegistry reg;
+        reg.PutValue(kSettingsKey, u"ConfigInfo", c.type, c.stored);
+        CMemoryProfileFiles disk;
+        disk.files[Path(1)] = ProfileBytes(1500, u"Profile 2");
+        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+
+        EXPECT_EQ(s.CurrentProfile(), c.kept ? 1 : 0);
+        EXPECT_EQ(config->profiles[1].macroIds[3].get(), c.kept ? 0x00ABCDEFu : 0u);
+        EXPECT_EQ(GetTextField(config->profiles[1].programName), c.kept ? u"game.exe" : u"");
+        std::uint32_t type = 0;
+        std::vector<std::uint8_t> value;
+        ASSERT_TRUE(reg.GetValue(kSettingsKey, u"ConfigInfo", type, value));
+        EXPECT_EQ(value, c.after);
+        std::vector<std::uint8_t> bad;
+        EXPECT_EQ(reg.GetValue(kSettingsKey, u"ConfigInfo.bad", type, bad), c.badCopy);
+        if (c.badCopy) {
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(bad, c.stored);
+        }
+    }
+}
+
 }  // namespace
