@@ -97,4 +97,33 @@ TEST_F(MacroTrustWriteTest, InvalidOrAbsentMacrosAreNotUploaded) {
     for (const std::string& line : Lines()) EXPECT_NE(line.rfind("setting 13", 0), 0u) << line;
 }
 
+TEST(MacroTrust, LongMacrosKeepTheirEntryCountInOneByte) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> events;
+        std::size_t entries;
+        const char* last;  // the last entry used, as hex
+    } cases[] = {
+        {"253 key steps", std::vector<std::uint32_t>(253, Down(0x41)), 254, "0104"},
+        {"254 key steps fill the image", std::vector<std::uint32_t>(254, Down(0x41)), 255, "0104"},
+        {"255 key steps: the last is dropped", std::vector<std::uint32_t>(255, Down(0x41)), 255, "0104"},
+        {"1000 key steps", std::vector<std::uint32_t>(1000, Up(0x41)), 255, "8104"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacroBuffer buffer;
+        std::size_t entries = EncodeMacro(MacroRecord::Build(1, u"long", 1, c.events), buffer);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(HexBytes(&buffer[2 * (entries - 1)], 2), c.last);
+        for (std::size_t i = 2 * entries; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0) << "byte " << i;
+        // The count byte of the button's code is what the mouse plays.
+        EXPECT_EQ(MacroDeviceCode(1, entries) >> 24, entries);
+    }
+    // A long pause that needs two entries where one is left ends the encoding.
+    std::vector<std::uint32_t> events(253, Down(0x41));
+    events.push_back(Delay(5000));
+    MacroBuffer buffer;
+    EXPECT_EQ(EncodeMacro(MacroRecord::Build(1, u"long", 1, events), buffer), 254u);
+}
+
 }  // namespace
