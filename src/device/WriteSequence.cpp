@@ -1,5 +1,6 @@
 #include "device/WriteSequence.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/FunctionTypes.h"
@@ -104,7 +105,9 @@ std::uint32_t ButtonTableSlot(const ButtonTable& table, int slot) { return ReadL
 
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& s) {
     pointer.SetMouse(s.pointerPrecision == 1 ? std::array<int, 3>{6, 10, 1} : std::array<int, 3>{0, 0, 0});
-    pointer.SetMouseSpeed(int(s.pointerSpeed));
+    // Windows takes 1..20; a damaged profile must not stop the pointer (0)
+    // or hand Windows a value it never gives out.
+    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), kMinPointerSpeed, kMaxPointerSpeed));
 }
 
 void CSettingsWriter::Step(bool showProgress, int position) {

@@ -63,7 +63,9 @@ SettingPacket ReportIntervalPacket(const DeviceSettings& settings);
 SettingPacket LiftHeightPacket(const DeviceSettings& settings);
 std::uint32_t ButtonTableSlot(const ButtonTable& table, int slot);
 
-// Windows pointer precision and speed from the settings.
+constexpr std::int32_t kMinPointerSpeed = 1;
+constexpr std::int32_t kMaxPointerSpeed = 20;
+// Windows pointer precision (on only for 1) and speed (clamped to 1..20) from the settings.
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& settings);
 
 class CSettingsWriter {

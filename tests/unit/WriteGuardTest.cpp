@@ -46,4 +46,32 @@ TEST_F(WriteGuardTest, SettingsThatAreNotAProfileAreNeverSent) {
     EXPECT_EQ(writer.WriteSettingsToDevice(false), 1);
 }
 
+TEST(PointerOptions, ValuesWindowsCannotHoldAreClamped) {
+    struct Case {
+        std::uint32_t precision, speed;
+        std::array<int, 3> mouse;
+        int sentSpeed;
+    } cases[] = {
+        {1, 10, {6, 10, 1}, 10},
+        {0, 0, {0, 0, 0}, 1},
+        {1, 1, {6, 10, 1}, 1},
+        {0, 20, {0, 0, 0}, 20},
+        {0, 21, {0, 0, 0}, 20},
+        {2, 1000, {0, 0, 0}, 20},
+        {0xFFFFFFFF, std::uint32_t(-5), {0, 0, 0}, 1},
+        {0, 0x80000000, {0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.precision << " " << c.speed);
+        auto s = std::make_unique<DeviceSettings>();
+        ResetToDefaults(*s);
+        s->pointerPrecision = c.precision;
+        s->pointerSpeed = c.speed;
+        CRecordingPointerSettings pointer;
+        ApplyPointerOptions(pointer, *s);
+        EXPECT_EQ(pointer.mouse, (std::vector<std::array<int, 3>>{c.mouse}));
+        EXPECT_EQ(pointer.speeds, (std::vector<int>{c.sentSpeed}));
+    }
+}
+
 }  // namespace
