@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "FuzzInput.h"
+#include "FuzzSupport.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "macros/MacroStore.h"
@@ -16,15 +16,6 @@
 #include "platform/MemoryRegistry.h"
 
 namespace {
-
-class CNoView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool) override {}
-    void ShowProgramButton(bool, const std::u16string&) override {}
-    void SetProfileSelection(const bool[kProfileCount], int) override {}
-    void RefreshControls() override {}
-    void WriteSettingsToDevice(bool) override {}
-};
 
 // Profile files that can be read but, where the input says so, not written.
 class CFiles : public CMemoryProfileFiles {

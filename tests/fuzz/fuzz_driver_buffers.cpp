@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "FuzzInput.h"
+#include "FuzzSupport.h"
 #include "device/DriverTransport.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
@@ -34,15 +34,6 @@ public:
 private:
     CFuzzInput& input_;
     bool open_ = false;
-};
-
-class CNoView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool) override {}
-    void ShowProgramButton(bool, const std::u16string&) override {}
-    void SetProfileSelection(const bool[kProfileCount], int) override {}
-    void RefreshControls() override {}
-    void WriteSettingsToDevice(bool) override {}
 };
 
 void ProgramSide(CFuzzInput& input) {

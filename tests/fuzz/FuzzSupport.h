@@ -1,6 +1,5 @@
-// The fuzzer's bytes taken in order by a target that needs several inputs
-// (lengths, flags, values): zeros once they run out, so that every input is
-// a complete case.
+// What the targets that drive the device layer share: the fuzzer's bytes
+// taken in order, and a main window that shows nothing.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "device/ProfileStore.h"
+
+// The input taken in order by a target that needs several values (lengths,
+// flags, bytes): zeros once it runs out, so that every input is a whole case.
 class CFuzzInput {
 public:
     CFuzzInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -33,4 +36,13 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
+};
+
+class CNoView : public IProfileView {
+public:
+    void SetAutoSwitchBox(bool) override {}
+    void ShowProgramButton(bool, const std::u16string&) override {}
+    void SetProfileSelection(const bool[kProfileCount], int) override {}
+    void RefreshControls() override {}
+    void WriteSettingsToDevice(bool) override {}
 };
