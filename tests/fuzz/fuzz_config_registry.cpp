@@ -5,7 +5,6 @@
 // read outside a value, and must always leave a valid profile being edited.
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -16,20 +15,6 @@
 #include "platform/MemoryRegistry.h"
 
 namespace {
-
-// Profile files that can be read but, where the input says so, not written.
-class CFiles : public CMemoryProfileFiles {
-public:
-    FileStatus OpenExisting(const std::u16string& path) override {
-        if (readOnly.count(path) && files.count(path)) return FileStatus::AccessDenied;
-        return CMemoryProfileFiles::OpenExisting(path);
-    }
-    FileStatus WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
-        if (readOnly.count(path)) return FileStatus::AccessDenied;
-        return CMemoryProfileFiles::WriteWhole(path, bytes);
-    }
-    std::set<std::u16string> readOnly;
-};
 
 std::uint32_t TypeOf(std::uint8_t choice) {
     static const std::uint32_t kTypes[] = {kRegBinary, kRegBinary, kRegSz, kRegDword};
@@ -54,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto settings = std::make_unique<DeviceSettings>();
     auto config = std::make_unique<ConfigInfo>();
     std::memset(settings.get(), 0, sizeof *settings);
-    CFiles files;
+    CMemoryProfileFiles files;
     CRecordingMessages messages;
     CNoView view;
     CProfileStore store(*settings, *config, registry, files, messages, view, u"C:\\Q7T\\");

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,6 @@
 #include "TestText.h"
 
 namespace {
-
-// Files that can be read but not written, as a read-only file on the disk.
-class CReadOnlyAwareFiles : public CMemoryProfileFiles {
-public:
-    FileStatus OpenExisting(const std::u16string& path) override {
-        if (readOnly.count(path) && files.count(path)) return FileStatus::AccessDenied;
-        return CMemoryProfileFiles::OpenExisting(path);
-    }
-    FileStatus WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
-        if (readOnly.count(path)) return FileStatus::AccessDenied;
-        return CMemoryProfileFiles::WriteWhole(path, bytes);
-    }
-    std::set<std::u16string> readOnly;
-};
 
 class ProfileRecoveryTest : public ProfileStoreTest {
 protected:
@@ -171,7 +156,7 @@ TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CReadOnlyAwareFiles disk;
+        CMemoryProfileFiles disk;
         disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
         if (c.readOnly) disk.readOnly.insert(Path(0));
         CMemoryRegistry reg;
@@ -186,7 +171,7 @@ TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) 
 }
 
 TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
-    CReadOnlyAwareFiles disk;
+    CMemoryProfileFiles disk;
     disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
     disk.readOnly.insert(Path(0));
     {
