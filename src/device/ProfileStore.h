@@ -40,9 +40,10 @@ public:
 
     void EnsureFirstRunValue();
     void LoadConfigInfo();
-    // 1 loaded, 0 not loaded, -1 present but invalid (wrong length or magic). The settings being
-    // edited change only when it returns 1 (or when a missing file was
-    // created with defaults). An empty path counts as none.
+    // 1 loaded, 0 not loaded, -1 present but invalid (wrong length or
+    // magic). The settings being edited change only when it returns 1 (or
+    // when a missing file was created with defaults). An empty path counts
+    // as none.
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name);
     int CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name);
     void SaveProfileFile();

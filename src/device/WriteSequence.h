@@ -75,8 +75,9 @@ public:
         : link_(link), registry_(registry), pointer_(pointer), progress_(progress), profiles_(profiles) {}
 
     // 1 when the settings reached the mouse, 0 when they are not a profile
-    // (nothing is sent), the mouse is absent or a required request (button table, lift height) failed; after a failure
-    // the profile table and the profile file are not stored.
+    // (nothing is sent), the mouse is absent or a required request (button
+    // table, lift height) failed; after a failure the profile table and the
+    // profile file are not stored.
     int WriteSettingsToDevice(bool showProgress);
 
     // The button table of the last write (for tests and the dry run).
