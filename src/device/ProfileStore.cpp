@@ -1,5 +1,6 @@
 #include "device/ProfileStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +10,10 @@ namespace {
 constexpr char16_t kFirstRun[] = u"FirstRun";
 constexpr char16_t kConfigInfo[] = u"ConfigInfo";
 constexpr char16_t kDefaultSetting[] = u"DefaultSetting";
+constexpr char16_t kConfigInfoBad[] = u"ConfigInfo.bad";
+
+// How much of a damaged profile file is kept: far more than a profile holds.
+constexpr std::size_t kDamagedCopyLimit = 1 << 20;
 
 std::u16string ProfileName(int index) {
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
@@ -76,14 +81,9 @@ void CProfileStore::LoadConfigInfo() {
     std::memset(&config_, 0, sizeof config_);
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
-        std::uint32_t type = 0;
-        std::uint32_t size = sizeof config_;
-        long result = registry_.QueryValue(key.Get(), kConfigInfo, type, reinterpret_cast<std::uint8_t*>(&config_), size);
-        if (result != kRegOk || type != kRegBinary) {
-            std::memset(&config_, 0, sizeof config_);  // nothing of a value of another type is kept
+        if (!ReadConfigInfo(key.Get()))
             registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                                sizeof config_);
-        }
     } else {
         bool created = false;
         if (registry_.CreateKey(kSettingsKey, kSettingsKeyAccess, key.Out(), created) == kRegOk)
@@ -96,18 +96,28 @@ void CProfileStore::LoadConfigInfo() {
         config_.profiles[i].magic = kProfileEntryMagic;
     }
 
+    // Where a save of profile 1 went when its file could not be written: a
+    // file that still cannot be written has its latest settings in
+    // "DefaultSetting", which a restart must not forget.
+    {
+        auto stored = std::make_unique<DeviceSettings>();
+        profileOneInRegistry_ =
+            files_.OpenExisting(ProfilePath(0)) == FileStatus::AccessDenied && ReadDefaultSetting(*stored);
+    }
+
     current_ = -1;
     for (int i = 0; i < kProfileCount; ++i) {
         ProfileEntry& e = config_.profiles[i];
         if (e.magic != kProfileEntryMagic || e.active == 0) continue;
         std::u16string path = GetTextField(e.profileFile);
         std::u16string name = GetTextField(e.profileName);
-        if (LoadProfileFile(path, true, name) == 1) {
+        int result = LoadProfileFile(path, true, name);
+        if (result == 1) {
             current_ = i;
             break;
         }
         e.active = 0;
-        CreateDefaultProfileFile(path, name);
+        RecreateProfileFile(path, name, result == -1);
     }
 
     for (int i = 0; i < kProfileCount; ++i) SetTextField(config_.profiles[i].profileName, ProfileName(i));
@@ -116,7 +126,9 @@ void CProfileStore::LoadConfigInfo() {
         ProfileEntry& first = config_.profiles[0];
         std::u16string path = GetTextField(first.profileFile);
         std::u16string name = GetTextField(first.profileName);
-        if (LoadProfileFile(path, false, name) != 1) CreateDefaultProfileFile(path, name);
+        int result = LoadProfileFile(path, false, name);
+        if (result != 1 && RecreateProfileFile(path, name, result == -1) != 1)
+            UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
         current_ = 0;
     } else {
@@ -127,11 +139,42 @@ void CProfileStore::LoadConfigInfo() {
     ShowSelection();
 }
 
+bool CProfileStore::ReadConfigInfo(RegKey key) {
+    // The whole value: a longer one (written by another version, or grown by
+    // hand) still holds the table in its first 8000 bytes.
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    long result = registry_.QueryValue(key, kConfigInfo, type, nullptr, size);
+    std::vector<std::uint8_t> value(size);
+    if (result == kRegOk && size) result = registry_.QueryValue(key, kConfigInfo, type, value.data(), size);
+    if (result != kRegOk) return false;
+    value.resize(size);
+    if (type == kRegBinary) {
+        std::memcpy(&config_, value.data(), std::min(value.size(), sizeof config_));
+        return true;
+    }
+    // A value of another type is not the table, but it may be all that is
+    // left of the user's: kept before the zeros replace it.
+    registry_.SetValue(key, kConfigInfoBad, type, value.data(), std::uint32_t(value.size()));
+    return false;
+}
+
 void CProfileStore::ShowSelection() {
     bool selected[kProfileCount];
     for (int i = 0; i < kProfileCount; ++i)
         selected[i] = config_.profiles[i].magic == kProfileEntryMagic && config_.profiles[i].active != 0;
     view_.SetProfileSelection(selected, current_);
+}
+
+bool CProfileStore::ReadDefaultSetting(DeviceSettings& loaded) {
+    CScopedRegKey key(registry_);
+    if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
+    std::memset(&loaded, 0, sizeof loaded);
+    std::uint32_t type = 0;
+    std::uint32_t size = sizeof loaded;
+    return registry_.QueryValue(key.Get(), kDefaultSetting, type, reinterpret_cast<std::uint8_t*>(&loaded), size) ==
+               kRegOk &&
+           type == kRegBinary && size == sizeof loaded && loaded.magic == kSettingsMagic;
 }
 
 int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name) {
@@ -146,23 +189,16 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     std::u16string file(path);
 
     if (profileOneInRegistry_ && file.find(u"Profile1.cfg") != std::u16string::npos) {
-        CScopedRegKey key(registry_);
-        if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
-            auto loaded = std::make_unique<DeviceSettings>();
-            std::memset(loaded.get(), 0, sizeof *loaded);
-            std::uint32_t type = 0;
-            std::uint32_t size = sizeof *loaded;
-            if (registry_.QueryValue(key.Get(), kDefaultSetting, type, reinterpret_cast<std::uint8_t*>(loaded.get()),
-                                     size) == kRegOk &&
-                type == kRegBinary) {
-                settings_ = *loaded;
-                return 1;
-            }
+        auto loaded = std::make_unique<DeviceSettings>();
+        if (ReadDefaultSetting(*loaded)) {
+            settings_ = *loaded;
+            return 1;
         }
     }
 
     std::vector<std::uint8_t> bytes;
-    FileStatus status = files_.Read(file, kProfileFileSize, bytes);
+    // One byte more than a profile, to tell a longer file from a whole one.
+    FileStatus status = files_.Read(file, kProfileFileSize + 1, bytes);
     if (status == FileStatus::Ok) {
         // Decoded apart from the settings being edited: a file that turns out
         // invalid must not replace them, or the next Apply would save another
@@ -170,7 +206,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         auto loaded = std::make_unique<DeviceSettings>();
         std::uint8_t trailing = 0;
         DecodeProfileFile(bytes, *loaded, trailing);
-        if (loaded->magic != kSettingsMagic) {
+        if (!IsProfileFileLength(bytes.size()) || loaded->magic != kSettingsMagic) {
             messages_.ShowInfo(FormatMessageTemplate(str_msg3, file));
             return -1;
         }
@@ -180,6 +216,25 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     }
     if (status == FileStatus::NotFound && createIfMissing) created = CreateDefaultProfileFile(file, name) == 1;
     return 0;
+}
+
+int CProfileStore::RecreateProfileFile(std::u16string_view path, std::u16string_view name, bool damaged) {
+    if (damaged) {
+        // The user's only copy of that profile: kept as "<file>.bad" (an older
+        // one is replaced), and left in place when no copy can be kept.
+        std::u16string file(path);
+        std::vector<std::uint8_t> bytes;
+        if (files_.Read(file, kDamagedCopyLimit, bytes) != FileStatus::Ok ||
+            files_.WriteWhole(file + u".bad", bytes) != FileStatus::Ok)
+            return 0;
+    }
+    return CreateDefaultProfileFile(path, name);
+}
+
+void CProfileStore::UseDefaults(std::u16string_view name) {
+    ResetToDefaults(settings_);
+    SetTextField(settings_.profileName, name);
+    trailingByte_ = 0;
 }
 
 int CProfileStore::CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name) {

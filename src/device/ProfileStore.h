@@ -43,9 +43,10 @@ public:
     // Stores the profile table in the registry value "ConfigInfo"; false when
     // the settings key cannot be opened or the value cannot be set.
     bool SaveConfigInfo();
-    // 1 loaded, 0 not loaded, -1 present but invalid. The settings being
-    // edited change only when it returns 1 (or when a missing file was
-    // created with defaults). An empty path counts as none.
+    // 1 loaded, 0 not loaded, -1 present but invalid (wrong length or
+    // magic). The settings being edited change only when it returns 1 (or
+    // when a missing file was created with defaults). An empty path counts
+    // as none.
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name);
     int CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name);
     void SaveProfileFile();
@@ -65,6 +66,16 @@ public:
 private:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
     void ShowSelection();
+    // "ConfigInfo" into the table (its first 8000 bytes, the rest zero);
+    // false when it is missing, unreadable or of another type.
+    bool ReadConfigInfo(RegKey key);
+    // "DefaultSetting", when it holds a whole profile record.
+    bool ReadDefaultSetting(DeviceSettings& loaded);
+    // CreateDefaultProfileFile at start-up; a damaged file is first copied
+    // beside itself. 0 when the file is left as it was.
+    int RecreateProfileFile(std::u16string_view path, std::u16string_view name, bool damaged);
+    // The settings being edited become the defaults named `name`.
+    void UseDefaults(std::u16string_view name);
 
     DeviceSettings& settings_;
     ConfigInfo& config_;
@@ -77,6 +88,13 @@ private:
     std::uint8_t trailingByte_ = 0;
     bool profileOneInRegistry_ = false;
 };
+
+// A profile file holds the record and the trailing byte; a file without the
+// trailing byte is still whole. Any other length is not a profile: a file cut
+// short would read as zeros where the user's settings were.
+constexpr bool IsProfileFileLength(std::size_t length) {
+    return length == kProfileFileSize || length == sizeof(DeviceSettings);
+}
 
 // Decodes a profile file's bytes (a short file leaves the rest zero).
 void DecodeProfileFile(const std::vector<std::uint8_t>& bytes, DeviceSettings& settings, std::uint8_t& trailingByte);

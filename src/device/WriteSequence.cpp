@@ -1,5 +1,7 @@
 #include "device/WriteSequence.h"
 
+#include <algorithm>
+
 #include "device/MacroWrite.h"
 #include "macros/MacroStore.h"
 
@@ -58,7 +60,9 @@ SettingPacket LiftHeightPacket(const DeviceSettings& s) {
 
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& s) {
     pointer.SetMouse(s.pointerPrecision == 1 ? std::array<int, 3>{6, 10, 1} : std::array<int, 3>{0, 0, 0});
-    pointer.SetMouseSpeed(int(s.pointerSpeed));
+    // Windows takes 1..20; a damaged profile must not stop the pointer (0)
+    // or hand Windows a value it never gives out.
+    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), kMinPointerSpeed, kMaxPointerSpeed));
 }
 
 void CSettingsWriter::Step(bool showProgress, int position) {
@@ -128,6 +132,9 @@ bool CSettingsWriter::SendRequired(const SettingPacket& packet) {
 }
 
 int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+    // A record without the settings magic is not a profile: sent, it would
+    // unbind every button of the mouse, left click included.
+    if (profiles_.Settings().magic != kSettingsMagic) return 0;
     if (!IsMousePresent(link_.Device())) return 0;
     const DeviceSettings& s = profiles_.Settings();
 

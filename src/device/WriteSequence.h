@@ -37,7 +37,9 @@ SettingPacket DpiTablePacket();
 SettingPacket ReportIntervalPacket(const DeviceSettings& settings);
 SettingPacket LiftHeightPacket(const DeviceSettings& settings);
 
-// Windows pointer precision and speed from the settings.
+constexpr std::int32_t kMinPointerSpeed = 1;
+constexpr std::int32_t kMaxPointerSpeed = 20;
+// Windows pointer precision (on only for 1) and speed (clamped to 1..20) from the settings.
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& settings);
 
 class CSettingsWriter {
@@ -46,9 +48,10 @@ public:
                     CProfileStore& profiles)
         : link_(link), registry_(registry), pointer_(pointer), progress_(progress), profiles_(profiles) {}
 
-    // 1 when the settings reached the mouse, 0 when the mouse is absent or a
-    // required request (button table, lift height) failed; after a failure
-    // the profile table and the profile file are not stored.
+    // 1 when the settings reached the mouse, 0 when they are not a profile
+    // (nothing is sent), the mouse is absent or a required request (button
+    // table, lift height) failed; after a failure the profile table and the
+    // profile file are not stored.
     int WriteSettingsToDevice(bool showProgress);
 
     // The button table of the last write (for tests and the dry run).

@@ -36,7 +36,7 @@ std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
         std::uint32_t event = record.Event(i);
         std::uint32_t type = EventType(event);
         std::uint32_t value = EventValue(event);
-        std::size_t remaining = kMacroBufferEntries - p;
+        std::size_t remaining = kMaxMacroEntries - p;
 
         if (type == EV_KEY_DOWN || type == EV_KEY_UP) {
             if (remaining < 1) break;

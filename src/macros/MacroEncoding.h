@@ -11,6 +11,11 @@
 
 constexpr std::size_t kMacroBufferSize = 512;
 constexpr std::size_t kMacroBufferEntries = 256;
+// The entry count reaches the mouse in one byte of the button's code, so an
+// image uses at most 255 entries (the header and 254 steps): 256 would play
+// as an empty macro.
+constexpr std::size_t kMaxMacroEntries = 255;
+static_assert(kMacroBufferSize == 2 * kMacroBufferEntries && kMaxMacroEntries < kMacroBufferEntries);
 using MacroBuffer = std::array<std::uint8_t, kMacroBufferSize>;
 
 constexpr std::uint8_t kStepPress = 0x01;
@@ -24,5 +29,5 @@ constexpr std::uint8_t kUnit100ms = 0x03;
 std::uint8_t MacroKeyUsage(std::uint32_t virtualKey);
 
 // Builds the image of a record; returns the number of entries used, the
-// header included (1..256).
+// header included (1..255).
 std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer);

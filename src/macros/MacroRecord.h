@@ -69,6 +69,12 @@ public:
         return bytes_.size() >= kMacroHeaderSize && SizeField() >= kMinMacroRecordSize &&
                (Magic() >> 16) == kMacroMagicHigh;
     }
+    // A stored value that may be used: the header test, and a size field and
+    // an event count that both stay within the bytes held.
+    bool IsWhole() const {
+        return HasValidHeader() && SizeField() <= bytes_.size() &&
+               kMacroHeaderSize + 4 * std::uint64_t(CountField()) <= bytes_.size();
+    }
 
     // The events, clipped to what the bytes hold: a count field that claims
     // more than the value holds yields only the events that are there.

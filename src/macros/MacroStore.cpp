@@ -40,6 +40,7 @@ std::u16string MacroKeyName(std::uint32_t identifier) {
 std::u16string MacroKeyPath(std::uint32_t identifier) { return kMacroBaseKey + MacroKeyName(identifier); }
 
 std::optional<MacroRecord> LoadMacro(IRegistry& registry, std::uint32_t identifier) {
+    if (identifier == kNoMacro) return std::nullopt;
     CScopedRegKey key(registry);
     if (registry.OpenKey(MacroKeyPath(identifier), kMacroKeyAccess, key.Out()) != kRegOk) return std::nullopt;
     // A first read into one byte: ERROR_MORE_DATA carries the length.
@@ -52,7 +53,11 @@ std::optional<MacroRecord> LoadMacro(IRegistry& registry, std::uint32_t identifi
     if (registry.QueryValue(key.Get(), u"", type, bytes.data(), read) != kRegOk) return std::nullopt;
     if (type != kRegBinary) return std::nullopt;
     bytes.resize(read);
-    return MacroRecord(std::move(bytes));
+    // Whatever stands in the registry goes to the mouse and into a button's
+    // label: a value that is not a whole record is not a macro.
+    MacroRecord record(std::move(bytes));
+    if (!record.IsWhole()) return std::nullopt;
+    return record;
 }
 
 bool SaveMacro(IRegistry& registry, MacroRecord record) {

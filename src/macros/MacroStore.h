@@ -19,9 +19,12 @@ std::u16string MacroKeyPath(std::uint32_t identifier);
 // "0012ab34".
 std::u16string MacroKeyName(std::uint32_t identifier);
 
-// A new copy of the stored record, or nothing (key or value missing, value of
-// 0 or 1 byte, not REG_BINARY, read failure). Size, magic and count are not
-// checked here; the record's accessors stay within its bytes.
+// Identifier 0 in a profile entry: the button has no macro.
+constexpr std::uint32_t kNoMacro = 0;
+
+// A new copy of the stored record, or nothing: identifier 0 (never looked
+// up), key or value missing, not REG_BINARY, read failure, or a value that is
+// not a whole record (MacroRecord::IsWhole).
 std::optional<MacroRecord> LoadMacro(IRegistry& registry, std::uint32_t identifier);
 
 // Stores the record under its identifier (creating the base key and the

@@ -71,7 +71,7 @@ int ShowProfile(const std::string& path) {
     auto s = std::make_unique<DeviceSettings>();
     std::uint8_t trailing = 0;
     DecodeProfileFile(bytes, *s, trailing);
-    bool valid = s->magic == kSettingsMagic;
+    bool valid = IsProfileFileLength(bytes.size()) && s->magic == kSettingsMagic;
     std::printf("file: %zu bytes%s\n", bytes.size(),
                 bytes.size() == kProfileFileSize ? "" : bytes.size() < kProfileFileSize ? " (short: the rest reads as zero)"
                                                                                          : " (longer than a profile)");

@@ -22,6 +22,8 @@ mkdir "$dir/macros"
 if "$q7tctl" plan "$dir/p.cfg" --macros "$dir/none" >/dev/null 2>&1; then fail "plan: missing folder accepted"; fi
 head -c 100 /dev/zero >"$dir/bad.cfg"
 if "$q7tctl" plan "$dir/bad.cfg" >/dev/null 2>&1; then fail "plan: invalid profile accepted"; fi
+head -c 100 "$dir/p.cfg" >"$dir/cut.cfg"
+if "$q7tctl" profile show "$dir/cut.cfg" >/dev/null 2>&1; then fail "profile show: a profile cut short accepted"; fi
 
 # A macro record: press A, 100 ms, release A; repeat 1.
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestText.h"
+#include "localization/BuiltInTexts.h"
 #include "localization/TextTable.h"
 #include "localization/XmlDocument.h"
 
@@ -134,6 +135,47 @@ TEST(LookupText, SectionAndKeyAreFoundBelowTheRoot) {
     EXPECT_EQ(LookupText(doc, u"menu", u"str_ok"), u"M");
     EXPECT_EQ(LookupText(doc, u"absent", u"str_ok"), u"");
     EXPECT_EQ(LookupText(doc, u"config", u"str_cancel"), u"");
+}
+
+// At start-up, whatever the language file beside the program holds, no entry
+// of the text table stays empty: the built-in English texts fill the gaps.
+TEST_F(LanguageTest, EveryKeyHasTheShippedEnglishText) {
+    LoadLanguage(u"data/language.xml");
+    for (const TextEntry& e : TextTable()) EXPECT_EQ(BuiltInTextFor(e.key), *e.text) << e.key;
+    EXPECT_EQ(BuiltInTexts().size(), kTextKeyCount);
+    EXPECT_EQ(BuiltInTextFor("str_unknown"), u"");
+}
+
+TEST_F(LanguageTest, FileThatGivesNoTextStartsInEnglish) {
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* bytes;  // null: no file at all
+    } cases[] = {
+        {"missing", "absent.xml", nullptr},
+        {"empty", "empty.xml", ""},
+        {"not XML", "noise.xml", "\x01\x02\xff\xfe garbage"},
+        {"root named config", "flat.xml", "<config><str_ok>Bien</str_ok></config>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TextEntry& e : TextTable()) e.text->clear();
+        std::u16string path = c.bytes ? Write(c.name, c.bytes) : (dir_ / c.name).u16string();
+        LoadProgramTexts(path);
+        for (const TextEntry& e : TextTable()) EXPECT_FALSE(e.text->empty()) << e.key;
+        EXPECT_EQ(str_ok, u"OK");
+        EXPECT_EQ(str_msg3, BuiltInTextFor("str_msg3"));
+    }
+}
+
+TEST_F(LanguageTest, TranslatedTextsWinAndOnlyGapsAreFilled) {
+    LoadProgramTexts(Write("partial.xml",
+                           "<language><config><str_ok>Bien</str_ok><str_cancel></str_cancel>"
+                           "<str_tips>  Aviso </str_tips></config></language>"));
+    EXPECT_EQ(str_ok, u"Bien");
+    EXPECT_EQ(str_tips, u"  Aviso ");
+    EXPECT_EQ(str_cancel, u"Cancel");
+    EXPECT_EQ(str_apply, u"Apply");
 }
 
 }  // namespace

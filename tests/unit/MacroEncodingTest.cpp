@@ -66,28 +66,29 @@ TEST(MacroEncoding, ByteExamples) {
 }
 
 TEST(MacroEncoding, CapacityEndsEncodingAtTheFirstEventThatDoesNotFit) {
-    // 254 key steps fill entries 1..254; a long pause then needs two entries
+    // 253 key steps fill entries 1..253; a long pause then needs two entries
     // and only one is left, so it and everything after it is dropped.
-    std::vector<std::uint32_t> events(254, Down(0x41));
+    std::vector<std::uint32_t> events(253, Down(0x41));
     events.push_back(Delay(5000));
     events.push_back(Up(0x41));
     std::size_t entries = 0;
     std::string hex = Encoded(Record(1, events), entries);
-    EXPECT_EQ(entries, 255u);
+    EXPECT_EQ(entries, 254u);
     EXPECT_EQ(hex.substr(hex.size() - 4), "0104");
 
     // A key step still fits in the last entry; a folded pause needs none.
-    events.resize(254);
+    events.resize(253);
     events.push_back(Up(0x41));
     events.push_back(Delay(100));
     events.push_back(Down(0x42));
     hex = Encoded(Record(1, events), entries);
-    EXPECT_EQ(entries, 256u);
+    EXPECT_EQ(entries, 255u);
     EXPECT_EQ(hex.substr(hex.size() - 4), "8B04");
 
-    // Far more events than entries: never more than 256 entries used.
+    // Far more events than entries: never more than 255 entries used, so
+    // that the count fits the byte of the button's code.
     std::vector<std::uint32_t> many(1000, Down(0x41));
-    EXPECT_EQ(EncodeMacro(Record(1, many), *std::make_unique<MacroBuffer>()), 256u);
+    EXPECT_EQ(EncodeMacro(Record(1, many), *std::make_unique<MacroBuffer>()), 255u);
 }
 
 TEST(MacroEncoding, CountFieldBeyondTheRecordIsClipped) {

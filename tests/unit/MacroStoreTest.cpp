@@ -124,10 +124,7 @@ TEST_P(MacroStoreContractTest, TinyValuesLoadAsNothing) {
     Put(base + u"00000003", u"", kRegBinary, {7, 8});
     EXPECT_FALSE(LoadMacro(*registry, 1));
     EXPECT_FALSE(LoadMacro(*registry, 2));
-    std::optional<MacroRecord> two = LoadMacro(*registry, 3);
-    ASSERT_TRUE(two);  // no check of size or magic on load
-    EXPECT_EQ(two->Bytes().size(), 2u);
-    EXPECT_EQ(two->EventCount(), 0u);
+    EXPECT_FALSE(LoadMacro(*registry, 3));  // not a whole record either
 }
 
 TEST_P(MacroStoreContractTest, SaveRefusesInvalidRecords) {

@@ -166,7 +166,7 @@ TEST_F(MainWindowControllerTest, SelectorMarksAndSwitchesWithoutWriting) {
 }
 
 TEST_F(MainWindowControllerTest, MacroNamesOfTheCurrentProfileReachTheBindings) {
-    MacroRecord macro = MacroRecord::Build(0x42, u"Combo", 1, {});
+    MacroRecord macro = MacroRecord::Build(0x42, u"Combo", 1, {MakeMacroEvent(EV_KEY_DOWN, 0x41)});
     registry.PutValue(MacroKeyPath(0x42), u"", kRegBinary, macro.Bytes());
     Current().macroIds[4] = 0x42;
     Current().macroIds[5] = 0x99;  // missing: the text stays

@@ -6,6 +6,7 @@
 #include "app/win/CQ3MouseDlg.h"
 #include "controls/win/CInfoDlg.h"
 #include "device/DriverTransport.h"
+#include "localization/BuiltInTexts.h"
 #include "localization/TextTable.h"
 #include "platform/Pauses.h"
 #include "platform/ProfileFiles.h"
@@ -47,7 +48,7 @@ BOOL CQ3MouseApp::InitInstance() {
     std::size_t cut = executable.find_last_of(u'\\');
     m_programFolder = cut == std::u16string::npos ? std::u16string() : executable.substr(0, cut + 1);
 
-    LoadLanguage(m_programFolder + u"language.xml");
+    LoadProgramTexts(m_programFolder + u"language.xml");
 
     std::unique_ptr<IDriverDevice> device = CreateSystemDriverDevice();
     if (!IsMousePresent(*device)) {

@@ -20,11 +20,13 @@ FileStatus CMemoryProfileFiles::Read(const std::u16string& path, std::size_t max
 
 FileStatus CMemoryProfileFiles::OpenExisting(const std::u16string& path) {
     if (auto f = openFaults.find(path); f != openFaults.end()) return f->second;
-    return files.count(path) ? FileStatus::Ok : FileStatus::NotFound;
+    if (!files.count(path)) return FileStatus::NotFound;
+    return readOnly.count(path) ? FileStatus::AccessDenied : FileStatus::Ok;
 }
 
 FileStatus CMemoryProfileFiles::WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) {
     if (auto f = openFaults.find(path); f != openFaults.end()) return f->second;
+    if (readOnly.count(path)) return FileStatus::AccessDenied;
     if (requireFolders && !folders.count(FolderOf(path))) return FileStatus::NotFound;
     if (failWrites) return FileStatus::Failed;
     files[path].assign(bytes.begin(), bytes.end());

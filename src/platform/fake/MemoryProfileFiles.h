@@ -19,6 +19,8 @@ public:
     std::set<std::u16string> folders;
     // Opening these paths fails with the given reason (reads and writes).
     std::map<std::u16string, FileStatus> openFaults;
+    // Read-only files: they read, but opening them for writing is denied.
+    std::set<std::u16string> readOnly;
     // Writing fails after the temporary file was partly written (a full disk
     // or a crash): the original must stay as it was.
     bool failWrites = false;

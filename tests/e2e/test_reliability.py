@@ -1,0 +1,167 @@
+"""Damaged or protected profile files under Wine against the virtual mouse:
+whatever the Profile folder holds, Apply never unbinds the mouse and the
+user's settings are never lost. Screenshots are kept under build/e2e/."""
+
+import os
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import harness  # noqa: E402
+from harness import MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
+
+OUT = harness.ROOT / "build" / "e2e"
+PROFILE_SIZE = 22589
+SETTINGS_SIZE = 22588
+NAME_OFFSET = 22028
+MAGIC = bytes.fromhex("BABA8080")
+# The default button table as the mouse holds it: left, right, middle click,
+# the fixed slot 3, forward and back, then the wheel in slots 14 and 15.
+DEFAULT_SLOTS = {0: 0x00F00001, 1: 0x00F10001, 2: 0x00F20001, 3: 0x00030007, 4: 0x00F40001, 5: 0x00F30001,
+                 14: 0x00010004, 15: 0x00020004}
+
+screen = None
+wine = None
+
+
+def setUpModule():
+    global screen, wine
+    screen = harness.Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
+    wine = harness.Wine(screen)
+
+
+def tearDownModule():
+    if wine:
+        wine.kill_all()
+    if screen:
+        screen.stop()
+
+
+def name_of(settings):
+    raw = settings[NAME_OFFSET:NAME_OFFSET + 520]
+    return raw.decode("utf-16-le").split("\0")[0]
+
+
+class ReliabilityTest(unittest.TestCase):
+    def setUp(self):
+        wine.kill_all()
+        wine.reg_delete(REG_KEY)
+        self.dir = OUT / self._testMethodName
+        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        self.profiles = self.app.folder / "Profile"
+
+    def tearDown(self):
+        screen.screenshot(self.dir / "last-screen.png")
+        wine.kill_all()
+
+    def click_in(self, window, x, y):
+        screen.click(window["x"] + x, window["y"] + y)
+
+    def info_box(self, what):
+        return wait_for(lambda: wine.window("Info"), timeout=30, what=what)
+
+    def dismiss_info(self):
+        screen.key("Return")
+        wait_for(lambda: wine.window("Info") is None, timeout=15, what="the message to close")
+
+    def start(self):
+        self.app.start_mouse()
+        self.app.start_program()
+
+    def apply(self, window, expect_message=False):
+        """Clicks Apply and waits until the write is over; with expect_message
+        the save shows its message box, which is closed."""
+        before = len(self.app.log_lines())
+        self.click_in(window, 760, 524)
+        if expect_message:
+            self.info_box("the save's message")
+            screen.screenshot(self.dir / "save-message.png")
+            self.dismiss_info()
+        self.app.wait_write_done(before)
+
+    def assert_mouse_holds_defaults(self):
+        state = self.app.mouse_state()
+        slots = [int(slot, 16) for slot in state["buttons"]]
+        self.assertEqual(slots, [DEFAULT_SLOTS.get(i, 0) for i in range(16)])
+        self.assertTrue(state["dpi"].lower().startswith("02040880"), state["dpi"])
+        self.assertEqual(state["interval"], 1)
+        self.assertEqual(state["lift"], 128)
+        self.assertEqual(wine.mouse_speed(), 10)
+
+    def assert_default_profile(self, path):
+        data = path.read_bytes()
+        self.assertEqual(len(data), PROFILE_SIZE)
+        self.assertEqual(data[:4], MAGIC)
+
+    # Fault 1: the Profile folder cannot be created.
+    def test_profile_folder_that_cannot_be_created_applies_the_defaults(self):
+        self.profiles.write_bytes(b"not a folder")
+        self.start()
+        w = self.app.main_window()
+        self.apply(w, expect_message=True)  # the profile file cannot be opened or created
+        self.assert_mouse_holds_defaults()
+        self.assertEqual(self.profiles.read_bytes(), b"not a folder")
+
+    # Fault 2: a profile cut short with the right magic is not a profile.
+    def test_profile_cut_short_is_kept_and_replaced_with_defaults(self):
+        self.profiles.mkdir()
+        cut = MAGIC + bytes(range(96))
+        self.app.profile(1).write_bytes(cut)
+        self.start()
+        self.info_box("the invalid-profile message")
+        screen.screenshot(self.dir / "invalid-profile.png")
+        self.dismiss_info()
+        w = self.app.main_window()
+        self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), cut)
+        self.assert_default_profile(self.app.profile(1))
+        self.apply(w)
+        self.assert_mouse_holds_defaults()
+        self.assert_default_profile(self.app.profile(1))
+
+    # Fault 3: a damaged profile is kept beside its replacement.
+    def test_profile_with_a_wrong_magic_is_kept_as_bad(self):
+        self.profiles.mkdir()
+        damaged = bytes([0x5A]) * PROFILE_SIZE
+        self.app.profile(1).write_bytes(damaged)
+        (self.profiles / "Profile1.cfg.bad").write_bytes(b"an older copy")
+        self.start()
+        self.info_box("the invalid-profile message")
+        self.dismiss_info()
+        w = self.app.main_window()
+        self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), damaged)
+        self.apply(w)
+        self.assert_mouse_holds_defaults()
+        self.assert_default_profile(self.app.profile(1))
+
+    # Fault 4: a change to a Profile1.cfg that cannot be written survives a
+    # restart. Wine runs as root here, for whom a read-only file is writable;
+    # a folder in the file's place is denied as a protected file is.
+    def test_profile_one_that_cannot_be_written_keeps_its_change_across_a_restart(self):
+        self.app.profile(1).mkdir(parents=True)
+        self.start()
+        w = self.app.main_window()
+        self.click_in(w, 176, 508)  # name box
+        screen.key("ctrl+a")
+        screen.type_text("Kept")
+        self.apply(w)  # no message: the save went to the registry
+        stored = wine.reg_binary(REG_KEY, "DefaultSetting")
+        self.assertIsNotNone(stored)
+        self.assertEqual(len(stored), SETTINGS_SIZE)
+        self.assertEqual(stored[:4], MAGIC)
+        self.assertEqual(name_of(stored), "Kept")
+        self.assert_mouse_holds_defaults()
+
+        wine.kill_all()
+        self.start()
+        w = self.app.main_window()
+        self.apply(w)  # saves what start-up loaded: profile 1 from the registry
+        self.assertEqual(name_of(wine.reg_binary(REG_KEY, "DefaultSetting")), "Kept")
+        self.assertTrue(self.app.profile(1).is_dir())
+        self.assert_mouse_holds_defaults()
+        screen.screenshot(self.dir / "after-restart.png")
+        self.assertEqual(sum(1 for x in wine.windows() if x["title"] == MAIN_TITLE), 1)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,254 @@
+// Damaged, missing or protected profile files and registry values: whatever
+// they hold, the user's data is kept and the settings being edited are a
+// valid profile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProfileStoreFixture.h"
+#include "TestText.h"
+
+namespace {
+
+class ProfileRecoveryTest : public ProfileStoreTest {
+protected:
+    std::unique_ptr<DeviceSettings> Defaults(std::u16string_view name) {
+        auto d = std::make_unique<DeviceSettings>();
+        ResetToDefaults(*d);
+        SetTextField(d->profileName, name);
+        return d;
+    }
+    bool SettingsAre(const DeviceSettings& expected) {
+        return std::memcmp(&*settings, &expected, sizeof expected) == 0;
+    }
+    std::vector<std::uint8_t> SettingsBytes(std::uint32_t dpi) {
+        std::vector<std::uint8_t> bytes = ProfileBytes(dpi, u"Profile 1");
+        bytes.resize(sizeof(DeviceSettings));
+        return bytes;
+    }
+    std::vector<std::uint8_t> ConfigBytes() const {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&*config);
+        return std::vector<std::uint8_t>(p, p + sizeof *config);
+    }
+};
+
+TEST_F(ProfileRecoveryTest, ProfileThatCannotBeCreatedStartsFromTheDefaults) {
+    struct Case {
+        const char* what;
+        bool folderIsAFile;
+        bool fileDenied;
+    } cases[] = {
+        {"a file named Profile beside the program", true, false},
+        {"a program folder the user cannot write", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&*settings, 0, sizeof *settings);
+        CMemoryProfileFiles disk;
+        if (c.folderIsAFile) {
+            disk.requireFolders = true;
+            disk.openFaults[u"C:\\Q7T\\Profile"] = FileStatus::Failed;
+        }
+        if (c.fileDenied) disk.openFaults[Path(0)] = FileStatus::AccessDenied;
+        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        EXPECT_TRUE(disk.files.empty());
+        EXPECT_EQ(s.CurrentProfile(), 0);
+        EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
+    }
+}
+
+TEST_F(ProfileRecoveryTest, OnlyAWholeProfileFileLoads) {
+    struct Case {
+        std::size_t length;
+        int result;
+    } cases[] = {
+        {0, -1},     {100, -1},   {4096, -1}, {sizeof(DeviceSettings) - 1, -1},
+        {sizeof(DeviceSettings), 1}, {kProfileFileSize, 1}, {kProfileFileSize + 1, -1}, {30000, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::vector<std::uint8_t> bytes = ProfileBytes(2500, u"Profile 2", 0x11);
+        bytes.resize(c.length, 0x33);
+        if (c.length >= 4) WriteLE32(bytes.data(), kSettingsMagic);
+        files.files[Path(1)] = bytes;
+        ResetToDefaults(*settings);
+        messages.shown.clear();
+
+        EXPECT_EQ(store.LoadProfileFile(Path(1), false, u"Profile 2"), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(settings->dpiLevels[0].get(), 2500u);
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            EXPECT_EQ(settings->dpiLevels[0].get(), Defaults(u"")->dpiLevels[0].get());  // untouched
+            EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + Path(1)}));
+        }
+    }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
+    struct Case {
+        const char* what;
+        int entry;
+        std::size_t length;
+        std::uint32_t magic;
+    } cases[] = {
+        {"profile 1 cut to 100 bytes", 0, 100, kSettingsMagic},
+        {"profile 3 with a wrong magic", 2, kProfileFileSize, 0x12345678},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.files.clear();
+        messages.shown.clear();
+        std::memset(&*config, 0, sizeof *config);
+        config->profiles[c.entry].magic = kProfileEntryMagic;
+        config->profiles[c.entry].active = 1;
+        StoreConfig();
+        std::vector<std::uint8_t> damaged = ProfileBytes(1250, u"mine");
+        damaged.resize(c.length);
+        WriteLE32(damaged.data(), c.magic);
+        std::u16string path = Path(c.entry);
+        files.files[path] = damaged;
+        files.files[path + u".bad"] = {1, 2, 3};  // an older copy is replaced
+
+        StartUp();
+        EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + path}));
+        EXPECT_EQ(files.files[path + u".bad"], damaged);
+        ASSERT_EQ(files.files[path].size(), kProfileFileSize);
+        EXPECT_EQ(ReadLE32(files.files[path].data()), kSettingsMagic);
+    }
+}
+
+TEST_F(ProfileRecoveryTest, DamagedProfileStaysWhenNoCopyCanBeKept) {
+    std::vector<std::uint8_t> damaged(100, 0x5A);
+    files.files[Path(0)] = damaged;
+    files.openFaults[Path(0) + u".bad"] = FileStatus::AccessDenied;
+    StartUp();
+    EXPECT_EQ(files.files[Path(0)], damaged);
+    EXPECT_EQ(store.CurrentProfile(), 0);
+    EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
+}
+
+TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) {
+    std::vector<std::uint8_t> random(100);
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = std::uint8_t(i * 37 + 11);
+    std::vector<std::uint8_t> wrongMagic = SettingsBytes(2500);
+    WriteLE32(wrongMagic.data(), 0);
+    std::vector<std::uint8_t> tooLong = SettingsBytes(2500);
+    tooLong.push_back(0);
+    struct Case {
+        const char* what;
+        bool readOnly;
+        std::uint32_t type;
+        std::vector<std::uint8_t> value;
+        bool fromRegistry;
+    } cases[] = {
+        {"read-only file, valid value", true, kRegBinary, SettingsBytes(2500), true},
+        {"writable file: the file wins", false, kRegBinary, SettingsBytes(2500), false},
+        {"100 random bytes", true, kRegBinary, random, false},
+        {"wrong magic", true, kRegBinary, wrongMagic, false},
+        {"one byte too long", true, kRegBinary, tooLong, false},
+        {"another type", true, kRegSz, SettingsBytes(2500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMemoryProfileFiles disk;
+        disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+        if (c.readOnly) disk.readOnly.insert(Path(0));
+        CMemoryRegistry reg;
+        reg.PutValue(kSettingsKey, u"DefaultSetting", c.type, c.value);
+        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        EXPECT_EQ(s.CurrentProfile(), 0);
+        EXPECT_EQ(s.ProfileOneInRegistry(), c.fromRegistry);
+        EXPECT_EQ(settings->dpiLevels[0].get(), c.fromRegistry ? 2500u : 1000u);
+    }
+}
+
+TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
+    CMemoryProfileFiles disk;
+    disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+    disk.readOnly.insert(Path(0));
+    {
+        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+        settings->dpiLevels[0] = 3000;
+        s.SaveProfileFile();
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    std::memset(&*settings, 0, sizeof *settings);
+    CProfileStore restarted(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+    restarted.EnsureFirstRunValue();
+    restarted.LoadConfigInfo();
+    EXPECT_TRUE(restarted.ProfileOneInRegistry());
+    EXPECT_EQ(settings->dpiLevels[0].get(), 3000u);
+}
+
+TEST_F(ProfileRecoveryTest, DamagedDefaultSettingIsNotLoadedAfterADeniedSave) {
+    files.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
+    StartUp();
+    files.openFaults[Path(0)] = FileStatus::AccessDenied;
+    store.SaveProfileFile();
+    ASSERT_TRUE(store.ProfileOneInRegistry());
+    files.openFaults.clear();
+    registry.PutValue(kSettingsKey, u"DefaultSetting", kRegBinary, std::vector<std::uint8_t>(100, 0x7E));
+    settings->dpiLevels[0] = 500;
+    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1"), 1);
+    EXPECT_EQ(settings->dpiLevels[0].get(), 1000u);  // from the file
+}
+
+TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
+    config->profiles[1].magic = kProfileEntryMagic;
+    config->profiles[1].active = 1;
+    config->profiles[1].autoSwitch = 1;
+    config->profiles[1].macroIds[3] = 0x00ABCDEF;
+    SetTextField(config->profiles[1].programName, u"game.exe");
+    std::vector<std::uint8_t> table = ConfigBytes();
+    std::vector<std::uint8_t> longer = table;
+    longer.resize(9000, 0xEE);
+    std::vector<std::uint8_t> shorter(table.begin(), table.begin() + 3300);  // entries 1 and 2
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::vector<std::uint8_t> stored;
+        bool kept;                  // the table is read from the value
+        std::vector<std::uint8_t> after;  // the value afterwards
+        bool badCopy;               // the old value is kept as "ConfigInfo.bad"
+    } cases[] = {
+        {"longer than 8000 bytes", kRegBinary, longer, true, longer, false},
+        {"shorter than 8000 bytes", kRegBinary, shorter, true, shorter, false},
+        {"of another type", kRegSz, table, false, std::vector<std::uint8_t>(8000, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMemoryRegistry reg;
+        reg.PutValue(kSettingsKey, u"ConfigInfo", c.type, c.stored);
+        CMemoryProfileFiles disk;
+        disk.files[Path(1)] = ProfileBytes(1500, u"Profile 2");
+        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        s.EnsureFirstRunValue();
+        s.LoadConfigInfo();
+
+        EXPECT_EQ(s.CurrentProfile(), c.kept ? 1 : 0);
+        EXPECT_EQ(config->profiles[1].macroIds[3].get(), c.kept ? 0x00ABCDEFu : 0u);
+        EXPECT_EQ(GetTextField(config->profiles[1].programName), c.kept ? u"game.exe" : u"");
+        std::uint32_t type = 0;
+        std::vector<std::uint8_t> value;
+        ASSERT_TRUE(reg.GetValue(kSettingsKey, u"ConfigInfo", type, value));
+        EXPECT_EQ(value, c.after);
+        std::vector<std::uint8_t> bad;
+        EXPECT_EQ(reg.GetValue(kSettingsKey, u"ConfigInfo.bad", type, bad), c.badCopy);
+        if (c.badCopy) {
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(bad, c.stored);
+        }
+    }
+}
+
+}  // namespace
