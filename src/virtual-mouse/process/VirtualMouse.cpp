@@ -26,8 +26,10 @@
 #include "device/DriverTransport.h"
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
+#include "virtual-mouse/PressActions.h"
 #include "virtual-mouse/SimulatedMouse.h"
 #include "virtual-mouse/VirtualMouseText.h"
+#include "virtual-mouse/process/InputPlayer.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ private:
     void Serve(HANDLE pipe, int id);
     std::vector<std::uint8_t> Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id);
     std::vector<std::uint8_t> Control(const std::uint8_t* args, std::size_t size, HANDLE pipe, int id);
-    std::vector<std::uint8_t> Press(unsigned control);
+    std::vector<std::uint8_t> Press(unsigned control, bool logOnly);
     std::vector<std::uint8_t> SetPlugged(bool plugged);
     void Log(const std::string& line);
     void BindSemaphore(HANDLE pipe);
@@ -282,8 +284,9 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
         case VM_OP_UNPLUG:
             return SetPlugged(false);
         case VM_OP_PRESS:
-            if (size != 4 || ReadLE32(args) > 6) return Reply(false);
-            return Press(ReadLE32(args));
+            // The control, and optionally a word that is 1 for a press that is only logged.
+            if ((size != 4 && size != 8) || ReadLE32(args) > 6) return Reply(false);
+            return Press(ReadLE32(args), size == 8 && ReadLE32(args + 4) == 1);
         case VM_OP_STATE: {
             Locked hold(lock_);
             return TextReply(RenderStateJson(mouse_, plugged_));
@@ -353,21 +356,35 @@ void VirtualMouseProcess::Log(const std::string& line) {
     ::WriteFile(logFile_, text.data(), DWORD(text.size()), &written, nullptr);
 }
 
-std::vector<std::uint8_t> VirtualMouseProcess::Press(unsigned control) {
-    Locked hold(lock_);
-    if (!plugged_) return TextReply("unplugged: the press reaches no one");
-    unsigned slot = ControlSlot(control);
-    std::uint32_t code = mouse_.GetState().buttonTable[slot];
-    std::string what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " + Hex8(code);
-    std::optional<std::uint32_t> word = PressEventWord(code);
-    if (!word) return TextReply(what + ": the mouse carries it out itself, no event");
-    if (!mouse_.Registered() || !semaphore_)
-        return TextReply(what + ": no program registered, event " + Hex8(*word) + " dropped");
-    mouse_.QueueEvent(*word);
-    if (!::ReleaseSemaphore(semaphore_, 1, nullptr))
-        return TextReply(what + ": event " + Hex8(*word) + " queued, but the semaphore could not be released (error " +
-                         std::to_string(::GetLastError()) + ")");
-    return TextReply(what + ": event " + Hex8(*word));
+std::vector<std::uint8_t> VirtualMouseProcess::Press(unsigned control, bool logOnly) {
+    PressPlan plan;
+    std::string what;
+    {
+        Locked hold(lock_);
+        if (!plugged_) return TextReply("unplugged: the press reaches no one");
+        unsigned slot = ControlSlot(control);
+        std::uint32_t code = mouse_.GetState().buttonTable[slot];
+        what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " + Hex8(code);
+        plan = PlanPress(code, mouse_.GetState());
+        // Beside the requests, with their milliseconds: "1520 press 4: keyboard ctrl+c".
+        Log(std::to_string(::GetTickCount64() - start_) + " press " + std::to_string(control) + ": " +
+            plan.description + (logOnly ? " (log only)" : ""));
+        if (plan.eventWord) {
+            const std::uint32_t word = *plan.eventWord;
+            if (!mouse_.Registered() || !semaphore_)
+                return TextReply(what + ": no program registered, event " + Hex8(word) + " dropped");
+            mouse_.QueueEvent(word);
+            if (!::ReleaseSemaphore(semaphore_, 1, nullptr))
+                return TextReply(what + ": event " + Hex8(word) +
+                                 " queued, but the semaphore could not be released (error " +
+                                 std::to_string(::GetLastError()) + ")");
+            return TextReply(what + ": event " + Hex8(word));
+        }
+    }
+    // Outside the lock: a macro with its pauses may take a while, and the
+    // program keeps talking to the device meanwhile.
+    std::string done = logOnly ? "logged only" : PlayPressPlan(plan) ? "sent" : "not all of it could be sent";
+    return TextReply(what + ": " + plan.description + ", " + done + "; the mouse carries it out itself, no event");
 }
 
 std::vector<std::uint8_t> VirtualMouseProcess::SetPlugged(bool plugged) {
@@ -435,7 +452,9 @@ int SendCommand(const VirtualMouseCommand& c, const std::wstring& pipePath) {
     switch (c.kind) {
         case VirtualMouseCommand::Plug: request = VirtualMouseRequest(VM_OP_PLUG); break;
         case VirtualMouseCommand::Unplug: request = VirtualMouseRequest(VM_OP_UNPLUG); break;
-        case VirtualMouseCommand::Press: request = VirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
+        case VirtualMouseCommand::Press:
+            request = VirtualMouseRequest(VM_OP_PRESS, {c.control, c.logOnly ? 1u : 0u});
+            break;
         case VirtualMouseCommand::State: request = VirtualMouseRequest(VM_OP_STATE); break;
         case VirtualMouseCommand::Quit: request = VirtualMouseRequest(VM_OP_QUIT); break;
         default: return 2;
