@@ -16,7 +16,7 @@ enum VirtualMouseOp : std::uint32_t {
     VM_OP_PRESENT = 4,   // UTF-16 search text -> whether a plugged mouse's hardware ID contains it
     VM_OP_PLUG = 16,     // -> UTF-8 text for the script
     VM_OP_UNPLUG = 17,
-    VM_OP_PRESS = 18,    // u32 control index 0..6
+    VM_OP_PRESS = 18,    // u32 control index 0..6[, u32 1: only log what the press sends]
     VM_OP_STATE = 19,    // -> the state as JSON
     VM_OP_QUIT = 20,
 };

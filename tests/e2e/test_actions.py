@@ -199,11 +199,11 @@ class ActionsTest(unittest.TestCase):
                                                    "press 3: program action, event 4000D300",
                                                    "press 4: program action, event 4000E400"])
 
-    # 2
-    def test_a_screenshot_press_leaves_a_png_of_the_screen(self):
-        # The Pictures folder of the session is pointed into the scenario's
-        # folder. Wine links a missing or empty Pictures folder to the home
-        # folder when it is asked for, so this one exists and is not empty.
+    def redirect_pictures(self):
+        """Points the session's Pictures folder into the scenario's folder
+        (restored afterwards) and returns it. Wine links a missing or empty
+        Pictures folder to the home folder when it is asked for, so this one
+        exists and is not empty."""
         pictures = self.dir / "Pictures"
         pictures.mkdir()
         (pictures / "keep.txt").write_text("not a picture\n")
@@ -212,18 +212,57 @@ class ActionsTest(unittest.TestCase):
                         previous[1].strip() if len(previous) == 2 else r"%USERPROFILE%\Pictures", "/f")
         wine.run("reg", "add", USER_FOLDERS, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d",
                  windows_path(pictures), "/f")
+        return pictures
+
+    @staticmethod
+    def png_size(path):
+        png = path.read_bytes()
+        assert png[:8] == b"\x89PNG\r\n\x1a\n", path
+        return struct.unpack(">II", png[16:24])
+
+    # 2
+    def test_a_screenshot_press_leaves_a_png_of_the_screen(self):
+        pictures = self.redirect_pictures()
         w = self.start()
         self.bind_and_apply(w, [(1, TYPE_SCREENSHOT)])
         self.assertIn("event 4000C900", self.press(1))
         shots = wait_for(lambda: list(pictures.glob("Q7T Screenshots/*.png")), timeout=30, what="the screenshot")
         self.assertEqual(len(shots), 1)
-        png = shots[0].read_bytes()
-        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
-        width, height = struct.unpack(">II", png[16:24])
         geometry = screen.xdotool("getdisplaygeometry").stdout.split()
-        self.assertEqual((width, height), tuple(int(v) for v in geometry))
+        self.assertEqual(self.png_size(shots[0]), tuple(int(v) for v in geometry))
         # Named by the date and time it was taken.
         self.assertRegex(shots[0].name, r"^\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$")
+
+    # 2
+    def test_grabview_takes_the_window_in_front_and_a_dragged_region(self):
+        pictures = self.redirect_pictures()
+        grabview = self.app.folder / "GrabView.exe"
+        self.witness()
+        front = wine.window("Q7T key witness")
+        self.assertEqual(wine.run(grabview, "-t", "window", "-p").returncode, 0)
+        shots = list(pictures.glob("Q7T Screenshots/*.png"))
+        self.assertEqual(len(shots), 1)
+        self.assertEqual(self.png_size(shots[0]), (front["width"], front["height"]))
+
+        # A region: dragged from (100, 100) to (300, 250) on the overlay.
+        process = wine.start(grabview, "-t", "region", "-p", log=self.dir / "wine-output.log")
+        wait_for(lambda: (wine.window("GrabView region") or {}).get("visible"), what="the region overlay")
+        screen.xdotool("mousemove", "--sync", 100, 100)
+        screen.xdotool("mousedown", 1)
+        screen.xdotool("mousemove", "--sync", 200, 180)
+        screen.xdotool("mousemove", "--sync", 300, 250)
+        screen.xdotool("mouseup", 1)
+        self.assertEqual(process.wait(30), 0)
+        shots = set(pictures.glob("Q7T Screenshots/*.png")) - set(shots)
+        self.assertEqual([self.png_size(p) for p in shots], [(200, 150)])
+
+        # Escape cancels: status 1, no picture.
+        before = set(pictures.glob("Q7T Screenshots/*.png"))
+        process = wine.start(grabview, "-t", "region", "-p", log=self.dir / "wine-output.log")
+        wait_for(lambda: (wine.window("GrabView region") or {}).get("visible"), what="the region overlay")
+        self.assertTrue(wine.post("GrabView region", 0x0100, 0x1B))  # WM_KEYDOWN Escape
+        self.assertEqual(process.wait(30), 1)
+        self.assertEqual(set(pictures.glob("Q7T Screenshots/*.png")), before)
 
     # 2
     def test_grabview_shows_its_usage_for_bad_arguments(self):
