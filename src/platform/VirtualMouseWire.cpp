@@ -46,9 +46,9 @@ std::optional<VirtualMouseControl> DecodeVirtualMouseControl(std::span<const std
     return c;
 }
 
-std::optional<unsigned> DecodeVirtualMousePress(std::span<const std::uint8_t> args) {
-    if (args.size() != 4 || ReadLE32(args.data()) > kLastControl) return std::nullopt;
-    return unsigned(ReadLE32(args.data()));
+std::optional<VirtualMousePress> DecodeVirtualMousePress(std::span<const std::uint8_t> args) {
+    if ((args.size() != 4 && args.size() != 8) || ReadLE32(args.data()) > kLastControl) return std::nullopt;
+    return VirtualMousePress{unsigned(ReadLE32(args.data())), args.size() == 8 && ReadLE32(args.data() + 4) == 1};
 }
 
 std::u16string DecodeVirtualMousePresent(std::span<const std::uint8_t> args) {

@@ -21,7 +21,7 @@ enum VirtualMouseOp : std::uint32_t {
     VM_OP_PRESENT = 4,   // UTF-16 search text -> whether a plugged mouse's hardware ID contains it
     VM_OP_PLUG = 16,     // -> UTF-8 text for the script
     VM_OP_UNPLUG = 17,
-    VM_OP_PRESS = 18,    // u32 control index 0..6
+    VM_OP_PRESS = 18,    // u32 control index 0..6[, u32 1: only log what the press sends]
     VM_OP_STATE = 19,    // -> the state as JSON
     VM_OP_QUIT = 20,
 };
@@ -64,7 +64,13 @@ struct VirtualMouseControl {
 // Nothing unless the input is all there, the output fits a message, and an
 // input size comes with an input buffer.
 std::optional<VirtualMouseControl> DecodeVirtualMouseControl(std::span<const std::uint8_t> args);
-// The control index of VM_OP_PRESS (0..6), or nothing.
-std::optional<unsigned> DecodeVirtualMousePress(std::span<const std::uint8_t> args);
+// VM_OP_PRESS: the control index (0..6), then optionally a word that is 1
+// for a press that is only logged, not sent into the session.
+struct VirtualMousePress {
+    unsigned control;
+    bool logOnly;
+    bool operator==(const VirtualMousePress&) const = default;
+};
+std::optional<VirtualMousePress> DecodeVirtualMousePress(std::span<const std::uint8_t> args);
 // The search text of VM_OP_PRESENT (UTF-16LE; an odd last byte is ignored).
 std::u16string DecodeVirtualMousePresent(std::span<const std::uint8_t> args);

@@ -9,8 +9,9 @@
 
 const char kVirtualMouseUsage[] =
     "usage: VirtualMouse.exe [--unplugged]   runs the virtual mouse (plugged in unless --unplugged)\n"
-    "       VirtualMouse.exe plug | unplug | press N | state | quit\n"
-    "                                         commands to the running virtual mouse (N = 0..6)\n";
+    "       VirtualMouse.exe plug | unplug | press N [--log-only] | state | quit\n"
+    "                                         commands to the running virtual mouse (N = 0..6;\n"
+    "                                         --log-only logs what the press does without sending it)\n";
 
 VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& args) {
     VirtualMouseCommand c;
@@ -25,11 +26,13 @@ VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& arg
     }
     const std::string& verb = args[0];
     if (verb == "press") {
-        if (args.size() != 2) return invalid("press takes one control number 0..6");
+        const bool logOnly = args.size() == 3 && args[2] == "--log-only";
+        if (args.size() != 2 && !logOnly) return invalid("press takes one control number 0..6 and --log-only");
         const std::string& n = args[1];
         if (n.size() != 1 || n[0] < '0' || n[0] > '6') return invalid("no control " + n + ": controls are 0..6");
         c.kind = VirtualMouseCommand::Press;
         c.control = unsigned(n[0] - '0');
+        c.logOnly = logOnly;
         return c;
     }
     if (args.size() != 1) return invalid("too many arguments for " + verb);

@@ -16,12 +16,13 @@ struct VirtualMouseCommand {
     enum Kind { Run, Plug, Unplug, Press, State, Quit, Invalid } kind = Invalid;
     bool startUnplugged = false;  // Run only
     unsigned control = 0;         // Press only: 0..6
+    bool logOnly = false;         // Press only: log what the press does without sending it
     std::string error;            // Invalid only: what is wrong, for stderr
 };
 
 // The arguments after the program name: none or "--unplugged" runs the
-// device; "plug", "unplug", "press N" (N = 0..6), "state", "quit" are
-// commands to the running device.
+// device; "plug", "unplug", "press N [--log-only]" (N = 0..6), "state",
+// "quit" are commands to the running device.
 VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& args);
 // The usage text printed with an invalid command line.
 extern const char kVirtualMouseUsage[];

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case VM_OP_PRESS:
-            if (std::optional<unsigned> control = DecodeVirtualMousePress(message->rest); control && *control > 6)
+            if (std::optional<VirtualMousePress> press = DecodeVirtualMousePress(message->rest); press && press->control > 6)
                 std::abort();
             break;
         default:

@@ -19,6 +19,7 @@ TEST(VirtualMouseCommandLine, CommandsAndErrors) {
         K kind;
         bool unplugged;
         unsigned control;
+        bool logOnly = false;
     } cases[] = {
         {{}, K::Run, false, 0},
         {{"--unplugged"}, K::Run, true, 0},
@@ -33,6 +34,10 @@ TEST(VirtualMouseCommandLine, CommandsAndErrors) {
         {{"press", "03"}, K::Invalid, false, 0},
         {{"press"}, K::Invalid, false, 0},
         {{"press", "1", "2"}, K::Invalid, false, 0},
+        {{"press", "4", "--log-only"}, K::Press, false, 4, true},
+        {{"press", "--log-only", "4"}, K::Invalid, false, 0},
+        {{"press", "4", "--log-only", "x"}, K::Invalid, false, 0},
+        {{"press", "8", "--log-only"}, K::Invalid, false, 0},
         {{"state", "x"}, K::Invalid, false, 0},
         {{"--plugged"}, K::Invalid, false, 0},
         {{"Plug"}, K::Invalid, false, 0},
@@ -43,6 +48,7 @@ TEST(VirtualMouseCommandLine, CommandsAndErrors) {
         EXPECT_EQ(cmd.kind, c.kind) << what;
         EXPECT_EQ(cmd.startUnplugged, c.unplugged) << what;
         EXPECT_EQ(cmd.control, c.control) << what;
+        EXPECT_EQ(cmd.logOnly, c.logOnly) << what;
         EXPECT_EQ(cmd.error.empty(), c.kind != K::Invalid) << what;
     }
 }

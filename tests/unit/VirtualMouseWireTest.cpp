@@ -62,13 +62,21 @@ TEST(VirtualMouseWire, ControlArgumentsAreCheckedAgainstTheirSizes) {
     EXPECT_FALSE(DecodeVirtualMouseControl(Bytes(15, 0)));
 }
 
-TEST(VirtualMouseWire, PressTakesOneControlIndex) {
+TEST(VirtualMouseWire, PressTakesAControlIndexAndTheLogOnlyWord) {
     struct Case {
         Bytes args;
-        std::optional<unsigned> control;
+        std::optional<VirtualMousePress> control;
     } cases[] = {
-        {{0, 0, 0, 0}, 0u}, {{6, 0, 0, 0}, 6u}, {{7, 0, 0, 0}, std::nullopt}, {{0, 0, 0, 1}, std::nullopt},
-        {{6, 0, 0}, std::nullopt}, {{6, 0, 0, 0, 0}, std::nullopt},
+        {{0, 0, 0, 0}, VirtualMousePress{0, false}},
+        {{6, 0, 0, 0}, VirtualMousePress{6, false}},
+        {{7, 0, 0, 0}, std::nullopt},
+        {{0, 0, 0, 1}, std::nullopt},
+        {{6, 0, 0}, std::nullopt},
+        {{6, 0, 0, 0, 0}, std::nullopt},
+        {{4, 0, 0, 0, 1, 0, 0, 0}, VirtualMousePress{4, true}},
+        {{4, 0, 0, 0, 0, 0, 0, 0}, VirtualMousePress{4, false}},
+        {{4, 0, 0, 0, 2, 0, 0, 0}, VirtualMousePress{4, false}},
+        {{7, 0, 0, 0, 1, 0, 0, 0}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeVirtualMousePress(c.args), c.control) << c.args.size();
 }

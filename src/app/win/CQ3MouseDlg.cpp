@@ -32,7 +32,9 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_driver(ports.device, ports.pauses),
       m_profiles(ports.settings, ports.config, ports.registry, ports.files, m_messages, *this, ports.programFolder),
       m_writer(m_driver.Link(), ports.registry, m_pointer, *this, m_profiles),
-      m_controller(*this, m_profiles, m_writer, ports.registry, ports.device) {}
+      m_controller(*this, m_profiles, m_writer, ports.registry, ports.device),
+      m_actions(ports.actions),
+      m_foregroundProgram(ports.foregroundProgram) {}
 
 CQ3MouseDlg::~CQ3MouseDlg() {
     m_progress.reset();
@@ -172,7 +174,7 @@ void CQ3MouseDlg::Show(bool bringToTop) {
 }
 
 void CQ3MouseDlg::Exit() {
-    if (!m_controller.CanExit(InfoMessageShowing(), m_buttonPage && m_buttonPage->DialogOpen())) return;
+    if (OwnDialogOpen()) return;
     CloseToolDialogs();
     m_driver.Link().CloseDriverDevice();
     m_buttonPage.reset();

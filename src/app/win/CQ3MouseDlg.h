@@ -12,9 +12,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/EventActions.h"
 #include "buttons/win/CADVDlg.h"
 #include "app/win/CButtonDlg.h"
 #include "lighting/win/CLedSetDlg.h"
@@ -49,6 +51,10 @@ struct MainWindowPorts {
     IUserMessages* messages = nullptr;
     // Null: the Windows pointer options, announced to the window.
     IPointerSettings* pointer = nullptr;
+    // Null: the mouse's program actions play, open and run through the system.
+    IEventActionRunner* actions = nullptr;
+    // Empty: the program that owns the foreground window.
+    std::function<std::u16string()> foregroundProgram = nullptr;
 };
 
 class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress, private IMainWindowView {
@@ -110,9 +116,11 @@ protected:
     // chosen path when confirmed.
     bool ChooseProgramFile(std::u16string& path) override;
     // Timer 18: switching profiles by the foreground program.
-    virtual void OnForegroundTimer() {}
+    void OnForegroundTimer();
     // WM_DEVICE_EVENT: the actions of a program-action event from the mouse.
-    virtual void OnDeviceEvent(WPARAM eventWord) { (void)eventWord; }
+    void OnDeviceEvent(WPARAM eventWord);
+    // Whether one of the window's modal dialogs is open.
+    bool OwnDialogOpen() const;
 
 private:
     // IWriteProgress: the progress dialog of one write.
@@ -156,6 +164,8 @@ private:
     CProfileStore m_profiles;
     CSettingsWriter m_writer;
     CMainWindowController m_controller;
+    IEventActionRunner* m_actions;
+    std::function<std::u16string()> m_foregroundProgram;
 
     HICON m_icon = nullptr;
     CMainWindowSkin m_skin;

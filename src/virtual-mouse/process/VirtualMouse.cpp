@@ -27,8 +27,10 @@
 #include "platform/VirtualMouseWire.h"
 #include "platform/win/VirtualMousePipe.h"
 #include "platform/win/WideText.h"
+#include "virtual-mouse/PressActions.h"
 #include "virtual-mouse/SimulatedMouse.h"
 #include "virtual-mouse/VirtualMouseText.h"
+#include "virtual-mouse/process/InputPlayer.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ private:
     void Serve(HANDLE pipe, int id);
     std::vector<std::uint8_t> Handle(const std::vector<std::uint8_t>& request, HANDLE pipe, int id);
     std::vector<std::uint8_t> Control(std::span<const std::uint8_t> args, HANDLE pipe, int id);
-    std::vector<std::uint8_t> Press(unsigned control);
+    std::vector<std::uint8_t> Press(unsigned control, bool logOnly);
     std::vector<std::uint8_t> SetPlugged(bool plugged);
     void Log(const std::string& line);
     void BindSemaphore(HANDLE pipe);
@@ -277,8 +279,8 @@ std::vector<std::uint8_t> VirtualMouseProcess::Handle(const std::vector<std::uin
         case VM_OP_UNPLUG:
             return SetPlugged(false);
         case VM_OP_PRESS: {
-            std::optional<unsigned> control = DecodeVirtualMousePress(args);
-            return control ? Press(*control) : Reply(false);
+            std::optional<VirtualMousePress> press = DecodeVirtualMousePress(args);
+            return press ? Press(press->control, press->logOnly) : Reply(false);
         }
         case VM_OP_STATE: {
             Locked hold(lock_);
@@ -344,21 +346,35 @@ void VirtualMouseProcess::Log(const std::string& line) {
     ::WriteFile(logFile_, text.data(), DWORD(text.size()), &written, nullptr);
 }
 
-std::vector<std::uint8_t> VirtualMouseProcess::Press(unsigned control) {
-    Locked hold(lock_);
-    if (!plugged_) return TextReply("unplugged: the press reaches no one");
-    unsigned slot = ControlSlot(control);
-    std::uint32_t code = mouse_.GetState().buttonTable[slot];
-    std::string what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " + Hex8(code);
-    std::optional<std::uint32_t> word = PressEventWord(code);
-    if (!word) return TextReply(what + ": the mouse carries it out itself, no event");
-    if (!mouse_.Registered() || !semaphore_)
-        return TextReply(what + ": no program registered, event " + Hex8(*word) + " dropped");
-    mouse_.QueueEvent(*word);
-    if (!::ReleaseSemaphore(semaphore_, 1, nullptr))
-        return TextReply(what + ": event " + Hex8(*word) + " queued, but the semaphore could not be released (error " +
-                         std::to_string(::GetLastError()) + ")");
-    return TextReply(what + ": event " + Hex8(*word));
+std::vector<std::uint8_t> VirtualMouseProcess::Press(unsigned control, bool logOnly) {
+    PressPlan plan;
+    std::string what;
+    {
+        Locked hold(lock_);
+        if (!plugged_) return TextReply("unplugged: the press reaches no one");
+        unsigned slot = ControlSlot(control);
+        std::uint32_t code = mouse_.GetState().buttonTable[slot];
+        what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " + Hex8(code);
+        plan = PlanPress(code, mouse_.GetState());
+        // Beside the requests, with their milliseconds: "1520 press 4: keyboard ctrl+c".
+        Log(std::to_string(::GetTickCount64() - start_) + " press " + std::to_string(control) + ": " +
+            plan.description + (logOnly ? " (log only)" : ""));
+        if (plan.eventWord) {
+            const std::uint32_t word = *plan.eventWord;
+            if (!mouse_.Registered() || !semaphore_)
+                return TextReply(what + ": no program registered, event " + Hex8(word) + " dropped");
+            mouse_.QueueEvent(word);
+            if (!::ReleaseSemaphore(semaphore_, 1, nullptr))
+                return TextReply(what + ": event " + Hex8(word) +
+                                 " queued, but the semaphore could not be released (error " +
+                                 std::to_string(::GetLastError()) + ")");
+            return TextReply(what + ": event " + Hex8(word));
+        }
+    }
+    // Outside the lock: a macro with its pauses may take a while, and the
+    // program keeps talking to the device meanwhile.
+    std::string done = logOnly ? "logged only" : PlayPressPlan(plan) ? "sent" : "not all of it could be sent";
+    return TextReply(what + ": " + plan.description + ", " + done + "; the mouse carries it out itself, no event");
 }
 
 std::vector<std::uint8_t> VirtualMouseProcess::SetPlugged(bool plugged) {
@@ -426,7 +442,9 @@ int SendCommand(const VirtualMouseCommand& c, const std::wstring& pipePath) {
     switch (c.kind) {
         case VirtualMouseCommand::Plug: request = EncodeVirtualMouseRequest(VM_OP_PLUG); break;
         case VirtualMouseCommand::Unplug: request = EncodeVirtualMouseRequest(VM_OP_UNPLUG); break;
-        case VirtualMouseCommand::Press: request = EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control}); break;
+        case VirtualMouseCommand::Press:
+            request = EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control, c.logOnly ? 1u : 0u});
+            break;
         case VirtualMouseCommand::State: request = EncodeVirtualMouseRequest(VM_OP_STATE); break;
         case VirtualMouseCommand::Quit: request = EncodeVirtualMouseRequest(VM_OP_QUIT); break;
         default: return 2;

@@ -211,7 +211,7 @@ TEST_F(VirtualMouseTest, CommandsAndTheirExitCodes) {
     EXPECT_EQ(Command(L"plug").exitCode, 0u);
     EXPECT_NE(Command(L"state").out.find("\"plugged\": true,"), std::string::npos);
     EXPECT_EQ(Command(L"plug").out, "already plugged in\n");
-    CommandResult press = Command(L"press 0");
+    CommandResult press = Command(L"press 0 --log-only");
     EXPECT_EQ(press.exitCode, 0u);
     EXPECT_NE(press.out.find("no event"), std::string::npos) << press.out;
     EXPECT_EQ(Command(L"unplug").exitCode, 0u);
@@ -371,7 +371,7 @@ TEST_F(VirtualMouseTest, PressOnAProgramActionSlotReleasesTheSemaphoreOnce) {
     EXPECT_EQ(event.eventWord.get(), 0x4000D300u);
     EXPECT_EQ(event.deviceIdentity.get(), kDeviceIdentity);
 
-    EXPECT_NE(Command(L"press 0").out.find("no event"), std::string::npos);
+    EXPECT_NE(Command(L"press 0 --log-only").out.find("no event"), std::string::npos);
     EXPECT_EQ(::WaitForSingleObject(semaphore, 200), WAIT_TIMEOUT);
 
     // Unregistered, the press is dropped.

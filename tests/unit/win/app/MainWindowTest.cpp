@@ -75,6 +75,14 @@ protected:
     }
 };
 
+// What the window's program actions would play, open and run.
+struct RecordingActions : IEventActionRunner {
+    void PlaySoundFile(const std::u16string& path) override { calls.push_back(u"sound " + path); }
+    void Open(const std::u16string& path) override { calls.push_back(u"open " + path); }
+    void Run(const std::string& command) override { calls.push_back(u"run " + std::u16string(command.begin(), command.end())); }
+    std::vector<std::u16string> calls;
+};
+
 void Click(HWND owner, HWND button) { SendMessageW(owner, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), LPARAM(button)); }
 
 RECT RectIn(HWND child, HWND parent) {
@@ -118,8 +126,10 @@ protected:
     }
 
     TestMainDlg& Start() {
-        MainWindowPorts ports{device, pauses, registry, SystemProfileFiles(), *settings, *config, programFolder,
-                              &messages, &pointer};
+        MainWindowPorts ports{device,        pauses,   registry, SystemProfileFiles(),
+                              *settings,     *config,  programFolder,
+                              &messages,     &pointer, &actions,
+                              [this] { return foreground; }};
         window = std::make_unique<TestMainDlg>(ports);
         EXPECT_TRUE(window->Create());
         Pump();
@@ -162,6 +172,8 @@ protected:
     CMemoryRegistry registry;
     CRecordingMessages messages;
     CRecordingPointerSettings pointer;
+    RecordingActions actions;
+    std::u16string foreground = u"explorer.exe";
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
     std::unique_ptr<TestMainDlg> window;
@@ -795,3 +807,74 @@ TEST_F(MainWindowTest, MinimiseAndIconicPainting) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, ProgramActionEventsPlayOpenAndRunTheBoundTargets) {
+    TestMainDlg& w = Start();
+    SetTextField(settings->bindings[3].data.action.targetPath, u"C:\\My Files\\a b.txt");
+    struct Case {
+        WPARAM word;
+        std::vector<std::u16string> calls;
+    };
+    const Case cases[] = {
+        {0x4000E300, {u"open \"C:\\My Files\\a b.txt\""}},
+        {0x4000D300, {u"open C:\\My Files\\a b.txt"}},
+        {0x4000C300, {u"sound C:\\My Files\\a b.txt"}},
+        {0x4000CA00, {u"run GrabView.exe -t window -p"}},
+        {0x0000D300, {}},
+        {0x4000D200, {}},  // binding 2 has no path
+    };
+    for (const Case& c : cases) {
+        actions.calls.clear();
+        EXPECT_EQ(SendMessageW(w.Hwnd(), kWmDeviceEvent, c.word, 0), 1);
+        EXPECT_EQ(actions.calls, c.calls) << std::hex << c.word;
+    }
+}
+
+TEST_F(MainWindowTest, TheForegroundProgramSwitchesToItsProfileAndWritesItWithoutProgress) {
+    TestMainDlg& w = Start();
+    ASSERT_EQ(w.Profiles().CurrentProfile(), 0);
+    config->profiles[2].autoSwitch = 1;
+    SetTextField(config->profiles[2].programName, u"Notepad.exe");
+    config->profiles[3].autoSwitch = 1;
+    SetTextField(config->profiles[3].programName, u"game.exe");
+
+    // Another program in front: nothing.
+    log.clear();
+    SendMessageW(w.Hwnd(), WM_TIMER, kForegroundTimer, 0);
+    EXPECT_EQ(w.Profiles().CurrentProfile(), 0);
+    EXPECT_EQ(Requests(), 0u);
+
+    // The bound program in front, its name in other letters: profile 3, written to the mouse.
+    foreground = u"notepad.exe";
+    SendMessageW(w.Hwnd(), WM_TIMER, kForegroundTimer, 0);
+    EXPECT_EQ(w.Profiles().CurrentProfile(), 2);
+    EXPECT_EQ(w.SelectedProfile(), 2);
+    EXPECT_TRUE(w.ProfileSelector(2).GetCheck());
+    EXPECT_FALSE(w.ProfileSelector(0).GetCheck());
+    EXPECT_TRUE(mouse.GetState().buttonTableWritten);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProfileFile(3))));
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const ProtocolStep& s) { return s.kind == ProtocolStep::Pause && s.value == 700; }))
+        << "no progress dialog";
+
+    // Still in front: already current, nothing more is written.
+    std::size_t written = Requests();
+    SendMessageW(w.Hwnd(), WM_TIMER, kForegroundTimer, 0);
+    EXPECT_EQ(Requests(), written);
+
+    // While the Reset question is open another bound program comes to the
+    // front: no switch under the dialog; the next tick after it switches.
+    foreground = u"game.exe";
+    InfoAnswer cancel;
+    int duringDialog = -1;
+    cancel.during = [&] {
+        SendMessageW(w.Hwnd(), WM_TIMER, kForegroundTimer, 0);
+        duringDialog = w.Profiles().CurrentProfile();
+    };
+    ArmAnswer(cancel);
+    Click(Hwnd(), w.ResetButton().Hwnd());
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_EQ(duringDialog, 2);
+    SendMessageW(w.Hwnd(), WM_TIMER, kForegroundTimer, 0);
+    EXPECT_EQ(w.Profiles().CurrentProfile(), 3);
+}

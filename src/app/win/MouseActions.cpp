@@ -1,0 +1,24 @@
+// The main window's part in what the mouse's buttons do beyond the mouse: the
+// program actions the driver reports, and the profile that follows the
+// program in the foreground.
+#include "app/ForegroundSwitch.h"
+#include "app/win/CQ3MouseDlg.h"
+#include "app/win/EventActionRunner.h"
+#include "app/win/ForegroundProgram.h"
+#include "controls/win/CInfoDlg.h"
+
+void CQ3MouseDlg::OnDeviceEvent(WPARAM eventWord) {
+    CWin32EventActionRunner system;
+    PerformEventAction(ChooseEventAction(std::uint32_t(eventWord), m_settings), m_actions ? *m_actions : system);
+}
+
+bool CQ3MouseDlg::OwnDialogOpen() const {
+    return !m_controller.CanExit(InfoMessageShowing(), m_buttonPage && m_buttonPage->DialogOpen());
+}
+
+// Writes the profile to the mouse without progress: the user did not ask.
+void CQ3MouseDlg::OnForegroundTimer() {
+    std::u16string foreground = m_foregroundProgram ? m_foregroundProgram() : ForegroundProgramName();
+    if (std::optional<int> entry = ProfileToSwitchTo(m_config, m_profiles.CurrentProfile(), foreground, OwnDialogOpen()))
+        m_profiles.SwitchProfile(*entry, true);
+}
