@@ -5,7 +5,7 @@
 // flag that holds off the exit command while one of its dialogs is open.
 #pragma once
 
-#include "app/win/CSkinPage.h"
+#include "controls/win/CSkinPage.h"
 #include "device/SettingsRecords.h"
 
 constexpr UINT IDD_BUTTON_PAGE_TEMPLATE = 132;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/win/CSkinPage.h"
+#include "controls/win/CSkinPage.h"
 
 constexpr UINT IDD_MACRO_PAGE_TEMPLATE = 157;
 constexpr UINT IDB_MACRO_PAGE_NORMAL = 156;

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "app/win/CADVDlg.h"
+#include "buttons/win/CADVDlg.h"
 #include "app/win/CButtonDlg.h"
-#include "app/win/CLedSetDlg.h"
+#include "lighting/win/CLedSetDlg.h"
 #include "app/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
 #include "controls/win/CGDIBitmapBtn.h"

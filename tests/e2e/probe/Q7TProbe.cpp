@@ -4,6 +4,8 @@
 //   class NAME              the top-level window of that class (a menu is #32768)
 //   windows                 every visible top-level window with a title
 //   mousespeed              the system pointer speed (SPI_GETMOUSESPEED)
+//   mouse                   the two thresholds and the acceleration (SPI_GETMOUSE);
+//                           an acceleration other than 0 is enhanced pointer precision
 //   post TITLE MSG WP LP    posts a message to the window with that title
 // Exit status 0 when it found what it looked for, 1 otherwise, 2 for usage.
 #include <windows.h>
@@ -82,6 +84,12 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d\n", speed);
         return 0;
     }
+    if (argc == 2 && wcscmp(argv[1], L"mouse") == 0) {
+        int values[3] = {};
+        if (!SystemParametersInfoW(SPI_GETMOUSE, 0, values, 0)) return 1;
+        std::printf("%d %d %d\n", values[0], values[1], values[2]);
+        return 0;
+    }
     if (argc == 6 && wcscmp(argv[1], L"post") == 0) {
         HWND w = FindWindowW(nullptr, argv[2]);
         if (!w) return 1;
@@ -90,6 +98,6 @@ int wmain(int argc, wchar_t** argv) {
         const LPARAM lp = static_cast<LPARAM>(wcstoll(argv[5], nullptr, 0));
         return PostMessageW(w, msg, wp, lp) ? 0 : 1;
     }
-    std::fputs("usage: Q7TProbe window TITLE | class NAME | windows | mousespeed | post TITLE MSG WPARAM LPARAM\n", stderr);
+    std::fputs("usage: Q7TProbe window TITLE | class NAME | windows | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n", stderr);
     return 2;
 }

@@ -1,0 +1,73 @@
+// The performance page's rules: which DPI levels, which report rate, the lift
+// height and the two Windows pointer options. The page edits DeviceSettings in
+// place; the mouse and Windows see the values at the next Apply. The window
+// (buttons/win/CADVDlg) turns clicks and slider moves into calls here and
+// shows View().
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "controls/SliderMath.h"
+#include "device/SettingsRecords.h"
+
+constexpr int kDpiChoiceCount = 8;
+// The DPI values of the eight buttons, in button order (ascending).
+constexpr std::array<std::uint32_t, kDpiChoiceCount> kDpiChoices = {250, 500, 1000, 1250, 1500, 2000, 2500, 3000};
+
+// The report rate buttons, in button order: the rate on the skin and the code
+// stored (the report interval in milliseconds).
+struct RateChoice {
+    int hertz;
+    std::uint32_t code;
+};
+constexpr int kRateChoiceCount = 3;
+constexpr std::array<RateChoice, kRateChoiceCount> kRateChoices = {{{125, 8}, {500, 2}, {1000, 1}}};
+// The button shown checked for a code that matches none (a damaged profile).
+constexpr int kFallbackRateChoice = 2;
+
+// The two sliders: their identifiers (the lParam of WM_SLIDER_VALUE) and ranges.
+constexpr unsigned kPointerSpeedSliderId = 512;
+constexpr unsigned kLiftHeightSliderId = 513;
+constexpr ValueRange kPointerSpeedRange{1, 20};
+constexpr ValueRange kLiftHeightRange{116, 143};
+
+// What the page's controls show.
+struct PerformanceView {
+    std::array<bool, kDpiChoiceCount> dpiChecked{};
+    int rateChoice = kFallbackRateChoice;  // index into kRateChoices
+    bool precision = false;
+    int pointerSpeed = 0;  // slider position asked for
+    int liftHeight = 0;
+};
+
+class PerformancePage {
+public:
+    explicit PerformancePage(DeviceSettings& settings) : m_settings(settings) {}
+
+    // Every control from the settings. Levels that match no button check none.
+    void ReloadFromSettings();
+    const PerformanceView& View() const { return m_view; }
+
+    // A click on DPI button `choice` (0..7): it is unchecked only when another
+    // one stays checked, checked only while fewer than three are; then the
+    // levels are rebuilt. True when its check changed.
+    bool ClickDpi(int choice);
+    // A click on rate button `choice` (0..2): that one checked, its code stored.
+    void ClickRate(int choice);
+    // The precision box flips, and with it the pointer precision.
+    void ClickPrecision();
+    // Every click on the page (the three above included) ends by rebuilding
+    // the levels from the checked buttons.
+    // WM_SLIDER_VALUE: 512 pointer speed, 513 lift height; false for any other
+    // identifier (nothing changes).
+    bool SliderMoved(unsigned id, int value);
+
+private:
+    // The three levels from the checked buttons, ascending, unused ones 0.
+    // While the buttons mirror the stored levels it changes nothing.
+    void RebuildDpiLevels();
+
+    DeviceSettings& m_settings;
+    PerformanceView m_view;
+};

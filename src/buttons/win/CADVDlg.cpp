@@ -1,0 +1,82 @@
+#include "buttons/win/CADVDlg.h"
+
+#include "localization/TextTable.h"
+
+namespace {
+
+constexpr RECT kDpiRects[kDpiChoiceCount] = {
+    {131, 124, 181, 139}, {206, 124, 253, 139}, {277, 124, 323, 139}, {352, 124, 397, 139},
+    {131, 154, 181, 169}, {206, 154, 253, 169}, {277, 154, 323, 169}, {352, 154, 397, 169},
+};
+constexpr RECT kRateRects[kRateChoiceCount] = {{134, 253, 192, 273}, {201, 253, 259, 273}, {269, 253, 332, 273}};
+constexpr RECT kPrecisionRect{476, 272, 490, 286};
+constexpr RECT kLiftSliderRect{485, 130, 689, 145};
+constexpr RECT kSpeedSliderRect{485, 252, 689, 267};
+constexpr int kTrackLeft = 492, kTrackRight = 683;
+
+constexpr COLORREF kTextColor = 0x696358;
+const PaintedText kTexts[] = {
+    {&str_dpititle, {132, 83, 352, 103}},
+    {&str_pointer_speed_title, {470, 220, 613, 236}},
+    {&str_pointer_improve, {495, 270, 665, 286}},
+    {&str_rate, {132, 220, 292, 240}},
+    {&str_pointer_silent_height_title, {470, 83, 613, 103}},
+};
+
+}  // namespace
+
+CADVDlg::CADVDlg(HWND parent, DeviceSettings& settings)
+    : CSkinPage(IDD_PERFORMANCE_PAGE_TEMPLATE, IDB_PERFORMANCE_PAGE_NORMAL, parent), m_page(settings) {}
+
+BOOL CADVDlg::OnInitDialog() {
+    CreateControls();
+    ReloadFromSettings();
+    return TRUE;
+}
+
+void CADVDlg::CreateControls() {
+    LoadButtonLooks(IDB_PERFORMANCE_PAGE_OVER, IDB_PERFORMANCE_PAGE_PRESSED);
+    SetPaintedTexts(kTexts, kTextColor);
+    CreateSkinSlider(m_lift, kLiftHeightSliderId, kLiftSliderRect, kLiftHeightRange, kTrackLeft, kTrackRight);
+    CreateSkinSlider(m_speed, kPointerSpeedSliderId, kSpeedSliderRect, kPointerSpeedRange, kTrackLeft, kTrackRight);
+    // The page sets the checks itself: no button toggles on its own.
+    CreateSkinButton(m_precision, kPrecisionRect, true);
+    for (int i = 0; i < kDpiChoiceCount; ++i) CreateSkinButton(m_dpi[i], kDpiRects[i], true);
+    for (int i = 0; i < kRateChoiceCount; ++i) CreateSkinButton(m_rate[i], kRateRects[i], true);
+}
+
+void CADVDlg::ReloadFromSettings() {
+    m_page.ReloadFromSettings();
+    ShowView();
+}
+
+void CADVDlg::ShowView() {
+    const PerformanceView& view = m_page.View();
+    for (int i = 0; i < kDpiChoiceCount; ++i) m_dpi[i].SetCheck(view.dpiChecked[i]);
+    for (int i = 0; i < kRateChoiceCount; ++i) m_rate[i].SetCheck(view.rateChoice == i);
+    m_precision.SetCheck(view.precision);
+    if (m_lift.Hwnd()) m_lift.SetPos(view.liftHeight);
+    if (m_speed.Hwnd()) m_speed.SetPos(view.pointerSpeed);
+}
+
+void CADVDlg::OnButton(HWND button) {
+    for (int i = 0; i < kDpiChoiceCount; ++i)
+        if (button == m_dpi[i].Hwnd()) m_page.ClickDpi(i);
+    for (int i = 0; i < kRateChoiceCount; ++i)
+        if (button == m_rate[i].Hwnd()) m_page.ClickRate(i);
+    if (button == m_precision.Hwnd()) m_page.ClickPrecision();
+    ShowView();
+}
+
+void CADVDlg::OnSliderValue(int value, unsigned id) {
+    if (m_page.SliderMoved(id, value)) ShowView();
+}
+
+LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SLIDER_VALUE:
+        OnSliderValue(int(wParam), unsigned(lParam));
+        return 0;
+    }
+    return CSkinPage::WindowProc(message, wParam, lParam);
+}

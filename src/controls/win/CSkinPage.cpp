@@ -1,0 +1,118 @@
+#include "controls/win/CSkinPage.h"
+
+#include "ui/Graphics.h"
+
+namespace {
+
+constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
+constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
+
+}  // namespace
+
+CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
+    : CDialog(templateId, parent), m_backgroundId(backgroundBitmap) {}
+
+CSkinPage::~CSkinPage() {
+    DestroyWindow();
+    for (HBITMAP look : {m_background, m_over, m_pressed})
+        if (look) DeleteObject(look);
+    if (m_font) DeleteObject(m_font);
+}
+
+bool CSkinPage::CreatePage(const RECT& rect) {
+    if (!m_background) m_background = LoadBitmapResource(m_backgroundId);
+    if (!Create()) return false;
+    // A page is a child even when the template could not say so.
+    // It lies below the main window's own controls and never paints over
+    // them where it overlaps them (the macro page covers the profile row).
+    ModifyStyle(WS_POPUP | WS_VISIBLE, WS_CHILD | WS_CLIPSIBLINGS);
+    SetParent(m_hWnd, m_parent);
+    SetWindowPos(m_hWnd, HWND_BOTTOM, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    // The page's rectangle may run on below its picture (over the profile
+    // selector): the window is only as large as the picture, so whatever the
+    // main window shows there stays visible and clickable.
+    SIZE picture = BitmapSize(m_background);
+    if (picture.cy > 0 && picture.cy < rect.bottom - rect.top) {
+        int width = picture.cx < rect.right - rect.left ? picture.cx : rect.right - rect.left;
+        SetWindowRgn(m_hWnd, CreateRectRgn(0, 0, width, picture.cy), FALSE);
+    }
+    return true;
+}
+
+void CSkinPage::LoadButtonLooks(UINT overBitmap, UINT pressedBitmap) {
+    if (!m_over) m_over = LoadBitmapResource(overBitmap);
+    if (!m_pressed) m_pressed = LoadBitmapResource(pressedBitmap);
+}
+
+void CSkinPage::CreateSkinButton(CGDIBitmapBtn& button, const RECT& rect, bool checkable) {
+    button.Create(rect, m_hWnd);
+    button.SetSkin(m_background, m_over, m_pressed, m_background, rect);
+    button.checkable = checkable;
+}
+
+void CSkinPage::CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range, int trackLeft,
+                                 int trackRight) {
+    slider.Create(SkinFilePath(L"Icon", L"Slider.png"), m_hWnd, id, rect);
+    slider.SetTrack(trackLeft, trackRight);
+    slider.SetRange(range.minimum, range.maximum);
+    slider.Thumb().SetRange(range.minimum, range.maximum);
+    slider.Thumb().SetLimits(range.minimum, range.maximum);
+    slider.SetBackground(ImageFromBitmapRect(m_background, rect));
+}
+
+void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color) {
+    m_texts = texts;
+    m_textColor = color;
+    if (!m_font) m_font = CreateSkinFont(14, 300);
+}
+
+void CSkinPage::Draw(HDC dc) const {
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    // Composed off screen, so the texts never flicker over the picture.
+    OffscreenSurface surface(dc, client.right, client.bottom);
+    HDC d = surface.Get();
+    if (m_background) {
+        MemoryDC source(dc, m_background);
+        BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
+    }
+    if (!m_texts.empty()) {
+        HGDIOBJ oldFont = SelectObject(d, m_font ? m_font : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(d, TRANSPARENT);
+        SetTextColor(d, m_textColor);
+        for (const PaintedText& t : m_texts) {
+            std::wstring text(t.text->begin(), t.text->end());
+            RECT r = t.rect;
+            DrawTextW(d, text.c_str(), int(text.size()), &r, t.rightAligned ? kRightTextFlags : kTextFlags);
+        }
+        SelectObject(d, oldFont);
+    }
+    surface.CopyTo(dc);
+}
+
+LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_COMMAND:
+        // The page's buttons all have identifier 0, never IDOK or IDCANCEL.
+        if (lParam && HIWORD(wParam) == BN_CLICKED) {
+            OnButton(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+std::wstring SkinFilePath(const wchar_t* folder, const wchar_t* file) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, n < MAX_PATH ? n : 0);
+    std::size_t cut = program.find_last_of(L"\\/");
+    std::wstring base = cut == std::wstring::npos ? std::wstring() : program.substr(0, cut + 1);
+    return base + L"skins\\" + folder + L"\\" + file;
+}

@@ -1,0 +1,67 @@
+// The common ground of the main window's four pages: a child dialog from its
+// template that paints its background bitmap (the page's normal look) with
+// the page's texts over it, and erases nothing else. The pages' controls are
+// made by the page classes.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+#include <string>
+
+#include "controls/SliderMath.h"
+#include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CPngHSliderBar.h"
+#include "ui/Dialog.h"
+
+// A text a page paints over its background: single line, vertically
+// centred, cut with an ellipsis, left- or right-aligned in its rectangle.
+struct PaintedText {
+    const std::u16string* text;
+    RECT rect;
+    bool rightAligned = false;
+};
+
+class CSkinPage : public CDialog {
+public:
+    CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent);
+    ~CSkinPage() override;
+
+    // Creates the page hidden at `rect` (client coordinates of the parent).
+    bool CreatePage(const RECT& rect);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A click of one of the page's buttons (told apart by window handle).
+    virtual void OnButton(HWND button) { (void)button; }
+    // A page never ends: Enter and Escape do not close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // The page's normal look; loaded before the window is created.
+    HBITMAP Background() const { return m_background; }
+    // The over and pressed looks the page's buttons are cut from.
+    void LoadButtonLooks(UINT overBitmap, UINT pressedBitmap);
+    // A button at `rect` with the page's looks (the normal one also when disabled).
+    void CreateSkinButton(CGDIBitmapBtn& button, const RECT& rect, bool checkable);
+    // A slider at `rect` over the page's picture, with the skin's thumb
+    // (skins\Icon\Slider.png), its range and the page's x span of its track.
+    void CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range, int trackLeft,
+                          int trackRight);
+    // The texts painted over the background in `color` (the table must
+    // outlive the page).
+    void SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color);
+
+private:
+    void Draw(HDC dc) const;
+
+    UINT m_backgroundId;
+    HBITMAP m_background = nullptr;
+    HBITMAP m_over = nullptr, m_pressed = nullptr;
+    HFONT m_font = nullptr;
+    std::span<const PaintedText> m_texts;
+    COLORREF m_textColor = 0;
+};
+
+// "<program folder>skins\<folder>\<file>": an image of the installed skin.
+std::wstring SkinFilePath(const wchar_t* folder, const wchar_t* file);
