@@ -148,6 +148,26 @@ bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier) {
     return false;
 }
 
+ConfigInfo StoredProfiles(IRegistry& registry) {
+    ConfigInfo config{};
+    CScopedRegKey key(registry);
+    if (registry.OpenKey(u"Software\\VELDA\\Q7TMouse", kKeyRead, key.Out()) != kRegOk) return config;
+    std::uint32_t type = 0;
+    std::uint32_t size = sizeof config;
+    if (registry.QueryValue(key.Get(), u"ConfigInfo", type, reinterpret_cast<std::uint8_t*>(&config), size) !=
+            kRegOk ||
+        type != kRegBinary)
+        config = ConfigInfo{};
+    return config;
+}
+
+bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {
+    constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;
+    constexpr std::uintptr_t kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kF1 = 0x70;
+    if (message != kKeyDown && message != kKeyUp) return false;
+    return key == kEnter || key == kEscape || key == kSpace || key == kF1;
+}
+
 MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
     : registry_(registry), lastAccepted_(lastAccepted) {}
 

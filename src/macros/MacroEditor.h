@@ -95,6 +95,14 @@ std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bo
 // Whether any macro slot of any of the five profiles holds the identifier.
 bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier);
 
+// The profiles' macro slots as last saved ("ConfigInfo" below the settings
+// key); all empty when there is none. Nothing is written.
+ConfigInfo StoredProfiles(IRegistry& registry);
+
+// Keys the macro page and every window inside it discard before they are
+// translated: key down and key up of Enter, Escape, Space and F1.
+bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
+
 // Which command buttons the page enables.
 enum class ButtonMode {
     All,         // the five editing buttons and the record button

@@ -184,6 +184,32 @@ TEST(MacroDeleteGuard, AnySlotOfAnyProfile) {
         }
 }
 
+TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
+    constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102;
+    struct Case {
+        unsigned message;
+        std::uintptr_t key;
+        bool discarded;
+    } cases[] = {
+        {kDown, 0x0D, true}, {kUp, 0x0D, true},  {kDown, 0x1B, true}, {kUp, 0x20, true},
+        {kDown, 0x70, true}, {kDown, 0x71, false}, {kDown, 0x41, false}, {kChar, 0x0D, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsMacroPageFilteredKey(c.message, c.key), c.discarded) << c.key;
+}
+
+TEST(MacroDeleteGuard, ProfilesAsStored) {
+    CMemoryRegistry registry;
+    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
+    ConfigInfo config{};
+    config.profiles[2].macroIds[1] = 0x42;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&config);
+    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", kRegBinary,
+                      std::vector<std::uint8_t>(bytes, bytes + sizeof config));
+    EXPECT_TRUE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
+    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", 1, std::vector<std::uint8_t>(bytes, bytes + sizeof config));
+    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));  // not a binary value
+}
+
 TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();
