@@ -8,15 +8,16 @@
 namespace {
 
 std::u16string Decimal(std::int64_t number) {
-    std::u16string text;
+    char16_t digits[24];
+    std::size_t at = sizeof digits / sizeof digits[0];
     bool negative = number < 0;
-    std::uint64_t magnitude = negative ? std::uint64_t(-number) : std::uint64_t(number);
+    std::uint64_t magnitude = negative ? 0 - std::uint64_t(number) : std::uint64_t(number);
     do {
-        text.insert(text.begin(), char16_t(u'0' + magnitude % 10));
+        digits[--at] = char16_t(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (negative) text.insert(text.begin(), u'-');
-    return text;
+    if (negative) digits[--at] = u'-';
+    return std::u16string(digits + at, digits + sizeof digits / sizeof digits[0]);
 }
 
 bool IsCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
@@ -206,7 +207,7 @@ void MacroEditor::SelectMacro(int row) {
     if (recording_) EndRecording(ButtonMode::RecordOnly);
     currentMacro_ = row;
     ShowMacro(row);
-    if (rows_.empty()) repeatField_ = u"1";
+    if (rows_.empty()) repeatField_.assign(1, u'1');  // assign(): GCC 12 warns wrongly on literal assignment
 }
 
 int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
@@ -220,7 +221,7 @@ int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
     macros_.push_back({std::u16string(name), id});
     selectedMacro_ = currentMacro_ = int(macros_.size()) - 1;
     ShowMacro(currentMacro_);
-    repeatField_ = u"1";
+    repeatField_.assign(1, u'1');
     noDelay = false;
     return currentMacro_;
 }
