@@ -146,6 +146,7 @@ class MacroPageTest(unittest.TestCase):
         """New macro named `name`; records A, B and a left click; returns its record."""
         self.click_page(NEW_MACRO)
         screen.type_text(name)
+        self.shot("renaming")
         screen.key("Return")  # discarded: the name is taken when the field loses the focus
         self.click_page(EVENT_LIST)
         self.click_page(RECORD)
