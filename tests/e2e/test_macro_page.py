@@ -13,6 +13,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 import test_program as program  # noqa: E402
 from harness import REG_KEY, wait_for  # noqa: E402
+from test_pages import centre  # noqa: E402
 from test_program import differing_pixels  # noqa: E402
 
 OUT = harness.ROOT / "build" / "e2e"
@@ -55,11 +56,6 @@ def setUpModule():
 
 def tearDownModule():
     program.tearDownModule()
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
 
 
 def decode(record):
