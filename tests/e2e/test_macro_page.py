@@ -34,6 +34,7 @@ DELETE_EVENT = (314, 302, 340, 327)
 MODIFY_EVENT = (341, 302, 367, 327)
 PAUSE_CHOICE = (560, 270, 580, 287)
 OK = (672, 314, 724, 341)
+REPEAT_FIELD = (647, 99, 688, 116)
 MOUSE_LEFT = (586, 151, 615, 179)
 MOUSE_RIGHT = (653, 151, 681, 179)
 MACRO_LIST = (68, 44, 277, 288)
@@ -192,6 +193,14 @@ class MacroPageTest(unittest.TestCase):
         self.click_page(DELETE_EVENT)
         merged = before[:1] + [(DELAY, min(before[1][1] + before[3][1], 327670))] + before[4:]
         self.wait_stored(lambda m: m[identifier][3] == merged, "the merged pauses")
+
+        # Every change of the repeat field is saved; the record holds at most 65533.
+        self.click_page(REPEAT_FIELD)
+        screen.key("End")
+        for _ in range(5):
+            screen.key("BackSpace")
+        screen.type_text("99999")
+        self.wait_stored(lambda m: m[identifier][1] == 65533, "the capped repeat count")
 
     # 3
     def test_a_macro_bound_in_a_profile_is_not_deleted(self):
