@@ -20,7 +20,7 @@
 #include "buttons/win/CADVDlg.h"
 #include "app/win/CButtonDlg.h"
 #include "lighting/win/CLedSetDlg.h"
-#include "app/win/CMacroDlg.h"
+#include "macros/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
 #include "app/win/CMainWindowSkin.h"
 #include "app/win/CTrayIcon.h"

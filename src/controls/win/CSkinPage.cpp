@@ -6,6 +6,7 @@ namespace {
 
 constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
 constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
+constexpr UINT kCentredTextFlags = 0x8135;  // the same, centred
 
 }  // namespace
 
@@ -84,7 +85,7 @@ void CSkinPage::Draw(HDC dc) const {
         for (const PaintedText& t : m_texts) {
             std::wstring text(t.text->begin(), t.text->end());
             RECT r = t.rect;
-            DrawTextW(d, text.c_str(), int(text.size()), &r, t.rightAligned ? kRightTextFlags : kTextFlags);
+            DrawTextW(d, text.c_str(), int(text.size()), &r, t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags);
         }
         SelectObject(d, oldFont);
     }

@@ -15,11 +15,13 @@
 #include "ui/Dialog.h"
 
 // A text a page paints over its background: single line, vertically
-// centred, cut with an ellipsis, left- or right-aligned in its rectangle.
+// centred, cut with an ellipsis, left- or right-aligned or centred in its
+// rectangle.
 struct PaintedText {
     const std::u16string* text;
     RECT rect;
     bool rightAligned = false;
+    bool centred = false;
 };
 
 class CSkinPage : public CDialog {

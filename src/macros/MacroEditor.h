@@ -1,0 +1,225 @@
+// The macro page's model: the stored macros on the left, the events of the
+// shown macro on the right as rows (key pressed, key released, pause), the
+// recording from key reports, single-event edits and the repeat count. Every
+// change is written to the macro store at once. The Win32 page
+// (macros/win/CMacroDlg) feeds it clicks and key reports and shows its rows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/SettingsRecords.h"
+#include "macros/MacroListRows.h"
+#include "macros/MacroRecord.h"
+#include "macros/MacroStore.h"
+#include "platform/Registry.h"
+
+constexpr int kMaxRecordedKeys = 159;             // key reports one recording takes
+constexpr std::uint32_t kMaxMergedDelay = 327670;  // ms: the longest pause rows merge into
+constexpr std::size_t kMaxMacroRows = 100;         // no new macro beyond this many rows
+constexpr std::size_t kRepeatFieldChars = 100;     // the repeat field as the record builder reads it
+constexpr std::uint32_t kRepeatFieldMaximum = 65534;
+constexpr std::uint32_t kKeyReleaseFlag = 0x80;    // bit 7 of a key report's flags
+
+// Mouse buttons as recorded keys (their virtual-key codes).
+constexpr std::uint32_t kRecordedLeftButton = 1;
+constexpr std::uint32_t kRecordedRightButton = 2;
+constexpr std::uint32_t kRecordedMiddleButton = 4;
+
+struct EventRow {
+    std::uint32_t kind = ROW_DELAY;  // ROW_DOWN, ROW_UP or ROW_DELAY (others only from outside)
+    std::uint32_t value = 0;         // virtual-key code or milliseconds, 24 bits
+    std::u16string text;
+    std::uint32_t ItemWord() const { return RowItemWord(kind, value); }
+    bool operator==(const EventRow&) const = default;
+};
+
+// "%d  ms" for a pause, the key's name (low 8 bits of the code) otherwise.
+std::u16string EventRowText(std::uint32_t kind, std::uint32_t value);
+EventRow MakeEventRow(std::uint32_t kind, std::uint32_t value);
+
+// A field read the way the C library's base-10 conversion reads it: leading
+// white space and a sign allowed, the number counts only when the whole text
+// was used; an empty text reads as 0. Out-of-range numbers saturate at the
+// 32-bit bounds.
+std::optional<std::int32_t> ReadWholeDecimal(std::u16string_view text);
+
+// The repeat check (every 2 s): the text the repeat field must get instead of
+// `text`, or nothing when it may stay ("1" for 0 or no number, "65534" above it).
+std::optional<std::u16string> RepeatFieldCorrection(std::u16string_view text);
+// The repeat count a record stores for the repeat field's text: 1..65533.
+std::uint32_t RepeatCountFromField(std::u16string_view text);
+// What the repeat field shows for a stored repeat count.
+std::u16string RepeatFieldText(std::uint32_t repeatCount);
+
+// The key report a press (down) or release of a drawn mouse button gives.
+struct KeyReport {
+    std::uint32_t code = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const KeyReport&) const = default;
+};
+
+// The last key report any recording accepted; shared by every recording of
+// the process and never reset, so a key held across two recordings is
+// still filtered.
+KeyReport& ProcessLastAcceptedKey();
+
+// The record of `rows`: key rows and pause rows after the first key row as
+// event words, pause rows before it left out, size 64 + 4 x rows; a single
+// key press is stored with repeat count 0xFFFE, otherwise the repeat field's
+// count.
+MacroRecord BuildMacroRecord(const std::vector<EventRow>& rows, std::uint32_t identifier, std::u16string_view name,
+                             std::u16string_view repeatField);
+
+// The rows of a stored record; stops at the first event of an unknown type
+// (`complete` then false). `repeatField` gets the field text for its count.
+struct LoadedMacro {
+    std::vector<EventRow> rows;
+    std::u16string repeatField;
+    bool complete = true;
+};
+LoadedMacro LoadMacroToList(const MacroRecord& record);
+
+// Merges every run of adjacent pause rows into one row of their sum (at most
+// 327670 ms). `selection` follows the merged rows; true when anything merged.
+bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);
+
+// A new macro's identifier: the tick count's low 24 bits, or the next value
+// after it that is neither 0 (no macro) nor held by `taken`.
+std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
+
+// Whether any macro slot of any of the five profiles holds the identifier.
+bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier);
+
+// The profiles' macro slots as last saved ("ConfigInfo" below the settings
+// key); all empty when there is none. Nothing is written.
+ConfigInfo StoredProfiles(IRegistry& registry);
+
+// Keys the macro page and every window inside it discard before they are
+// translated: key down and key up of Enter, Escape, Space and F1.
+bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
+
+// Which command buttons the page enables.
+enum class ButtonMode {
+    All,         // the five editing buttons and the record button
+    RecordOnly,  // the record button only
+    None,
+};
+
+// The edit under way in the lower right of the page.
+enum class EditStage {
+    Idle,
+    InsertChoosing,  // the key and pause choices shown, neither picked yet
+    InsertKey,       // waiting for a key; OK inserts its press and release
+    InsertPause,     // OK inserts the pause typed in the value field
+    ModifyKey,       // waiting for a key; OK gives the selected row that key
+    ModifyPause,     // OK gives the selected pause the typed value
+    ModifyNothing,   // modify started without a selected row
+};
+
+enum class DeleteMacroResult { NothingSelected, InUse, Failed, Deleted };
+enum class RenameResult { NoMacro, Saved, Failed };
+
+class MacroEditor {
+public:
+    explicit MacroEditor(IRegistry& registry, KeyReport& lastAccepted = ProcessLastAcceptedKey());
+
+    // Fills the macro list from the store (each row selected in turn, so the
+    // last one stays selected) and shows its events.
+    void Initialise();
+
+    // --- the macro list ---
+    const std::vector<MacroListRow>& Macros() const { return macros_; }
+    int SelectedMacro() const { return selectedMacro_; }
+    int CurrentMacro() const { return currentMacro_; }
+    // A selection made in the list. A recording under way is stopped and
+    // saved into the macro being recorded.
+    void SelectMacro(int row);
+    // Appends a new macro row named `name` and selects it; -1 when the list is full.
+    int NewMacro(std::uint32_t tickCount, std::u16string_view name);
+    DeleteMacroResult DeleteSelectedMacro(const ConfigInfo& config);
+    // The list's row was renamed in place to `text`.
+    RenameResult RenameMacro(int row, std::u16string_view text);
+
+    // --- the event list ---
+    const std::vector<EventRow>& Rows() const { return rows_; }
+    int SelectedRow() const { return selectedRow_; }
+    void SelectRow(int row) { selectedRow_ = row >= 0 && row < int(rows_.size()) ? row : -1; }
+
+    // --- recording ---
+    bool Recording() const { return recording_; }
+    bool CaptureMode() const { return captureMode_; }
+    bool KeyReportingWanted() const { return recording_ || captureMode_; }
+    bool noDelay = false;
+    // The record button: starts or stops (and saves) a recording; nothing
+    // without a selected macro.
+    void ToggleRecording();
+    // A key report (also the drawn mouse buttons); `tickCount` in ms.
+    // True when it changed the rows or the captured key.
+    bool OnKeyReport(KeyReport report, std::uint32_t tickCount);
+    // The report a drawn mouse button's press or release gives, when it counts.
+    std::optional<KeyReport> MouseButtonReport(std::uint32_t code, bool pressed) const;
+    std::uint32_t CapturedKey() const { return capturedKey_; }
+    int RecordedKeys() const { return recordedKeys_; }
+    // Ends a recording or not, and saves the selected macro.
+    void StopAndSave();
+
+    // --- single-event edits ---
+    EditStage Stage() const { return stage_; }
+    // The language key of the hint line's text; nullptr when it is empty.
+    const char* HintKey() const;
+    // The value field's text while a key is captured; set by the page when
+    // the user types into it.
+    std::u16string valueField;
+    void BeginInsert();
+    void ChooseInsertKey();
+    void ChooseInsertPause();
+    void BeginModify();
+    // OK of an insert or a modify: applies it, ends the edit and saves.
+    void Confirm();
+    // The delete-event button; true when a row was deleted.
+    bool DeleteSelectedRow();
+
+    // --- the repeat field ---
+    const std::u16string& RepeatField() const { return repeatField_; }
+    // Every change of the field's text saves the macro.
+    void SetRepeatField(std::u16string_view text);
+    // The repeat check: corrects the field (and saves) when it must.
+    bool CheckRepeatField();
+
+    ButtonMode Buttons() const { return buttons_; }
+
+    // Writes the shown rows into the macro being recorded or the selected
+    // one; nothing when there are no rows or no such macro.
+    void SaveSelectedMacro();
+    // False when the last macro shown held an event of an unknown type (its
+    // rows end before it).
+    bool LastLoadComplete() const { return lastLoadComplete_; }
+
+private:
+    void ShowMacro(int row);
+    void EndRecording(ButtonMode buttons);
+    void ConfirmInsert();
+    void ConfirmModify();
+
+    IRegistry& registry_;
+    KeyReport& lastAccepted_;
+    std::vector<MacroListRow> macros_;
+    int selectedMacro_ = -1;
+    int currentMacro_ = -1;
+    std::vector<EventRow> rows_;
+    int selectedRow_ = -1;
+    bool recording_ = false;
+    bool captureMode_ = false;
+    int recordedKeys_ = 0;
+    std::uint32_t lastEventTime_ = 0;
+    std::uint32_t capturedKey_ = 0;
+    EditStage stage_ = EditStage::Idle;
+    std::u16string repeatField_ = u"1";
+    ButtonMode buttons_ = ButtonMode::All;
+    bool lastLoadComplete_ = true;
+};

@@ -1,0 +1,374 @@
+#include "macros/win/CMacroDlg.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/win/CQ3MouseApp.h"
+#include "controls/win/CInfoDlg.h"
+#include "localization/TextTable.h"
+#include "ui/Graphics.h"
+
+namespace {
+
+constexpr RECT kRecordRect{565, 41, 691, 69};
+constexpr RECT kNewMacroRect{67, 302, 93, 327};
+constexpr RECT kDeleteMacroRect{94, 302, 120, 327};
+constexpr RECT kInsertEventRect{287, 302, 313, 327};
+constexpr RECT kDeleteEventRect{314, 302, 340, 327};
+constexpr RECT kModifyEventRect{341, 302, 367, 327};
+constexpr RECT kNoDelayRect{565, 81, 578, 95};
+constexpr RECT kKeyChoiceRect{560, 250, 580, 267};
+constexpr RECT kPauseChoiceRect{560, 270, 580, 287};
+constexpr RECT kRepeatFieldRect{647, 99, 688, 116};
+constexpr RECT kValueFieldRect{585, 317, 667, 338};
+constexpr RECT kOkRect{672, 314, 724, 341};
+constexpr RECT kUpperCoverRect{550, 245, 745, 290};
+constexpr RECT kLowerCoverRect{550, 295, 745, 345};
+constexpr RECT kMouseLeftRect{586, 151, 615, 179};
+constexpr RECT kMouseMiddleRect{620, 136, 647, 193};
+constexpr RECT kMouseRightRect{653, 151, 681, 179};
+constexpr RECT kMacroListRect{68, 44, 277, 288};
+constexpr RECT kEventListRect{288, 44, 497, 288};
+constexpr RECT kHintRect{564, 294, 740, 310};
+
+constexpr int kFieldChars = 5;
+constexpr UINT kRepeatCheckMs = 2000;
+constexpr short kRowHeight = 18;
+constexpr COLORREF kTextColor = 0x676153;
+constexpr COLORREF kCaptionLit = 0xFFFFFF;
+constexpr COLORREF kListBackground = 0x000000;
+constexpr COLORREF kSelectedRow = 0x141414;
+constexpr COLORREF kFieldText = 0xB98C15;
+constexpr COLORREF kFieldBackground = 0x0F0F0F;
+
+
+std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string FieldText(HWND field) {
+    int length = GetWindowTextLengthW(field);
+    std::wstring text(std::size_t(length) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(field, text.data(), length + 1)));
+    return U16(text);
+}
+
+const std::u16string* HintText(const char* key) {
+    if (!key) return nullptr;
+    for (const TextEntry& entry : TextTable())
+        if (std::string_view(entry.key) == key) return entry.text;
+    return nullptr;
+}
+
+void Show(const CWindow& window, bool shown) { ShowWindow(window.Hwnd(), shown ? SW_SHOWNA : SW_HIDE); }
+void Show(HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE); }
+
+}  // namespace
+
+CMacroDlg::CMacroDlg(HWND parent)
+    : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent), m_registry(HKEY_LOCAL_MACHINE),
+      m_editor(m_registry),
+      m_texts{
+          {&str_macro_list, {65, 17, 279, 39}},
+          {&str_macro_event, {286, 17, 499, 39}},
+          {&str_macro_delay, {584, 82, 740, 93}},
+          {&str_macro_msg6, {584, 250, 740, 267}},
+          {&str_macro_msg7, {584, 270, 740, 287}},
+          {&str_macro_loop, {564, 100, 640, 112}, false, true},
+          {&m_hint, kHintRect},
+      } {}
+
+CMacroDlg::~CMacroDlg() {
+    DestroyWindow();
+    for (HBITMAP look : {m_over, m_pressed})
+        if (look) DeleteObject(look);
+    if (m_fieldBrush) DeleteObject(m_fieldBrush);
+}
+
+BOOL CMacroDlg::OnInitDialog() {
+    CreateControls();
+    m_editor.Initialise();
+    FillMacroList();
+    ReportLoad();
+    ShowModel();
+    SetTimer(kRepeatCheckTimer, kRepeatCheckMs);
+    return TRUE;
+}
+
+void CMacroDlg::Dress(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed) {
+    button.Create(rect, m_hWnd);
+    button.SetSkin(normal, over, pressed, normal, rect);
+}
+
+void CMacroDlg::CreateControls() {
+    m_over = LoadBitmapResource(IDB_MACRO_PAGE_OVER);
+    m_pressed = LoadBitmapResource(IDB_MACRO_PAGE_PRESSED);
+    m_fieldBrush = CreateSolidBrush(kFieldBackground);
+    SetPaintedTexts(m_texts, kTextColor);
+    HBITMAP normal = Background();
+
+    // The covers lie under everything they cover: made first, they stay at
+    // the bottom of the page's z order.
+    Dress(m_upperCover, kUpperCoverRect, m_over, m_over, m_over);
+    Dress(m_lowerCover, kLowerCoverRect, m_over, m_over, m_over);
+    EnableWindow(m_upperCover.Hwnd(), FALSE);
+    EnableWindow(m_lowerCover.Hwnd(), FALSE);
+
+    struct Command {
+        CGDIBitmapBtn& button;
+        RECT rect;
+        const std::u16string& tooltip;
+    } commands[] = {
+        {m_newMacro, kNewMacroRect, str_new_macro},         {m_deleteMacro, kDeleteMacroRect, str_del_macro},
+        {m_insertEvent, kInsertEventRect, str_macro_new},   {m_deleteEvent, kDeleteEventRect, str_macro_del},
+        {m_modifyEvent, kModifyEventRect, str_macro_modify},
+    };
+    for (Command& c : commands) {
+        Dress(c.button, c.rect, normal, m_over, m_pressed);
+        c.button.SetTooltip(Wide(c.tooltip));
+    }
+    for (CGDIBitmapBtn* captioned : {&m_record, &m_ok}) {
+        captioned->textNormal = kTextColor;
+        captioned->textOver = kCaptionLit;
+        captioned->textPressed = kCaptionLit;
+    }
+    Dress(m_record, kRecordRect, normal, m_over, m_pressed);
+    m_record.SetText(Wide(str_macro_start));
+    Dress(m_noDelay, kNoDelayRect, normal, m_over, m_pressed);
+    m_noDelay.checkable = true;
+    Dress(m_keyChoice, kKeyChoiceRect, normal, normal, m_pressed);
+    Dress(m_pauseChoice, kPauseChoiceRect, normal, normal, m_pressed);
+    m_keyChoice.checkable = m_pauseChoice.checkable = true;
+    Dress(m_ok, kOkRect, normal, normal, m_pressed);
+    m_ok.SetText(Wide(str_ok));
+    for (auto [button, rect] : {std::pair{&m_mouseLeft, kMouseLeftRect}, std::pair{&m_mouseMiddle, kMouseMiddleRect},
+                                std::pair{&m_mouseRight, kMouseRightRect}}) {
+        Dress(*button, rect, normal, m_pressed, m_pressed);
+        button->notify = true;
+    }
+
+    auto field = [this](const RECT& r, UINT id) {
+        HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
+                                    r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
+        SendMessageW(edit, EM_LIMITTEXT, kFieldChars, 0);
+        SendMessageW(edit, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        return edit;
+    };
+    m_repeatField = field(kRepeatFieldRect, kRepeatFieldId);
+    m_valueField = field(kValueFieldRect, kValueFieldId);
+    Show(m_repeatField, true);
+
+    for (auto [list, rect, id] : {std::tuple{&m_macros, kMacroListRect, kMacroListId},
+                                  std::tuple{&m_events, kEventListRect, kEventListId}}) {
+        list->Create(kListBoxExStyle, rect, m_hWnd, id);
+        list->SetRowHeight(kRowHeight);
+        list->SetBackground(kListBackground);
+        list->SetColors(kTextColor, kFieldText, kSelectedRow);
+        // Enter and Escape do nothing on this page, in a rename too.
+        list->renameKeys = false;
+    }
+    m_macros.editable = true;
+}
+
+void CMacroDlg::FillMacroList() {
+    m_macros.RemoveAllRows();
+    for (const MacroListRow& row : m_editor.Macros()) m_macros.AppendRow(ROW_PLAIN, Wide(row.name), row.identifier);
+    m_macros.Select(m_editor.SelectedMacro());
+}
+
+void CMacroDlg::ReportLoad() {
+    if (!m_editor.LastLoadComplete()) OutputDebugStringW(L"LoadMacroToList:  Not a vaild item");
+}
+
+void CMacroDlg::StopAndSave() {
+    m_editor.StopAndSave();
+    if (m_hWnd) ShowModel();
+}
+
+void CMacroDlg::SetField(HWND field, const std::u16string& text) {
+    if (FieldText(field) == text) return;
+    m_settingField = true;
+    SetWindowTextW(field, Wide(text).c_str());
+    m_settingField = false;
+}
+
+void CMacroDlg::SetKeyReporting(bool on) {
+    if (on == m_keyReporting) return;
+    HookTapEntries& hook = HookTap();
+    if (on && hook.SetReciveWindow) hook.SetReciveWindow(m_hWnd);
+    if (hook.SetHookStatus) hook.SetHookStatus(on ? 1 : 0, 0);
+    m_keyReporting = on;
+}
+
+void CMacroDlg::ShowEvents() {
+    const std::vector<EventRow>& rows = m_editor.Rows();
+    bool grown = rows.size() >= m_shownRows.size() && std::equal(m_shownRows.begin(), m_shownRows.end(), rows.begin());
+    if (!grown) {
+        m_events.RemoveAllRows();
+        m_shownRows.clear();
+    }
+    for (std::size_t i = m_shownRows.size(); i < rows.size(); ++i)
+        m_events.AppendRow(rows[i].kind, Wide(rows[i].text), rows[i].value);
+    m_shownRows = rows;
+    m_events.Select(m_editor.SelectedRow());
+}
+
+void CMacroDlg::ShowModel() {
+    ShowEvents();
+    bool all = m_editor.Buttons() == ButtonMode::All;
+    for (CGDIBitmapBtn* b : {&m_newMacro, &m_deleteMacro, &m_insertEvent, &m_deleteEvent, &m_modifyEvent})
+        EnableWindow(b->Hwnd(), all);
+    EnableWindow(m_record.Hwnd(), m_editor.Buttons() != ButtonMode::None);
+    const std::u16string& caption = m_editor.Recording() ? str_macro_end : str_macro_start;
+    if (m_record.Text() != Wide(caption)) m_record.SetText(Wide(caption));
+    m_noDelay.SetCheck(m_editor.noDelay);
+
+    EditStage stage = m_editor.Stage();
+    bool choices = stage == EditStage::InsertChoosing || stage == EditStage::InsertKey ||
+                   stage == EditStage::InsertPause;
+    bool value = stage != EditStage::Idle && stage != EditStage::InsertChoosing;
+    m_keyChoice.SetCheck(stage == EditStage::InsertKey);
+    m_pauseChoice.SetCheck(stage == EditStage::InsertPause);
+    Show(m_upperCover, !choices);
+    Show(m_keyChoice, choices);
+    Show(m_pauseChoice, choices);
+    Show(m_lowerCover, !value);
+    Show(m_valueField, value);
+    Show(m_ok, value);
+    SetField(m_valueField, m_editor.valueField);
+    SetField(m_repeatField, m_editor.RepeatField());
+
+    const std::u16string* hint = HintText(m_editor.HintKey());
+    std::u16string newHint = hint ? *hint : std::u16string();
+    if (newHint != m_hint) {
+        m_hint = newHint;
+        InvalidateRect(m_hWnd, &kHintRect, FALSE);
+    }
+    // The covers and choices change places: repaint the panel behind them.
+    RECT panel{kUpperCoverRect.left, kUpperCoverRect.top, kLowerCoverRect.right, kLowerCoverRect.bottom};
+    InvalidateRect(m_hWnd, &panel, FALSE);
+    SetKeyReporting(m_editor.KeyReportingWanted());
+}
+
+void CMacroDlg::OnButton(HWND button) {
+    m_editor.SelectRow(m_events.Selection());
+    bool typeValue = false;  // the value field takes the keyboard afterwards
+    if (button == m_record.Hwnd()) {
+        m_editor.ToggleRecording();
+    } else if (button == m_newMacro.Hwnd()) {
+        int row = m_editor.NewMacro(GetTickCount(), str_new_macro);
+        if (row >= 0) {
+            const MacroListRow& macro = m_editor.Macros()[std::size_t(row)];
+            m_macros.AddRow(ROW_PLAIN, Wide(macro.name), macro.identifier, true);
+        }
+    } else if (button == m_deleteMacro.Hwnd()) {
+        DeleteMacro();
+    } else if (button == m_deleteEvent.Hwnd()) {
+        m_editor.DeleteSelectedRow();
+    } else if (button == m_insertEvent.Hwnd()) {
+        m_editor.BeginInsert();
+    } else if (button == m_keyChoice.Hwnd()) {
+        m_editor.ChooseInsertKey();
+    } else if (button == m_pauseChoice.Hwnd()) {
+        m_editor.ChooseInsertPause();
+        typeValue = true;
+    } else if (button == m_modifyEvent.Hwnd()) {
+        m_editor.BeginModify();
+        typeValue = true;
+    } else if (button == m_ok.Hwnd()) {
+        m_editor.Confirm();
+    } else if (button == m_noDelay.Hwnd()) {
+        m_editor.noDelay = !m_editor.noDelay;
+    } else {
+        return;
+    }
+    ShowModel();
+    if (typeValue) SetFocus(m_valueField);
+}
+
+void CMacroDlg::DeleteMacro() {
+    switch (m_editor.DeleteSelectedMacro(StoredProfiles(m_registry))) {
+    case DeleteMacroResult::InUse:
+        ShowInfoMessage(str_macro_msg8, 0, m_hWnd);
+        break;
+    case DeleteMacroResult::Deleted:
+        FillMacroList();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMacroDlg::OnListSelect(UINT list, int row) {
+    if (list != kMacroListId) return;
+    m_editor.SelectMacro(row);
+    ReportLoad();
+    ShowModel();
+}
+
+void CMacroDlg::OnRenamed(int row) {
+    if (row < 0 || row >= m_macros.RowCount()) return;
+    if (m_editor.RenameMacro(row, U16(m_macros.RowText(row))) == RenameResult::Failed)
+        MessageBoxW(m_hWnd, L"      Rename Error     ", L"Warning", MB_OK);
+}
+
+void CMacroDlg::OnMouseButton(WPARAM message, HWND sender) {
+    std::uint32_t code = sender == m_mouseLeft.Hwnd()     ? kRecordedLeftButton
+                         : sender == m_mouseRight.Hwnd()  ? kRecordedRightButton
+                         : sender == m_mouseMiddle.Hwnd() ? kRecordedMiddleButton
+                                                          : 0;
+    if (code == 0 || (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)) return;
+    if (std::optional<KeyReport> report = m_editor.MouseButtonReport(code, message == WM_LBUTTONDOWN))
+        PostMessageW(m_hWnd, WM_HOOK_KEY, report->code, report->flags);
+}
+
+void CMacroDlg::OnFieldChanged(UINT id) {
+    if (m_settingField) return;
+    if (id == kRepeatFieldId) m_editor.SetRepeatField(FieldText(m_repeatField));
+    if (id == kValueFieldId) m_editor.valueField = FieldText(m_valueField);
+}
+
+bool CMacroDlg::PreTranslateMessage(MSG& message) {
+    if (IsMacroPageFilteredKey(message.message, message.wParam) &&
+        (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
+        return true;
+    return CSkinPage::PreTranslateMessage(message);
+}
+
+LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_HOOK_KEY:
+        if (m_editor.OnKeyReport({std::uint32_t(wParam), std::uint32_t(lParam)}, GetTickCount())) ShowModel();
+        return 0;
+    case WM_BUTTON_PRESS_NOTIFY:
+        OnMouseButton(wParam, reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_LIST_SELECT:
+        OnListSelect(UINT(wParam), int(lParam));
+        return 0;
+    case WM_LIST_TEXT_EDITED:
+        if (wParam == kMacroListId) OnRenamed(int(lParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRepeatCheckTimer && m_editor.CheckRepeatField()) ShowModel();
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == kRepeatFieldId || LOWORD(wParam) == kValueFieldId)) {
+            OnFieldChanged(LOWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLOREDIT: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, kFieldText);
+        SetBkColor(dc, kFieldBackground);
+        return reinterpret_cast<LRESULT>(m_fieldBrush);
+    }
+    case WM_DESTROY:
+        KillTimer(kRepeatCheckTimer);
+        // Key reporting goes off with the page, whoever switched it on.
+        if (HookTap().SetHookStatus) HookTap().SetHookStatus(0, 0);
+        m_keyReporting = false;
+        break;
+    }
+    return CSkinPage::WindowProc(message, wParam, lParam);
+}

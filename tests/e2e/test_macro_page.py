@@ -1,0 +1,242 @@
+"""The macro page under Wine against the virtual mouse, driven as a user would:
+a new macro named in place, a recording from the keyboard (through the real
+key hook) and the drawn mouse buttons, single-event edits, deletes guarded by
+the profiles, and a recording that a tab switch ends. The registry must hold
+the records the editor builds. Screenshots are kept under build/e2e/."""
+
+import struct
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import harness  # noqa: E402
+import test_program as program  # noqa: E402
+from harness import REG_KEY, wait_for  # noqa: E402
+from test_pages import centre  # noqa: E402
+from test_program import differing_pixels  # noqa: E402
+
+OUT = harness.ROOT / "build" / "e2e"
+ART = harness.BUILD / "resources" / "art"
+PAGE_TOP = 93  # the macro page lies at (0, 93) of the main window
+MACRO_KEY = REG_KEY + r"\Macro"
+
+TAB_BUTTONS = (62, 71)
+TAB_MACROS = (209, 71)
+RESTING = (600, 14)
+
+# Page pixels.
+RECORD = (565, 41, 691, 69)
+NEW_MACRO = (67, 302, 93, 327)
+DELETE_MACRO = (94, 302, 120, 327)
+INSERT_EVENT = (287, 302, 313, 327)
+DELETE_EVENT = (314, 302, 340, 327)
+MODIFY_EVENT = (341, 302, 367, 327)
+PAUSE_CHOICE = (560, 270, 580, 287)
+OK = (672, 314, 724, 341)
+REPEAT_FIELD = (647, 99, 688, 116)
+MOUSE_LEFT = (586, 151, 615, 179)
+MOUSE_RIGHT = (653, 151, 681, 179)
+MACRO_LIST = (68, 44, 277, 288)
+EVENT_LIST = (288, 44, 497, 288)
+ROW_HEIGHT = 18
+DRAWN_MOUSE = (580, 130, 110, 70)  # x, y, w, h: the drawn mouse, the page's own picture
+
+VK_A, VK_B = 0x41, 0x42
+DOWN, UP, DELAY = 0xC0, 0xE0, 0xA0
+
+screen = None
+wine = None
+
+
+def setUpModule():
+    global screen, wine
+    program.setUpModule()
+    screen, wine = program.screen, program.wine
+
+
+def tearDownModule():
+    program.tearDownModule()
+
+
+def decode(record):
+    """(identifier, repeat, name, [(type, value)]) of a stored macro record."""
+    size, magic, identifier, _, repeat = struct.unpack_from("<5I", record, 0)
+    name = record[20:60].decode("utf-16-le").split("\0")[0]
+    count = struct.unpack_from("<I", record, 60)[0]
+    events = [struct.unpack_from("<I", record, 64 + 4 * i)[0] for i in range(count)]
+    assert size == len(record) and magic >> 16 == 0xE8E8, (size, len(record), hex(magic))
+    return identifier, repeat, name, [(e >> 24, e & 0xFFFFFF) for e in events]
+
+
+def default_binary(key):
+    """The key's default value as bytes, or None."""
+    out = wine.run("reg", "query", key, "/ve")
+    for line in out.stdout.splitlines():
+        parts = line.split()
+        if "REG_BINARY" in parts:
+            return bytes.fromhex("".join(parts[parts.index("REG_BINARY") + 1:]))
+    return None
+
+
+class MacroPageTest(unittest.TestCase):
+    def setUp(self):
+        wine.kill_all()
+        wine.reg_delete(REG_KEY)
+        self.dir = OUT / self._testMethodName
+        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        self.app.start_mouse()
+        self.app.start_program()
+        self.w = self.app.main_window()
+
+    def tearDown(self):
+        screen.screenshot(self.dir / "last-screen.png")
+        wine.kill_all()
+
+    # Driving the window.
+    def click(self, x, y):
+        screen.click(self.w["x"] + x, self.w["y"] + y)
+
+    def click_page(self, rect):
+        x, y = centre(rect)
+        self.click(x, y + PAGE_TOP)
+
+    def click_row(self, rect, row):
+        self.click(rect[0] + 40, rect[1] + PAGE_TOP + ROW_HEIGHT * row + ROW_HEIGHT // 2)
+
+    def rest_pointer(self):
+        screen.xdotool("mousemove", "--sync", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+
+    def shot(self, name):
+        return screen.screenshot(self.dir / f"{name}.png", (self.w["x"], self.w["y"], self.w["width"], self.w["height"]))
+
+    def open_macro_page(self):
+        self.click(*TAB_MACROS)
+        self.rest_pointer()
+        x, y, w, h = DRAWN_MOUSE
+
+        def shown():
+            return differing_pixels(self.shot("macro-page"), (x, y + PAGE_TOP, w, h), ART / "macro-page-normal.bmp",
+                                    (x, y)) == 0
+        wait_for(shown, timeout=20, interval=0.5, what="the macro page")
+
+    # The store.
+    def stored(self):
+        """{identifier: decoded record} of every macro in the registry."""
+        out = wine.run("reg", "query", MACRO_KEY)
+        macros = {}
+        for line in out.stdout.splitlines():
+            line = line.strip()
+            # Subkeys are listed with the root's long name.
+            if line.upper().startswith("HKEY_LOCAL_MACHINE\\") and "\\MACRO\\" in line.upper():
+                record = default_binary(line)
+                if record:
+                    decoded = decode(record)
+                    macros[decoded[0]] = decoded
+        return macros
+
+    def wait_stored(self, check, what):
+        return wait_for(lambda: (lambda m: m if check(m) else None)(self.stored()), timeout=20, interval=0.5,
+                        what=what)
+
+    def record_demo(self, name):
+        """New macro named `name`; records A, B and a left click; returns its record."""
+        self.click_page(NEW_MACRO)
+        screen.type_text(name)
+        self.shot("renaming")
+        screen.key("Return")  # discarded: the name is taken when the field loses the focus
+        self.click_page(EVENT_LIST)
+        self.click_page(RECORD)
+        self.shot("recording")
+        screen.key("a")
+        screen.key("b")
+        self.click_page(MOUSE_LEFT)
+        self.click_page(RECORD)
+        stored = self.wait_stored(lambda m: any(r[2] == name and len(r[3]) >= 6 for r in m.values()),
+                                  f"the macro {name}")
+        return next(r for r in stored.values() if r[2] == name)
+
+    # 1, 2
+    def test_record_then_edit_row_by_row(self):
+        self.open_macro_page()
+        self.shot("idle")
+        identifier, repeat, name, events = self.record_demo("Demo")
+        self.assertNotEqual(identifier, 0)
+        self.assertEqual(name, "Demo")
+        self.assertEqual(repeat, 1)
+        keys = [e for e in events if e[0] != DELAY]
+        self.assertEqual(keys, [(DOWN, VK_A), (UP, VK_A), (DOWN, VK_B), (UP, VK_B), (DOWN, 1), (UP, 1)])
+        # A pause between every two keys, none before the first.
+        self.assertEqual([e[0] for e in events], [DOWN, DELAY, UP, DELAY, DOWN, DELAY, UP, DELAY, DOWN, DELAY, UP])
+
+        # Insert a 100 ms pause with the first pause's lower neighbour (A released) selected:
+        # the pause above grows by 100.
+        first_pause = events[1][1]
+        self.click_row(EVENT_LIST, 2)
+        self.click_page(INSERT_EVENT)
+        self.click_page(PAUSE_CHOICE)
+        screen.type_text("100")
+        self.shot("inserting")
+        self.click_page(OK)
+        self.wait_stored(lambda m: m[identifier][3][1] == (DELAY, min(first_pause + 100, 327670)), "the grown pause")
+
+        # Modify that pause to 42 ms.
+        self.click_row(EVENT_LIST, 1)
+        self.click_page(MODIFY_EVENT)
+        screen.type_text("42")
+        self.click_page(OK)
+        self.wait_stored(lambda m: m[identifier][3][1] == (DELAY, 42), "the modified pause")
+
+        # Delete A's release: the pauses on either side merge into one.
+        before = self.stored()[identifier][3]
+        self.click_row(EVENT_LIST, 2)
+        self.click_page(DELETE_EVENT)
+        merged = before[:1] + [(DELAY, min(before[1][1] + before[3][1], 327670))] + before[4:]
+        self.wait_stored(lambda m: m[identifier][3] == merged, "the merged pauses")
+
+        # Every change of the repeat field is saved; the record holds at most 65533.
+        self.click_page(REPEAT_FIELD)
+        screen.key("End")
+        for _ in range(5):
+            screen.key("BackSpace")
+        screen.type_text("99999")
+        self.wait_stored(lambda m: m[identifier][1] == 65533, "the capped repeat count")
+
+    # 3
+    def test_a_macro_bound_in_a_profile_is_not_deleted(self):
+        self.open_macro_page()
+        identifier = self.record_demo("Kept")[0]
+        # Bind it in profile 3 slot 6 of the stored profiles.
+        config = bytearray(wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000))
+        struct.pack_into("<I", config, 2 * 1600 + 1572 + 5 * 4, identifier)
+        wine.run("reg", "add", REG_KEY, "/v", "ConfigInfo", "/t", "REG_BINARY", "/d", config.hex(), "/f")
+        self.click_row(MACRO_LIST, 0)
+        self.click_page(DELETE_MACRO)
+        info = wait_for(lambda: wine.window(harness.INFO_TITLE), what="the information dialog")
+        self.assertTrue(info["visible"])
+        screen.key("Escape")
+        self.assertIn(identifier, self.stored())
+
+    def test_an_unused_macro_is_deleted(self):
+        self.open_macro_page()
+        identifier = self.record_demo("Gone")[0]
+        self.click_row(MACRO_LIST, 0)
+        self.click_page(DELETE_MACRO)
+        wait_for(lambda: identifier not in self.stored(), what="the macro to be deleted")
+
+    # 4
+    def test_switching_tabs_during_a_recording_saves_it(self):
+        self.open_macro_page()
+        self.click_page(NEW_MACRO)
+        self.click_page(EVENT_LIST)
+        self.click_page(RECORD)
+        self.click_page(MOUSE_RIGHT)
+        self.click(*TAB_BUTTONS)
+        stored = self.wait_stored(lambda m: any(len(r[3]) == 3 for r in m.values()), "the saved recording")
+        (record,) = stored.values()
+        self.assertEqual(record[3][0], (DOWN, 2))
+        self.assertEqual(record[3][2], (UP, 2))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,534 @@
+#include <gtest/gtest.h>
+
+#include "TestText.h"
+#include "buttons/KeyNames.h"
+#include "macros/MacroEditor.h"
+#include "platform/MemoryRegistry.h"
+
+namespace {
+
+constexpr std::uint32_t kA = 0x41, kB = 0x42, kC = 0x43;
+constexpr KeyReport Press(std::uint32_t vk) { return {vk, 0}; }
+constexpr KeyReport Release(std::uint32_t vk) { return {vk, kKeyReleaseFlag}; }
+
+EventRow Down(std::uint32_t vk) { return MakeEventRow(ROW_DOWN, vk); }
+EventRow Up(std::uint32_t vk) { return MakeEventRow(ROW_UP, vk); }
+EventRow Pause(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
+
+constexpr std::uint32_t EvDown(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_DOWN, vk); }
+constexpr std::uint32_t EvUp(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_UP, vk); }
+constexpr std::uint32_t EvPause(std::uint32_t ms) { return MakeMacroEvent(EV_DELAY, ms); }
+
+std::vector<std::uint32_t> Kinds(const std::vector<EventRow>& rows) {
+    std::vector<std::uint32_t> kinds;
+    for (const EventRow& row : rows) kinds.push_back(row.kind);
+    return kinds;
+}
+
+// A store and an editor over it, with a last-key memory of its own so that
+// the tests do not depend on each other's order.
+struct EditorFixture : ::testing::Test {
+    CMemoryRegistry registry;
+    KeyReport lastKey;
+    MacroEditor editor{registry, lastKey};
+
+    void Store(std::uint32_t id, std::u16string name, std::uint32_t repeat, std::vector<std::uint32_t> events) {
+        ASSERT_TRUE(SaveMacro(registry, MacroRecord::Build(id, name, repeat, events)));
+    }
+    std::optional<MacroRecord> Stored(std::uint32_t id) { return LoadMacro(registry, id); }
+    std::vector<std::uint32_t> StoredEvents(std::uint32_t id) {
+        auto r = Stored(id);
+        return r ? r->Events() : std::vector<std::uint32_t>{};
+    }
+    // Records the reports at the given tick counts into the selected macro.
+    void Record(std::initializer_list<std::pair<KeyReport, std::uint32_t>> reports) {
+        editor.ToggleRecording();
+        for (auto [report, tick] : reports) editor.OnKeyReport(report, tick);
+        editor.ToggleRecording();
+    }
+};
+
+TEST(MacroEventRows, ItemWordAndText) {
+    EXPECT_EQ(Pause(250).text, u"250  ms");
+    EXPECT_EQ(Pause(250).ItemWord(), 0x040000FAu);
+    EXPECT_EQ(Down(kA).ItemWord(), 0x03000041u);
+    EXPECT_EQ(Up(kA).ItemWord(), 0x02000041u);
+    EXPECT_EQ(Down(kA).text, LookupKeyName(0x41));
+    EXPECT_FALSE(Down(kA).text.empty());
+    // The name comes from the low 8 bits of the code; the value keeps 24 bits.
+    EXPECT_EQ(MakeEventRow(ROW_DOWN, 0x1234541).text, LookupKeyName(0x41));
+    EXPECT_EQ(MakeEventRow(ROW_DELAY, 0x1FFFFFF).value, 0xFFFFFFu);
+}
+
+TEST(MacroFieldNumbers, ReadAsTheCLibraryReadsThem) {
+    struct Case {
+        std::u16string text;
+        std::optional<std::int32_t> number;
+    } cases[] = {
+        {u"", 0},         {u"0", 0},         {u"12", 12},       {u"  7", 7},          {u"\t+9", 9},
+        {u"-3", -3},      {u"abc", {}},      {u"12a", {}},      {u"7 ", {}},          {u" ", {}},
+        {u"-", {}},       {u"+", {}},        {u"99999", 99999}, {u"99999999999", 2147483647},
+        {u"-99999999999", -2147483647 - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadWholeDecimal(c.text), c.number) << Narrow(c.text);
+}
+
+TEST(MacroRepeatField, CheckAndStoredCount) {
+    struct Case {
+        std::u16string text;
+        std::optional<std::u16string> corrected;  // by the repeat check
+        std::uint32_t stored;                      // by the record builder
+    } cases[] = {
+        {u"1", {}, 1},           {u"0", u"1", 1},         {u"abc", u"1", 1},  {u"", u"1", 1},
+        {u"5", {}, 5},           {u"65533", {}, 65533},   {u"65534", {}, 65533},
+        {u"65535", u"65534", 65533},                      {u"99999", u"65534", 65533},
+        {u"-1", u"65534", 65533}, {u" 12", {}, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RepeatFieldCorrection(c.text), c.corrected) << Narrow(c.text);
+        EXPECT_EQ(RepeatCountFromField(c.text), c.stored) << Narrow(c.text);
+    }
+    // The builder reads at most 100 characters of the field.
+    EXPECT_EQ(RepeatCountFromField(std::u16string(100, u'0') + u"7"), 1u);
+    EXPECT_EQ(RepeatFieldText(kSingleKeyRepeat), u"1");
+    EXPECT_EQ(RepeatFieldText(40), u"40");
+}
+
+TEST(MacroRecordBuilder, EventsRepeatAndSize) {
+    struct Case {
+        const char* what;
+        std::vector<EventRow> rows;
+        std::u16string repeat;
+        std::vector<std::uint32_t> events;
+        std::uint32_t repeatCount;
+    } cases[] = {
+        {"press, pause, release", {Down(kA), Pause(250), Up(kA)}, u"3", {EvDown(kA), EvPause(250), EvUp(kA)}, 3},
+        {"leading pauses dropped", {Pause(10), Pause(20), Down(kA), Up(kA)}, u"1", {EvDown(kA), EvUp(kA)}, 1},
+        {"single press", {Down(kA)}, u"7", {EvDown(kA)}, kSingleKeyRepeat},
+        {"pause then single press", {Pause(5), Down(kA)}, u"7", {EvDown(kA)}, kSingleKeyRepeat},
+        {"single release is no single press", {Up(kA)}, u"7", {EvUp(kA)}, 7},
+        {"capped repeat", {Down(kA), Up(kA)}, u"65534", {EvDown(kA), EvUp(kA)}, 65533},
+        {"foreign row kept after a key", {Down(kA), EventRow{7, 5, u""}}, u"2", {EvDown(kA), 0x07000005}, 2},
+        {"foreign row dropped before a key", {EventRow{7, 5, u""}, Up(kA)}, u"2", {EvUp(kA)}, 2},
+    };
+    for (const Case& c : cases) {
+        MacroRecord r = BuildMacroRecord(c.rows, 0x123, u"name", c.repeat);
+        EXPECT_EQ(r.Events(), c.events) << c.what;
+        EXPECT_EQ(r.RepeatCount(), c.repeatCount) << c.what;
+        EXPECT_EQ(r.SizeField(), 64 + 4 * c.rows.size()) << c.what;
+        EXPECT_EQ(r.Identifier(), 0x123u);
+        EXPECT_EQ(r.Name(), u"name");
+        EXPECT_TRUE(r.HasValidHeader());
+    }
+}
+
+TEST(MacroListLoading, RowsRepeatAndUnknownEvents) {
+    MacroRecord r = MacroRecord::Build(1, u"m", 9, {EvDown(kA), EvPause(40), EvUp(kA), 0x55000000, EvDown(kB)});
+    LoadedMacro loaded = LoadMacroToList(r);
+    EXPECT_EQ(loaded.rows, (std::vector<EventRow>{Down(kA), Pause(40), Up(kA)}));
+    EXPECT_FALSE(loaded.complete);
+    EXPECT_EQ(loaded.repeatField, u"9");
+
+    loaded = LoadMacroToList(MacroRecord::Build(1, u"m", kSingleKeyRepeat, {EvDown(kA)}));
+    EXPECT_EQ(loaded.rows, std::vector<EventRow>{Down(kA)});
+    EXPECT_TRUE(loaded.complete);
+    EXPECT_EQ(loaded.repeatField, u"1");
+}
+
+TEST(MacroDelayMerge, RunsBecomeOneRowCapped) {
+    struct Case {
+        const char* what;
+        std::vector<EventRow> rows;
+        std::vector<EventRow> merged;
+        int selection;  // after the merge, from 0
+    } cases[] = {
+        {"no pauses side by side", {Down(kA), Pause(5), Up(kA)}, {Down(kA), Pause(5), Up(kA)}, 0},
+        {"two", {Down(kA), Pause(100), Pause(200), Up(kA)}, {Down(kA), Pause(300), Up(kA)}, 1},
+        {"three", {Pause(1), Pause(2), Pause(3), Down(kA)}, {Pause(6), Down(kA)}, 0},
+        {"capped", {Down(kA), Pause(300000), Pause(30000)}, {Down(kA), Pause(kMaxMergedDelay)}, 1},
+        {"two runs", {Pause(1), Pause(1), Down(kA), Pause(2), Pause(2)}, {Pause(2), Down(kA), Pause(4)}, 2},
+    };
+    for (Case& c : cases) {
+        int selection = 0;
+        MergeAdjacentDelays(c.rows, selection);
+        EXPECT_EQ(c.rows, c.merged) << c.what;
+        EXPECT_EQ(selection, c.selection) << c.what;
+    }
+}
+
+TEST(MacroIdentifiers, NewOnesAreNeverZeroNorTaken) {
+    std::vector<std::uint32_t> held = {0x000005, 0x000006, 0xFFFFFF, 0x000001};
+    auto taken = [&](std::uint32_t id) { return std::find(held.begin(), held.end(), id) != held.end(); };
+    struct Case {
+        std::uint32_t tick;
+        std::uint32_t id;
+    } cases[] = {
+        {0x12000007, 0x000007},  // the low 24 bits
+        {0x01000005, 0x000007},  // 5 and 6 are held
+        {0x05000000, 0x000002},  // 0 is no macro, 1 is held
+        {0x00FFFFFF, 0x000002},  // wraps past 0 and 1
+    };
+    for (const Case& c : cases) EXPECT_EQ(NewMacroIdentifier(c.tick, taken), c.id) << std::hex << c.tick;
+}
+
+TEST(MacroDeleteGuard, AnySlotOfAnyProfile) {
+    ConfigInfo config{};
+    EXPECT_FALSE(MacroBoundInProfiles(config, 0x99));
+    EXPECT_FALSE(MacroBoundInProfiles(config, 0));  // empty slots hold no macro
+    for (int profile : {0, 4})
+        for (int slot : {0, 6}) {
+            ConfigInfo c{};
+            c.profiles[profile].macroIds[slot] = 0x99;
+            EXPECT_TRUE(MacroBoundInProfiles(c, 0x99)) << profile << "/" << slot;
+            EXPECT_FALSE(MacroBoundInProfiles(c, 0x98));
+        }
+}
+
+TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
+    constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102;
+    struct Case {
+        unsigned message;
+        std::uintptr_t key;
+        bool discarded;
+    } cases[] = {
+        {kDown, 0x0D, true}, {kUp, 0x0D, true},  {kDown, 0x1B, true}, {kUp, 0x20, true},
+        {kDown, 0x70, true}, {kDown, 0x71, false}, {kDown, 0x41, false}, {kChar, 0x0D, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsMacroPageFilteredKey(c.message, c.key), c.discarded) << c.key;
+}
+
+TEST(MacroDeleteGuard, ProfilesAsStored) {
+    CMemoryRegistry registry;
+    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
+    ConfigInfo config{};
+    config.profiles[2].macroIds[1] = 0x42;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&config);
+    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", kRegBinary,
+                      std::vector<std::uint8_t>(bytes, bytes + sizeof config));
+    EXPECT_TRUE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
+    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", 1, std::vector<std::uint8_t>(bytes, bytes + sizeof config));
+    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));  // not a binary value
+}
+
+TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
+    Store(0x10, u"m", 1, {EvDown(kC)});
+    editor.Initialise();
+    Record({{Press(kA), 1000}, {Press(kA), 1100}, {Press(kA), 1200}, {Release(kA), 1250}});
+    // A held key's repeats are one press; the first key gets no pause before it.
+    EXPECT_EQ(editor.Rows(), (std::vector<EventRow>{Down(kA), Pause(250), Up(kA)}));
+    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvPause(250), EvUp(kA)}));
+    EXPECT_EQ(editor.Buttons(), ButtonMode::All);
+}
+
+TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) {
+    Store(0x10, u"m", 1, {EvDown(kC)});
+    editor.Initialise();
+    editor.noDelay = true;
+    Record({{Press(kA), 1000}, {Release(kA), 1500}, {Press(kB), 2000}});
+    EXPECT_EQ(Kinds(editor.Rows()), (std::vector<std::uint32_t>{ROW_DOWN, ROW_UP, ROW_DOWN}));
+    // The next recording starts with B still held: its repeat is filtered.
+    Record({{Press(kB), 3000}, {Release(kB), 3100}});
+    EXPECT_EQ(editor.Rows(), std::vector<EventRow>{Up(kB)});
+}
+
+TEST_F(EditorFixture, TheRecordingTakes159KeyReports) {
+    Store(0x10, u"m", 1, {EvDown(kC)});
+    editor.Initialise();
+    editor.noDelay = true;
+    editor.ToggleRecording();
+    for (int i = 0; i < 170; ++i) editor.OnKeyReport(i % 2 ? Release(kA) : Press(kA), 100 + i);
+    EXPECT_EQ(editor.RecordedKeys(), kMaxRecordedKeys);
+    EXPECT_EQ(editor.Rows().size(), std::size_t(kMaxRecordedKeys));
+    editor.ToggleRecording();
+    EXPECT_EQ(Stored(0x10)->EventCount(), std::size_t(kMaxRecordedKeys));
+}
+
+TEST_F(EditorFixture, ASinglePressIsStoredAsSuchAndShownAsOnce) {
+    Store(0x10, u"m", 4, {EvDown(kC), EvUp(kC)});
+    editor.Initialise();
+    editor.SetRepeatField(u"4");
+    Record({{Press(kA), 1000}});
+    EXPECT_EQ(Stored(0x10)->RepeatCount(), kSingleKeyRepeat);
+    MacroEditor again(registry, lastKey);
+    again.Initialise();
+    EXPECT_EQ(again.RepeatField(), u"1");
+    EXPECT_EQ(again.Rows(), std::vector<EventRow>{Down(kA)});
+}
+
+TEST_F(EditorFixture, DeletingAKeyBetweenPausesMergesThemOnTheSave) {
+    Store(0x10, u"m", 1, {EvDown(kA), EvPause(100), EvDown(kB), EvPause(200), EvUp(kA)});
+    editor.Initialise();
+    editor.SelectRow(2);
+    ASSERT_TRUE(editor.DeleteSelectedRow());
+    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvPause(300), EvUp(kA)}));
+    EXPECT_EQ(editor.Rows(), (std::vector<EventRow>{Down(kA), Pause(300), Up(kA)}));
+}
+
+TEST_F(EditorFixture, DeletingTheOnlyRowKeepsTheStoredRecord) {
+    Store(0x10, u"m", 1, {EvDown(kA)});
+    editor.Initialise();
+    editor.SelectRow(0);
+    ASSERT_TRUE(editor.DeleteSelectedRow());
+    EXPECT_TRUE(editor.Rows().empty());
+    EXPECT_EQ(StoredEvents(0x10), std::vector<std::uint32_t>{EvDown(kA)});
+    editor.SelectRow(-1);
+    EXPECT_FALSE(editor.DeleteSelectedRow());
+}
+
+TEST_F(EditorFixture, InsertingAPause) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> events;
+        int selected;
+        std::u16string typed;
+        std::vector<std::uint32_t> stored;
+    } cases[] = {
+        {"first row selected", {EvDown(kA), EvUp(kA)}, 0, u"100", {EvDown(kA), EvUp(kA)}},
+        {"above is a pause", {EvDown(kA), EvPause(200), EvUp(kA)}, 2, u"100", {EvDown(kA), EvPause(300), EvUp(kA)}},
+        {"selected is a pause", {EvDown(kA), EvUp(kA), EvPause(200)}, 2, u"100",
+         {EvDown(kA), EvUp(kA), EvPause(300)}},
+        {"between keys", {EvDown(kA), EvUp(kA)}, 1, u"100", {EvDown(kA), EvPause(100), EvUp(kA)}},
+        {"capped", {EvDown(kA), EvPause(327000), EvUp(kA)}, 2, u"1000",
+         {EvDown(kA), EvPause(kMaxMergedDelay), EvUp(kA)}},
+        {"not a number", {EvDown(kA), EvUp(kA)}, 1, u"1x", {EvDown(kA), EvUp(kA)}},
+        {"empty is 0", {EvDown(kA), EvUp(kA)}, 1, u"", {EvDown(kA), EvPause(0), EvUp(kA)}},
+        {"24 bits", {EvDown(kA), EvUp(kA)}, 1, u"16777217", {EvDown(kA), EvPause(1), EvUp(kA)}},
+    };
+    for (const Case& c : cases) {
+        Store(0x10, u"m", 1, c.events);
+        editor.Initialise();
+        editor.SelectRow(c.selected);
+        editor.BeginInsert();
+        EXPECT_EQ(editor.Buttons(), ButtonMode::None);
+        editor.ChooseInsertPause();
+        EXPECT_STREQ(editor.HintKey(), "str_macro_msg2");
+        EXPECT_FALSE(editor.CaptureMode());
+        editor.valueField = c.typed;
+        editor.Confirm();
+        EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
+        EXPECT_EQ(editor.Stage(), EditStage::Idle);
+        EXPECT_EQ(editor.HintKey(), nullptr);
+        EXPECT_EQ(editor.Buttons(), ButtonMode::All);
+    }
+}
+
+TEST_F(EditorFixture, InsertingAKeyAddsPressAndReleaseBeforeTheSelection) {
+    Store(0x10, u"m", 1, {EvDown(kA), EvUp(kA)});
+    editor.Initialise();
+    editor.SelectRow(1);
+    editor.BeginInsert();
+    editor.ChooseInsertKey();
+    EXPECT_TRUE(editor.KeyReportingWanted());
+    EXPECT_TRUE(editor.OnKeyReport(Press(kB), 10));
+    EXPECT_EQ(editor.valueField, LookupKeyName(kB));
+    EXPECT_EQ(editor.CapturedKey(), kB);
+    editor.Confirm();
+    EXPECT_FALSE(editor.KeyReportingWanted());
+    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvDown(kB), EvUp(kB), EvUp(kA)}));
+    EXPECT_EQ(editor.SelectedRow(), 2);
+    // A capture does not count as an accepted key.
+    EXPECT_EQ(lastKey, KeyReport{});
+}
+
+TEST_F(EditorFixture, ModifyingRows) {
+    struct Case {
+        const char* what;
+        int selected;
+        std::optional<KeyReport> key;
+        std::u16string typed;
+        std::vector<std::uint32_t> stored;
+    } cases[] = {
+        {"key row takes the captured key", 0, Press(kB), u"", {EvDown(kB), EvPause(50), EvUp(kA)}},
+        {"release row keeps its kind", 2, Release(kC), u"", {EvDown(kA), EvPause(50), EvUp(kC)}},
+        {"no key captured", 0, {}, u"", {EvDown(kA), EvPause(50), EvUp(kA)}},
+        {"pause", 1, {}, u"75", {EvDown(kA), EvPause(75), EvUp(kA)}},
+        {"pause too long", 1, {}, u"20000000", {EvDown(kA), EvPause(0xFFFFFF), EvUp(kA)}},
+        {"negative pause", 1, {}, u"-5", {EvDown(kA), EvPause(0xFFFFFF), EvUp(kA)}},
+        {"pause not a number", 1, {}, u"abc", {EvDown(kA), EvPause(50), EvUp(kA)}},
+    };
+    for (const Case& c : cases) {
+        Store(0x10, u"m", 1, {EvDown(kA), EvPause(50), EvUp(kA)});
+        editor.Initialise();
+        editor.SelectRow(c.selected);
+        editor.BeginModify();
+        EXPECT_STREQ(editor.HintKey(), "str_macro_msg4");
+        EXPECT_EQ(editor.Buttons(), ButtonMode::None);
+        if (c.key) editor.OnKeyReport(*c.key, 10);
+        if (!c.typed.empty()) editor.valueField = c.typed;
+        editor.Confirm();
+        EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
+        EXPECT_FALSE(editor.CaptureMode());
+    }
+}
+
+TEST_F(EditorFixture, ModifyWithoutASelectedRowLeavesTheButtons) {
+    Store(0x10, u"m", 1, {EvDown(kA)});
+    editor.Initialise();
+    editor.SelectRow(-1);
+    editor.BeginModify();
+    EXPECT_EQ(editor.Buttons(), ButtonMode::All);
+    EXPECT_FALSE(editor.CaptureMode());
+    editor.Confirm();
+    EXPECT_EQ(editor.Stage(), EditStage::Idle);
+}
+
+TEST_F(EditorFixture, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne) {
+    Store(0x10, u"first", 1, {EvDown(kC)});
+    Store(0x20, u"second", 1, {EvDown(kB), EvUp(kB)});
+    editor.Initialise();
+    int first = editor.Macros()[0].identifier == 0x10 ? 0 : 1;
+    editor.SelectMacro(first);
+    editor.ToggleRecording();
+    editor.OnKeyReport(Press(kA), 1000);
+    editor.OnKeyReport(Release(kA), 1040);
+    editor.SelectMacro(1 - first);
+    EXPECT_FALSE(editor.Recording());
+    EXPECT_EQ(editor.Buttons(), ButtonMode::RecordOnly);
+    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvPause(40), EvUp(kA)}));
+    EXPECT_EQ(StoredEvents(0x20), (std::vector<std::uint32_t>{EvDown(kB), EvUp(kB)}));
+    EXPECT_EQ(editor.Rows(), (std::vector<EventRow>{Down(kB), Up(kB)}));
+}
+
+TEST_F(EditorFixture, TheRepeatCheckCorrectsAndSaves) {
+    Store(0x10, u"m", 1, {EvDown(kA), EvUp(kA)});
+    editor.Initialise();
+    struct Case {
+        std::u16string typed, shown;
+        std::uint32_t stored;
+    } cases[] = {{u"0", u"1", 1}, {u"abc", u"1", 1}, {u"99999", u"65534", 65533}, {u"12", u"12", 12}};
+    for (const Case& c : cases) {
+        editor.SetRepeatField(c.typed);
+        editor.CheckRepeatField();
+        EXPECT_EQ(editor.RepeatField(), c.shown) << Narrow(c.typed);
+        EXPECT_EQ(Stored(0x10)->RepeatCount(), c.stored) << Narrow(c.typed);
+    }
+}
+
+TEST_F(EditorFixture, DeletingMacros) {
+    Store(0x10, u"a", 1, {EvDown(kA)});
+    Store(0x20, u"b", 1, {EvDown(kB)});
+    editor.Initialise();
+    ConfigInfo config{};
+    config.profiles[3].macroIds[5] = 0x20;
+    int bound = editor.Macros()[0].identifier == 0x20 ? 0 : 1;
+    editor.SelectMacro(bound);
+    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::InUse);
+    EXPECT_TRUE(Stored(0x20));
+    editor.SelectMacro(1 - bound);
+    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::Deleted);
+    EXPECT_FALSE(Stored(0x10));
+    EXPECT_EQ(editor.Macros().size(), 1u);
+    EXPECT_TRUE(editor.Rows().empty());
+    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::NothingSelected);
+}
+
+TEST_F(EditorFixture, AfterADeleteTheRowAtTheSamePlaceIsLoaded) {
+    Store(0x10, u"a", 1, {EvDown(kA)});
+    Store(0x20, u"b", 1, {EvDown(kB), EvUp(kB)});
+    editor.Initialise();
+    editor.SelectMacro(0);
+    std::uint32_t other = editor.Macros()[1].identifier;
+    ASSERT_EQ(editor.DeleteSelectedMacro(ConfigInfo{}), DeleteMacroResult::Deleted);
+    // The other macro now sits where the deleted one was; selecting it shows
+    // its events, and a recording goes into it and not into an empty list.
+    editor.SelectMacro(0);
+    EXPECT_EQ(editor.Rows(), LoadMacroToList(*Stored(other)).rows);
+    EXPECT_FALSE(editor.Rows().empty());
+}
+
+TEST_F(EditorFixture, NewMacrosTakeAFreeIdentifierAndAreWrittenWithTheirFirstEvents) {
+    Store(0x000777, u"old", 1, {EvDown(kA), EvUp(kA)});
+    editor.Initialise();
+    int row = editor.NewMacro(0x45000777, u"New macro");
+    ASSERT_EQ(row, 1);
+    std::uint32_t id = editor.Macros()[1].identifier;
+    EXPECT_EQ(id, 0x000778u);
+    EXPECT_TRUE(editor.Rows().empty());
+    EXPECT_EQ(editor.RepeatField(), u"1");
+    EXPECT_FALSE(Stored(id));
+    EXPECT_EQ(editor.RenameMacro(row, u"typed"), RenameResult::NoMacro);
+    Record({{Press(kB), 500}, {Release(kB), 600}});
+    EXPECT_EQ(Stored(id)->Name(), u"typed");
+    EXPECT_EQ(StoredEvents(0x000777), (std::vector<std::uint32_t>{EvDown(kA), EvUp(kA)}));
+    // A new macro from a tick count whose low bits are 0 is not "no macro".
+    EXPECT_NE(editor.Macros()[std::size_t(editor.NewMacro(0x01000000, u"N"))].identifier, 0u);
+}
+
+TEST_F(EditorFixture, TheMacroListHoldsAtMost101Rows) {
+    editor.Initialise();
+    for (std::uint32_t i = 0; i <= kMaxMacroRows; ++i) ASSERT_GE(editor.NewMacro(i + 1, u"m"), 0);
+    EXPECT_EQ(editor.NewMacro(5000, u"m"), -1);
+    EXPECT_EQ(editor.Macros().size(), kMaxMacroRows + 1);
+}
+
+TEST_F(EditorFixture, Renaming) {
+    Store(0x10, u"old", 6, {EvDown(kA), EvUp(kA)});
+    editor.Initialise();
+    EXPECT_EQ(editor.RenameMacro(0, u"a name well beyond nineteen"), RenameResult::Saved);
+    EXPECT_EQ(Stored(0x10)->Name(), u"a name well beyond ");
+    EXPECT_EQ(Stored(0x10)->Events(), (std::vector<std::uint32_t>{EvDown(kA), EvUp(kA)}));
+    EXPECT_EQ(Stored(0x10)->RepeatCount(), 6u);
+    EXPECT_EQ(editor.RenameMacro(0, u"x"), RenameResult::Saved);
+    EXPECT_EQ(Stored(0x10)->Name(), u"x");  // nothing of the longer name remains
+    registry.denySetValue = true;
+    EXPECT_EQ(editor.RenameMacro(0, u"y"), RenameResult::Failed);
+}
+
+TEST_F(EditorFixture, StopAndSaveEndsARecordingAndSavesOtherwiseToo) {
+    Store(0x10, u"m", 1, {EvDown(kA), EvPause(5), EvPause(6), EvUp(kA)});
+    editor.Initialise();
+    editor.StopAndSave();  // not recording: the save still merges the pauses
+    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvPause(11), EvUp(kA)}));
+    editor.ToggleRecording();
+    editor.OnKeyReport(Press(kB), 100);
+    editor.StopAndSave();
+    EXPECT_FALSE(editor.KeyReportingWanted());
+    EXPECT_EQ(StoredEvents(0x10), std::vector<std::uint32_t>{EvDown(kB)});
+}
+
+TEST_F(EditorFixture, DrawnMouseButtonsCountOnlyWhileKeysAreReported) {
+    Store(0x10, u"m", 1, {EvDown(kA)});
+    editor.Initialise();
+    EXPECT_FALSE(editor.MouseButtonReport(kRecordedLeftButton, true));
+    editor.ToggleRecording();
+    EXPECT_EQ(editor.MouseButtonReport(kRecordedMiddleButton, true), Press(kRecordedMiddleButton));
+    EXPECT_EQ(editor.MouseButtonReport(kRecordedMiddleButton, false), Release(kRecordedMiddleButton));
+}
+
+// A whole session on one macro: new, rename, record, insert, modify, delete, repeat.
+TEST_F(EditorFixture, AnEditingSession) {
+    editor.Initialise();
+    ASSERT_TRUE(editor.Macros().empty());
+    editor.ToggleRecording();  // no macro selected
+    EXPECT_FALSE(editor.Recording());
+
+    int row = editor.NewMacro(0x2A, u"New macro");
+    editor.RenameMacro(row, u"Session");
+    std::uint32_t id = editor.Macros()[std::size_t(row)].identifier;
+    Record({{Press(kA), 1000}, {Release(kA), 1080}, {Press(kRecordedLeftButton), 1200},
+            {Release(kRecordedLeftButton), 1210}});
+    EXPECT_EQ(StoredEvents(id), (std::vector<std::uint32_t>{EvDown(kA), EvPause(80), EvUp(kA), EvPause(120),
+                                                            EvDown(1), EvPause(10), EvUp(1)}));
+    // Insert C before the mouse press.
+    editor.SelectRow(4);
+    editor.BeginInsert();
+    editor.ChooseInsertKey();
+    editor.OnKeyReport(Release(kC), 1300);  // a release names the key as well
+    editor.Confirm();
+    // Modify the first pause, delete the pause before the mouse button.
+    editor.SelectRow(1);
+    editor.BeginModify();
+    editor.valueField = u"30";
+    editor.Confirm();
+    editor.SelectRow(3);
+    editor.DeleteSelectedRow();
+    editor.SetRepeatField(u"3");
+    EXPECT_EQ(StoredEvents(id), (std::vector<std::uint32_t>{EvDown(kA), EvPause(30), EvUp(kA), EvDown(kC), EvUp(kC),
+                                                            EvDown(1), EvPause(10), EvUp(1)}));
+    auto stored = Stored(id);
+    EXPECT_EQ(stored->Name(), u"Session");
+    EXPECT_EQ(stored->RepeatCount(), 3u);
+    EXPECT_EQ(stored->SizeField(), 64u + 4 * 8);
+}
+
+}  // namespace
