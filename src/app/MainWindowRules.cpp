@@ -75,3 +75,11 @@ void ResetCurrentProfile(DeviceSettings& settings, ConfigInfo& config, int curre
 int ShownProgressPosition(int requested, int minimum, int maximum) {
     return requested >= minimum && requested <= maximum ? requested : minimum;
 }
+
+bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier) {
+    if (identifier == 0) return false;
+    for (const ProfileEntry& profile : config.profiles)
+        for (const LE32& slot : profile.macroIds)
+            if (std::uint32_t(slot) == identifier) return true;
+    return false;
+}

@@ -64,6 +64,11 @@ std::u16string ProgramFileName(std::u16string_view path);
 // Whether one of the five profiles already has exactly this program name.
 bool IsProgramNameTaken(const ConfigInfo& config, std::u16string_view name);
 
+// Whether any macro slot of any of the five profiles holds the identifier
+// (0 marks an empty slot and is never held). The macro page deletes no
+// macro that this finds.
+bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier);
+
 // The result of choosing a program for the current profile.
 enum class ProgramChoice {
     Stored,     // stored as the profile's program name

@@ -82,3 +82,13 @@ std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& b) {
     if (f && f->deviceCode != 0) return f->deviceCode;
     return std::nullopt;
 }
+
+std::u16string FunctionName(std::uint32_t type) {
+    const FunctionInfo* f = FindFunction(type);
+    return f && f->text ? *f->text : std::u16string();
+}
+
+const char* FunctionNameKey(std::uint32_t type) {
+    const FunctionInfo* f = FindFunction(type);
+    return f ? f->textKey : nullptr;
+}

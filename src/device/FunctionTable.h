@@ -33,6 +33,13 @@ std::span<const FunctionInfo> FunctionTable();
 // The row of a type, or null for a type the table does not know.
 const FunctionInfo* FindFunction(std::uint32_t type);
 
+// The text-table name of a function type; empty for types without one.
+std::u16string FunctionName(std::uint32_t type);
+
+// The language key of a function type's name (for example "str_click"), or
+// nullptr for types without one.
+const char* FunctionNameKey(std::uint32_t type);
+
 // The device code of a binding's function, or nothing for a type without one
 // (the slot then stays 0). Macros (type 6) get theirs from the macro write.
 std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& binding);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "keys/KeyNames.h"  // the modifier mask of a key combination
 #include "platform/ByteOrder.h"
 
 constexpr std::uint32_t kSettingsMagic = 0x8080BABA;
@@ -13,12 +14,6 @@ constexpr std::uint32_t kProfileEntryMagic = 0x0000BEBE;
 constexpr int kButtonCount = 7;  // 0 left, 1 right, 2 middle, 3 upper side, 4 lower side, 5 wheel up, 6 wheel down
 constexpr int kProfileCount = 5;
 constexpr int kDpiLevelCount = 3;
-
-// Modifier mask bits, the left-hand bits of the HID keyboard modifier byte.
-constexpr std::uint8_t kModCtrl = 1;
-constexpr std::uint8_t kModShift = 2;
-constexpr std::uint8_t kModAlt = 4;
-constexpr std::uint8_t kModWin = 8;
 
 // A key combination as the combination-key dialog builds it.
 struct KeyCombination {

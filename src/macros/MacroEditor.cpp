@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 namespace {
 
@@ -141,27 +141,6 @@ std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bo
     return id;
 }
 
-bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier) {
-    if (identifier == 0) return false;  // 0 marks an empty slot
-    for (const ProfileEntry& profile : config.profiles)
-        for (const LE32& slot : profile.macroIds)
-            if (std::uint32_t(slot) == identifier) return true;
-    return false;
-}
-
-ConfigInfo StoredProfiles(IRegistry& registry) {
-    ConfigInfo config{};
-    CScopedRegKey key(registry);
-    if (registry.OpenKey(u"Software\\VELDA\\Q7TMouse", kKeyRead, key.Out()) != kRegOk) return config;
-    std::uint32_t type = 0;
-    std::uint32_t size = sizeof config;
-    if (registry.QueryValue(key.Get(), u"ConfigInfo", type, reinterpret_cast<std::uint8_t*>(&config), size) !=
-            kRegOk ||
-        type != kRegBinary)
-        config = ConfigInfo{};
-    return config;
-}
-
 bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {
     constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;
     constexpr std::uintptr_t kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kF1 = 0x70;
@@ -226,10 +205,10 @@ int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
     return currentMacro_;
 }
 
-DeleteMacroResult MacroEditor::DeleteSelectedMacro(const ConfigInfo& config) {
+DeleteMacroResult MacroEditor::DeleteSelectedMacro(const std::function<bool(std::uint32_t)>& boundInProfiles) {
     if (selectedMacro_ < 0) return DeleteMacroResult::NothingSelected;
     std::uint32_t id = macros_[std::size_t(selectedMacro_)].identifier;
-    if (MacroBoundInProfiles(config, id)) return DeleteMacroResult::InUse;
+    if (id != 0 && boundInProfiles(id)) return DeleteMacroResult::InUse;  // 0 marks an empty slot
     if (!DeleteMacro(registry_, id)) return DeleteMacroResult::Failed;
     macros_.erase(macros_.begin() + selectedMacro_);
     selectedMacro_ = -1;

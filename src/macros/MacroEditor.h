@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "device/SettingsRecords.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroRecord.h"
 #include "macros/MacroStore.h"
@@ -92,13 +91,6 @@ bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);
 // after it that is neither 0 (no macro) nor held by `taken`.
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
 
-// Whether any macro slot of any of the five profiles holds the identifier.
-bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier);
-
-// The profiles' macro slots as last saved ("ConfigInfo" below the settings
-// key); all empty when there is none. Nothing is written.
-ConfigInfo StoredProfiles(IRegistry& registry);
-
 // Keys the macro page and every window inside it discard before they are
 // translated: key down and key up of Enter, Escape, Space and F1.
 bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
@@ -141,7 +133,9 @@ public:
     void SelectMacro(int row);
     // Appends a new macro row named `name` and selects it; -1 when the list is full.
     int NewMacro(std::uint32_t tickCount, std::u16string_view name);
-    DeleteMacroResult DeleteSelectedMacro(const ConfigInfo& config);
+    // `boundInProfiles` tells whether a profile's button uses a macro: such a
+    // macro is not deleted.
+    DeleteMacroResult DeleteSelectedMacro(const std::function<bool(std::uint32_t)>& boundInProfiles);
     // The list's row was renamed in place to `text`.
     RenameResult RenameMacro(int row, std::u16string_view text);
 

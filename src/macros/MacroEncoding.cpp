@@ -1,6 +1,6 @@
 #include "macros/MacroEncoding.h"
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 std::uint8_t MacroKeyUsage(std::uint32_t vk) {
     if (std::uint8_t usage = UsageForVirtualKey(vk)) return usage;

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "tools/ApplyPlan.h"
+#include "device/FunctionTable.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "device/ProtocolTrace.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "device/SettingsRecords.h"
 #include "localization/TextTable.h"
 #include "localization/XmlDocument.h"

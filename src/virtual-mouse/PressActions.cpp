@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "macros/MacroEncoding.h"
 #include "virtual-mouse/VirtualMouseText.h"
 

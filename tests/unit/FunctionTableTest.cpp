@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "device/FunctionTable.h"
 #include "device/SettingsRecords.h"
 #include "localization/TextTable.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestText.h"
-#include "buttons/KeyNames.h"
+#include "device/FunctionTable.h"
+#include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "platform/KeyboardLayout.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestText.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "macros/MacroEditor.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/MemoryRegistry.h"
 
 namespace {
 
@@ -171,19 +171,6 @@ TEST(MacroIdentifiers, NewOnesAreNeverZeroNorTaken) {
     for (const Case& c : cases) EXPECT_EQ(NewMacroIdentifier(c.tick, taken), c.id) << std::hex << c.tick;
 }
 
-TEST(MacroDeleteGuard, AnySlotOfAnyProfile) {
-    ConfigInfo config{};
-    EXPECT_FALSE(MacroBoundInProfiles(config, 0x99));
-    EXPECT_FALSE(MacroBoundInProfiles(config, 0));  // empty slots hold no macro
-    for (int profile : {0, 4})
-        for (int slot : {0, 6}) {
-            ConfigInfo c{};
-            c.profiles[profile].macroIds[slot] = 0x99;
-            EXPECT_TRUE(MacroBoundInProfiles(c, 0x99)) << profile << "/" << slot;
-            EXPECT_FALSE(MacroBoundInProfiles(c, 0x98));
-        }
-}
-
 TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
     constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102;
     struct Case {
@@ -195,19 +182,6 @@ TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
         {kDown, 0x70, true}, {kDown, 0x71, false}, {kDown, 0x41, false}, {kChar, 0x0D, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsMacroPageFilteredKey(c.message, c.key), c.discarded) << c.key;
-}
-
-TEST(MacroDeleteGuard, ProfilesAsStored) {
-    CMemoryRegistry registry;
-    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
-    ConfigInfo config{};
-    config.profiles[2].macroIds[1] = 0x42;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&config);
-    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", kRegBinary,
-                      std::vector<std::uint8_t>(bytes, bytes + sizeof config));
-    EXPECT_TRUE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));
-    registry.PutValue(u"Software\\VELDA\\Q7TMouse", u"ConfigInfo", 1, std::vector<std::uint8_t>(bytes, bytes + sizeof config));
-    EXPECT_FALSE(MacroBoundInProfiles(StoredProfiles(registry), 0x42));  // not a binary value
 }
 
 TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
@@ -408,18 +382,17 @@ TEST_F(EditorFixture, DeletingMacros) {
     Store(0x10, u"a", 1, {EvDown(kA)});
     Store(0x20, u"b", 1, {EvDown(kB)});
     editor.Initialise();
-    ConfigInfo config{};
-    config.profiles[3].macroIds[5] = 0x20;
+    auto boundInProfiles = [](std::uint32_t id) { return id == 0x20; };
     int bound = editor.Macros()[0].identifier == 0x20 ? 0 : 1;
     editor.SelectMacro(bound);
-    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::InUse);
+    EXPECT_EQ(editor.DeleteSelectedMacro(boundInProfiles), DeleteMacroResult::InUse);
     EXPECT_TRUE(Stored(0x20));
     editor.SelectMacro(1 - bound);
-    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::Deleted);
+    EXPECT_EQ(editor.DeleteSelectedMacro(boundInProfiles), DeleteMacroResult::Deleted);
     EXPECT_FALSE(Stored(0x10));
     EXPECT_EQ(editor.Macros().size(), 1u);
     EXPECT_TRUE(editor.Rows().empty());
-    EXPECT_EQ(editor.DeleteSelectedMacro(config), DeleteMacroResult::NothingSelected);
+    EXPECT_EQ(editor.DeleteSelectedMacro(boundInProfiles), DeleteMacroResult::NothingSelected);
 }
 
 TEST_F(EditorFixture, AfterADeleteTheRowAtTheSamePlaceIsLoaded) {
@@ -428,7 +401,7 @@ TEST_F(EditorFixture, AfterADeleteTheRowAtTheSamePlaceIsLoaded) {
     editor.Initialise();
     editor.SelectMacro(0);
     std::uint32_t other = editor.Macros()[1].identifier;
-    ASSERT_EQ(editor.DeleteSelectedMacro(ConfigInfo{}), DeleteMacroResult::Deleted);
+    ASSERT_EQ(editor.DeleteSelectedMacro([](std::uint32_t) { return false; }), DeleteMacroResult::Deleted);
     // The other macro now sits where the deleted one was; selecting it shows
     // its events, and a recording goes into it and not into an empty list.
     editor.SelectMacro(0);

@@ -139,3 +139,16 @@ TEST(MainWindowRules, ProgressPositionOutsideTheRangeShowsTheMinimum) {
 }
 
 }  // namespace
+
+TEST(MacroDeleteGuard, AnySlotOfAnyProfile) {
+    ConfigInfo config{};
+    EXPECT_FALSE(MacroBoundInProfiles(config, 0x99));
+    EXPECT_FALSE(MacroBoundInProfiles(config, 0));  // empty slots hold no macro
+    for (int profile : {0, 4})
+        for (int slot : {0, 6}) {
+            ConfigInfo c{};
+            c.profiles[profile].macroIds[slot] = 0x99;
+            EXPECT_TRUE(MacroBoundInProfiles(c, 0x99)) << profile << "/" << slot;
+            EXPECT_FALSE(MacroBoundInProfiles(c, 0x98));
+        }
+}

@@ -14,16 +14,6 @@
 #include "platform/win/WideText.h"
 #include "platform/win/Win32Registry.h"
 
-namespace {
-
-
-}  // namespace
-
-HookTapEntries& HookTap() {
-    static HookTapEntries entries;
-    return entries;
-}
-
 CQ3MouseApp::~CQ3MouseApp() = default;
 
 BOOL CQ3MouseApp::InitInstance() {

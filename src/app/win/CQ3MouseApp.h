@@ -10,22 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/HookTap.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
-
-// The entry points of HookTap.dll (plain C calls), null when missing. The
-// combination-key dialog and the macro editor use the last two.
-struct HookTapEntries {
-    using NoArguments = void(__cdecl*)();
-    using SetHookStatusEntry = void(__cdecl*)(int, int);
-    using SetReciveWindowEntry = void(__cdecl*)(HWND);
-    NoArguments installhook = nullptr;
-    NoArguments removehook = nullptr;
-    SetHookStatusEntry SetHookStatus = nullptr;
-    SetReciveWindowEntry SetReciveWindow = nullptr;
-};
-// The process's entries, as LoadHookTap found them.
-HookTapEntries& HookTap();
 
 class CQ3MouseApp {
 public:

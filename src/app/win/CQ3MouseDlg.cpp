@@ -111,7 +111,8 @@ void CQ3MouseDlg::CreatePages() {
     m_performancePage->CreatePage(kPageRect);
     m_lightingPage = std::make_unique<CLedSetDlg>(m_hWnd, m_settings);
     m_lightingPage->CreatePage(kPageRect);
-    m_macroPage = std::make_unique<CMacroDlg>(m_hWnd);
+    m_macroPage = std::make_unique<CMacroDlg>(
+        m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
     m_macroPage->SetStoreLocation(kMacroBaseKey);
     m_macroPage->CreatePage(kMacroPageRect);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/win/CQ3MouseApp.h"
+#include "platform/win/HookTap.h"
 #include "controls/win/CInfoDlg.h"
 #include "localization/TextTable.h"
 #include "ui/Graphics.h"
@@ -64,9 +64,10 @@ void Show(HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOWNA : SW_H
 
 }  // namespace
 
-CMacroDlg::CMacroDlg(HWND parent)
+CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
     : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent), m_registry(HKEY_LOCAL_MACHINE),
       m_editor(m_registry),
+      m_macroInUse(std::move(macroInUse)),
       m_texts{
           {&str_macro_list, {65, 17, 279, 39}},
           {&str_macro_event, {286, 17, 499, 39}},
@@ -286,7 +287,7 @@ void CMacroDlg::OnButton(HWND button) {
 }
 
 void CMacroDlg::DeleteMacro() {
-    switch (m_editor.DeleteSelectedMacro(StoredProfiles(m_registry))) {
+    switch (m_editor.DeleteSelectedMacro(m_macroInUse)) {
     case DeleteMacroResult::InUse:
         ShowInfoMessage(str_macro_msg8, 0, m_hWnd);
         break;

@@ -8,6 +8,7 @@
 // switches pages, hides or minimises itself or is shown again.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
@@ -30,7 +31,8 @@ constexpr UINT_PTR kRepeatCheckTimer = 153;
 
 class CMacroDlg : public CSkinPage {
 public:
-    explicit CMacroDlg(HWND parent);
+    // `macroInUse` tells whether a button of any profile holds a macro.
+    CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse);
     ~CMacroDlg() override;
 
     // The registry key (below HKEY_LOCAL_MACHINE) that holds one key per macro.
@@ -66,6 +68,7 @@ private:
     std::u16string m_hint;  // the hint line below the value field
     CWin32Registry m_registry;
     MacroEditor m_editor;
+    std::function<bool(std::uint32_t)> m_macroInUse;
     std::u16string m_storeLocation;
     HBITMAP m_over = nullptr, m_pressed = nullptr;
     HBRUSH m_fieldBrush = nullptr;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestText.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "platform/KeyboardLayout.h"
 
 namespace {

@@ -1,9 +1,7 @@
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 #include <iterator>
 
-#include "device/FunctionTable.h"
-#include "device/SettingsRecords.h"
 #include "platform/KeyboardLayout.h"
 
 namespace {
@@ -126,16 +124,6 @@ std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t vk, bool wit
 
 std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t vk, bool withModifiers) {
     return CombinationText(modifiers, vk, withModifiers, SystemKeyboardLayout());
-}
-
-std::u16string FunctionName(std::uint32_t code) {
-    const FunctionInfo* f = FindFunction(code);
-    return f && f->text ? *f->text : std::u16string();
-}
-
-const char* FunctionNameKey(std::uint32_t code) {
-    const FunctionInfo* f = FindFunction(code);
-    return f ? f->textKey : nullptr;
 }
 
 std::uint8_t UsageForVirtualKey(std::uint32_t vk) {

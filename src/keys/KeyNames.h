@@ -1,4 +1,4 @@
-// Names of keys, key combinations and button functions, and the conversion of
+// Names of keys and key combinations, the modifier mask, and the conversion of
 // virtual-key codes into the HID keyboard usages that the mouse receives.
 #pragma once
 
@@ -6,6 +6,12 @@
 #include <string>
 
 class IKeyboardLayout;
+
+// Modifier mask bits, the left-hand bits of the HID keyboard modifier byte.
+constexpr std::uint8_t kModCtrl = 1;
+constexpr std::uint8_t kModShift = 2;
+constexpr std::uint8_t kModAlt = 4;
+constexpr std::uint8_t kModWin = 8;
 
 // Name of a key in a recorded macro; empty when the key-name table has none.
 std::u16string LookupKeyName(std::uint8_t virtualKey);
@@ -20,13 +26,6 @@ std::u16string KeyDisplayName(std::uint8_t virtualKey, const IKeyboardLayout& la
 std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t virtualKey, bool withModifiers);
 std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t virtualKey, bool withModifiers,
                                const IKeyboardLayout& layout);
-
-// The text-table name of a button function code; empty for codes without one.
-std::u16string FunctionName(std::uint32_t functionCode);
-
-// The language key of a function code's name (for example "str_click"), or
-// nullptr for codes without one.
-const char* FunctionNameKey(std::uint32_t functionCode);
 
 // HID keyboard usage of a virtual-key code; 0 when there is none.
 std::uint8_t UsageForVirtualKey(std::uint32_t virtualKey);

@@ -1,0 +1,6 @@
+#include "platform/win/HookTap.h"
+
+HookTapEntries& HookTap() {
+    static HookTapEntries entries;
+    return entries;
+}
