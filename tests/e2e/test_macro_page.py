@@ -206,10 +206,16 @@ class MacroPageTest(unittest.TestCase):
     def test_a_macro_bound_in_a_profile_is_not_deleted(self):
         self.open_macro_page()
         identifier = self.record_demo("Kept")[0]
-        # Bind it in profile 3 slot 6 of the stored profiles.
+        # Bind it in profile 3 slot 6 of the stored profiles; the program reads
+        # the profile table when it starts.
         config = bytearray(wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000))
         struct.pack_into("<I", config, 2 * 1600 + 1572 + 5 * 4, identifier)
+        wine.kill_all()
         wine.run("reg", "add", REG_KEY, "/v", "ConfigInfo", "/t", "REG_BINARY", "/d", config.hex(), "/f")
+        self.app.start_mouse()
+        self.app.start_program()
+        self.w = self.app.main_window()
+        self.open_macro_page()
         self.click_row(MACRO_LIST, 0)
         self.click_page(DELETE_MACRO)
         info = wait_for(lambda: wine.window(harness.INFO_TITLE), what="the information dialog")
