@@ -3,7 +3,7 @@
 #include "TestText.h"
 #include "buttons/KeyNames.h"
 #include "macros/MacroEditor.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/fake/MemoryRegistry.h"
 
 namespace {
 
