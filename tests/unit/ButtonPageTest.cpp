@@ -18,13 +18,20 @@ namespace {
 
 constexpr std::uint32_t Down(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_DOWN, vk); }
 
+// "M1", "M2", ...
+std::string MacroName(std::size_t n) {
+    std::string name = std::to_string(n);
+    name.insert(name.begin(), 'M');
+    return name;
+}
+
 std::u16string Subkey(int n) { return MacroKeyPath(std::uint32_t(0x100 + n)); }
 
 // Stores `count` macros named "M1".."Mcount" with identifiers 0x101.. (the
 // subkeys enumerate in that order).
 void StoreMacros(CMemoryRegistry& registry, int count) {
     for (int n = 1; n <= count; ++n) {
-        std::string name = "M" + std::to_string(n);
+        std::string name = MacroName(std::size_t(n));
         ASSERT_TRUE(SaveMacro(registry, MacroRecord::Build(std::uint32_t(0x100 + n),
                                                            std::u16string(name.begin(), name.end()), 1, {Down(0x41)})));
     }
@@ -153,7 +160,7 @@ TEST(FunctionMenuTree, MacroCountsAndTheMoreEntry) {
         ASSERT_EQ(macros.size(), c.listed + (c.more ? 1 : 0)) << c.stored;
         for (std::size_t i = 0; i < c.listed; ++i) {
             EXPECT_EQ(macros[i].first, i + 1);
-            EXPECT_EQ(Narrow(macros[i].second), "M" + std::to_string(i + 1));
+            EXPECT_EQ(Narrow(macros[i].second), MacroName(i + 1));
             EXPECT_EQ(menu.macroIds[i + 1], 0x101 + i);
         }
         if (c.more) {
