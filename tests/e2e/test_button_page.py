@@ -1,0 +1,159 @@
+"""The button page under Wine against the virtual mouse, driven as a user
+would: a label clicked, the function menu worked by keyboard or mouse, the
+combination-key dialog filled through the real keyboard hook, then Apply, the
+mouse's button table and the profile file. Screenshots of the page, the open
+menu and the combination dialog are kept under build/e2e/."""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import harness  # noqa: E402
+import test_program as program  # noqa: E402
+from harness import INFO_TITLE, REG_KEY, wait_for  # noqa: E402
+
+OUT = harness.ROOT / "build" / "e2e"
+PAGE_TOP = 96  # the pages lie at (0, 96) of the main window
+APPLY = (760, 524)
+RESTING = (600, 14)
+COMBO_TITLE = "VeldaQ7TComboDlg"
+MENU_CLASS = "VeldaSkinPopMenu"
+
+# Label rectangles of the seven controls (page pixels).
+LABELS = [(132, 57, 263, 82), (132, 87, 263, 112), (132, 115, 263, 141), (132, 156, 263, 182),
+          (132, 185, 263, 211), (132, 230, 263, 256), (132, 260, 263, 286)]
+# The combination dialog's boxes and OK button (dialog pixels).
+COMBO_BOX = {"ctrl": (42, 54, 92, 68), "shift": (42, 104, 99, 118)}
+COMBO_OK = (260, 152, 326, 184)
+COMBO_CLOSE = (318, 0, 348, 29)
+COMBO_SIZE = (349, 185)
+
+BINDING_SIZE = 3144
+TEXT_OFFSET = 544
+
+screen = None
+wine = None
+
+
+def setUpModule():
+    global screen, wine
+    program.setUpModule()
+    screen, wine = program.screen, program.wine
+
+
+def tearDownModule():
+    program.tearDownModule()
+
+
+def centre(rect):
+    left, top, right, bottom = rect
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def display_text(profile, button):
+    """A binding's display text as the profile file stores it."""
+    data = profile.read_bytes()
+    start = 4 + button * BINDING_SIZE + TEXT_OFFSET
+    text = data[start:start + 520].decode("utf-16-le")
+    return text.split("\0", 1)[0]
+
+
+class ButtonPageTest(unittest.TestCase):
+    def setUp(self):
+        wine.kill_all()
+        wine.reg_delete(REG_KEY)
+        self.dir = OUT / "button_page" / self._testMethodName
+        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        self.app.start_mouse()
+        self.app.start_program()
+        self.w = self.app.main_window()
+
+    def tearDown(self):
+        screen.screenshot(self.dir / "last-screen.png")
+        wine.kill_all()
+
+    def click(self, x, y):
+        screen.click(self.w["x"] + x, self.w["y"] + y)
+
+    def click_label(self, button):
+        x, y = centre(LABELS[button])
+        self.click(x, y + PAGE_TOP)
+
+    def open_menu(self, button):
+        self.click_label(button)
+        return wait_for(lambda: wine.window_of_class(MENU_CLASS), timeout=20, what="the function menu")
+
+    def wait_menu_closed(self):
+        wait_for(lambda: wine.window_of_class(MENU_CLASS) is None, timeout=20, what="the menu to close")
+
+    def apply(self):
+        before = len(self.app.log_lines())
+        self.click(*APPLY)
+        self.app.wait_write_done(before)
+
+    def shot(self, name, rect=None):
+        if rect is None:
+            rect = (self.w["x"], self.w["y"], self.w["width"], self.w["height"])
+        return screen.screenshot(self.dir / f"{name}.png", rect)
+
+    def buttons(self):
+        return [int(code, 16) for code in self.app.mouse_state()["buttons"]]
+
+    # 1
+    def test_copy_chosen_by_keyboard_reaches_the_mouse(self):
+        # Label 4: the upper side button, index 3, slot 4 of the button table.
+        self.open_menu(3)
+        # Combination, advanced, basic; into basic (Cut), down to Copy.
+        screen.key("Down", "Down", "Down", "Right")
+        screen.screenshot(self.dir / "menu-basic-open.png")
+        screen.key("Down", "Return")
+        self.wait_menu_closed()
+        self.apply()
+        self.assertEqual(self.buttons()[4], 0x00060100)
+        self.assertEqual(display_text(self.app.profile(1), 3), "Copy")
+        self.shot("page-copy")
+
+    # 4
+    def test_combination_key_dialog_records_keys_through_the_hook(self):
+        # Label 5: the lower side button, index 4, slot 5; the combination entry comes first.
+        self.open_menu(4)
+        screen.key("Down", "Return")
+        dialog = wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
+        self.assertEqual((dialog["width"], dialog["height"]), COMBO_SIZE)
+        # Centred on the 1280 x 1024 screen (the full-screen height leaves out a caption).
+        self.assertEqual(dialog["x"], (1280 - COMBO_SIZE[0]) // 2)
+        self.assertLessEqual(abs(dialog["y"] - (1024 - COMBO_SIZE[1]) // 2), 20)
+
+        def click_dialog(rect):
+            x, y = centre(rect)
+            screen.click(dialog["x"] + x, dialog["y"] + y)
+
+        click_dialog(COMBO_BOX["ctrl"])
+        click_dialog(COMBO_BOX["shift"])
+        # Enter is a key to record, not the end of the dialog.
+        screen.key("Return")
+        screen.key("c")
+        wait_for(lambda: wine.window(COMBO_TITLE), timeout=5, what="the dialog to stay open")
+        self.shot("combination-dialog", (dialog["x"], dialog["y"], COMBO_SIZE[0], COMBO_SIZE[1]))
+        click_dialog(COMBO_OK)
+        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons()[5], 0x00060300)
+        self.assertEqual(display_text(self.app.profile(1), 4), "Ctrl + Shift + C")
+        middle = display_text(self.app.profile(1), 2)
+
+        # The close button stores nothing, even with a key recorded.
+        self.open_menu(2)
+        screen.key("Down", "Return")
+        dialog = wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
+        screen.key("x")
+        click_dialog(COMBO_CLOSE)
+        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons()[2], 0x00F20001)
+        self.assertEqual(display_text(self.app.profile(1), 2), middle)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
