@@ -11,14 +11,16 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 import test_program as program  # noqa: E402
-from harness import INFO_TITLE, REG_KEY, wait_for  # noqa: E402
+from harness import INFO_TITLE, MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
 
 OUT = harness.ROOT / "build" / "e2e"
 PAGE_TOP = 96  # the pages lie at (0, 96) of the main window
 APPLY = (760, 524)
 RESTING = (600, 14)
 COMBO_TITLE = "VeldaQ7TComboDlg"
-MENU_CLASS = "VeldaSkinPopMenu"
+MENU_TITLE = "SkinPopMenu"
+SUBMENU_TITLE = "SkinPopSubmenu"
+ITEM_HEIGHT = 26  # one menu entry
 
 # Label rectangles of the seven controls (page pixels).
 LABELS = [(132, 57, 263, 82), (132, 87, 263, 112), (132, 115, 263, 141), (132, 156, 263, 182),
@@ -82,10 +84,10 @@ class ButtonPageTest(unittest.TestCase):
 
     def open_menu(self, button):
         self.click_label(button)
-        return wait_for(lambda: wine.window_of_class(MENU_CLASS), timeout=20, what="the function menu")
+        return wait_for(lambda: wine.window(MENU_TITLE), timeout=20, what="the function menu")
 
     def wait_menu_closed(self):
-        wait_for(lambda: wine.window_of_class(MENU_CLASS) is None, timeout=20, what="the menu to close")
+        wait_for(lambda: wine.window(MENU_TITLE) is None, timeout=20, what="the menu to close")
 
     def apply(self):
         before = len(self.app.log_lines())
@@ -153,6 +155,64 @@ class ButtonPageTest(unittest.TestCase):
         self.apply()
         self.assertEqual(self.buttons()[2], 0x00F20001)
         self.assertEqual(display_text(self.app.profile(1), 2), middle)
+
+
+    # 2
+    def test_middle_click_chosen_by_mouse_reaches_the_mouse(self):
+        menu = self.open_menu(3)
+        # Hover the fourth entry (mouse functions): its submenu opens beside it.
+        row = menu["y"] + 1 + 3 * ITEM_HEIGHT + ITEM_HEIGHT // 2
+        screen.xdotool("mousemove", "--sync", menu["x"] + 60, row)
+        sub = wait_for(lambda: wine.window(SUBMENU_TITLE), timeout=20, what="the submenu")
+        self.assertGreaterEqual(sub["x"], menu["x"] + menu["width"] - 2)
+        screen.screenshot(self.dir / "menu-mouse-open.png")
+        # Along the row into the submenu, then down to its second entry (middle click).
+        screen.xdotool("mousemove", "--sync", sub["x"] + 60, row)
+        screen.click(sub["x"] + 60, sub["y"] + 1 + ITEM_HEIGHT + ITEM_HEIGHT // 2)
+        self.wait_menu_closed()
+        self.apply()
+        self.assertEqual(self.buttons()[4], 0x00F20001)
+        self.assertEqual(display_text(self.app.profile(1), 3), "Middle click")
+
+    # 3
+    def test_the_last_left_click_keeps_it(self):
+        self.apply()
+        before = self.buttons()
+        self.open_menu(0)
+        screen.key("Down", "Down", "Down", "Right", "Down", "Return")  # basic functions: Copy
+        info = wait_for(lambda: wine.window(INFO_TITLE), timeout=20, what="the information dialog")
+        self.shot("left-click-guard", (info["x"], info["y"], info["width"], info["height"]))
+        wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        wait_for(lambda: wine.window(INFO_TITLE) is None, timeout=20, what="the information dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons(), before)
+        self.assertEqual(self.buttons()[0], 0x00F00001)
+        self.assertEqual(display_text(self.app.profile(1), 0), "Left click")
+
+    # 6
+    def test_program_entry_takes_the_path_typed_into_the_file_dialog(self):
+        def open_program_dialog():
+            self.open_menu(3)
+            screen.key("Down", "Down", "Right", "Down", "Return")  # advanced: the program entry
+            return wait_for(lambda: wine.window("Open"), timeout=30, what="the file dialog")
+
+        # Cancelled: nothing changes.
+        open_program_dialog()
+        screen.key("Escape")
+        wait_for(lambda: wine.window("Open") is None, timeout=20, what="the file dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons()[4], 0x00F40001)
+
+        dialog = open_program_dialog()
+        self.shot("file-dialog", (dialog["x"], dialog["y"], dialog["width"], dialog["height"]))
+        screen.key("ctrl+a")
+        screen.type_text("C:\\windows\\notepad.exe")
+        screen.key("Return")
+        wait_for(lambda: wine.window("Open") is None, timeout=20, what="the file dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons()[4], 0x00D30006)
+        self.assertEqual(display_text(self.app.profile(1), 3).lower(), "c:\\windows\\notepad.exe")
+        self.shot("page-program")
 
 
 if __name__ == "__main__":

@@ -141,7 +141,9 @@ HWND CreateLevelWindow(int levelIndex, POINT at, int count, int leftOf) {
     // Owned by the owner's top-level window so the menu stays above it.
     HWND root = GetAncestor(menu.owner, GA_ROOT);
     DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (levelIndex ? WS_EX_NOACTIVATE : 0);
-    HWND window = CreateWindowExW(exStyle, kClassName, L"", WS_POPUP | WS_BORDER, at.x, at.y, kItemWidth + 2, h + 2,
+    // Titled, though no caption shows them, so tools can tell the two levels apart.
+    const wchar_t* title = levelIndex ? L"SkinPopSubmenu" : L"SkinPopMenu";
+    HWND window = CreateWindowExW(exStyle, kClassName, title, WS_POPUP | WS_BORDER, at.x, at.y, kItemWidth + 2, h + 2,
                                   root, nullptr, g_module, nullptr);
     if (window) SetWindowLongPtrW(window, GWLP_USERDATA, levelIndex);
     return window;
