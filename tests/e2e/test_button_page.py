@@ -4,6 +4,8 @@ combination-key dialog filled through the real keyboard hook, then Apply, the
 mouse's button table and the profile file. Screenshots of the page, the open
 menu and the combination dialog are kept under build/e2e/."""
 
+import struct
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -30,6 +32,9 @@ COMBO_BOX = {"ctrl": (42, 54, 92, 68), "shift": (42, 104, 99, 118)}
 COMBO_OK = (260, 152, 326, 184)
 COMBO_CLOSE = (318, 0, 348, 29)
 COMBO_SIZE = (349, 185)
+
+Q7TCTL = harness.ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
+MACRO_KEY = REG_KEY + r"\Macro"
 
 BINDING_SIZE = 3144
 TEXT_OFFSET = 544
@@ -59,6 +64,13 @@ def display_text(profile, button):
     start = 4 + button * BINDING_SIZE + TEXT_OFFSET
     text = data[start:start + 520].decode("utf-16-le")
     return text.split("\0", 1)[0]
+
+
+def macro_record(identifier, name, events):
+    """A stored macro record: the 64-byte header and the event words."""
+    header = struct.pack("<5I", 64 + 4 * len(events), 0xE8E80010, identifier, 0, 1)
+    header += name.encode("utf-16-le").ljust(40, b"\0") + struct.pack("<I", len(events))
+    return header + b"".join(struct.pack("<I", e) for e in events)
 
 
 class ButtonPageTest(unittest.TestCase):
@@ -213,6 +225,47 @@ class ButtonPageTest(unittest.TestCase):
         self.assertEqual(self.buttons()[4], 0x00D30006)
         self.assertEqual(display_text(self.app.profile(1), 3).lower(), "c:\\windows\\notepad.exe")
         self.shot("page-program")
+
+
+    # 5
+    def test_macro_from_the_menu_reaches_a_macro_slot_of_the_mouse(self):
+        events = [0xC0000041, 0xA0000032, 0xE0000041]  # A down, 50 ms, A up
+        record = macro_record(0x101, "Hello", events)
+        out = wine.run("reg", "add", MACRO_KEY + r"\00000101", "/ve", "/t", "REG_BINARY", "/d", record.hex(), "/f")
+        self.assertEqual(out.returncode, 0, out.stderr)
+        path = self.dir / "00000101.bin"
+        path.write_bytes(record)
+        encoded = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
+                                 check=True, timeout=60).stdout.split()
+        self.assertEqual(encoded[0], "entries")
+        entries, device_bytes = int(encoded[1]), "".join(encoded[2:]).lower()
+
+        self.open_menu(3)
+        # Combination, then the macro group: its first entry is the macro.
+        screen.key("Down", "Down", "Right")
+        screen.screenshot(self.dir / "menu-macros-open.png")
+        screen.key("Return")
+        self.wait_menu_closed()
+        self.apply()
+        state = self.app.mouse_state()
+        self.assertEqual(state["macros"][0].lower(), device_bytes)
+        self.assertEqual(int(state["buttons"][4], 16), 0x00000009 | 1 << 16 | entries << 24)
+        self.assertEqual(display_text(self.app.profile(1), 3), "Hello")
+
+    # A missing SkinPop.dll: the page goes, the program stays and applies.
+    def test_without_the_menu_library_the_program_runs_on(self):
+        wine.kill_all()
+        (self.app.folder / "SkinPop.dll").unlink()
+        self.app.start_mouse()
+        self.app.start_program()
+        self.w = self.app.main_window()
+        self.click_label(3)
+        self.click(*RESTING)  # the main window's background closes a menu, if the library were there
+        self.assertIsNone(wine.window(MENU_TITLE))
+        self.apply()
+        self.assertEqual(self.buttons()[4], 0x00F40001)
+        self.assertIsNotNone(self.app.main_window())
+        self.shot("without-skinpop")
 
 
 if __name__ == "__main__":
