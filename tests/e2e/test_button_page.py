@@ -87,6 +87,10 @@ class ButtonPageTest(unittest.TestCase):
         screen.screenshot(self.dir / "last-screen.png")
         wine.kill_all()
 
+    # The notification icon and its menu, found as in the program's scenarios.
+    tray_icon = program.ProgramTest.tray_icon
+    tray_menu = program.ProgramTest.tray_menu
+
     def click(self, x, y):
         screen.click(self.w["x"] + x, self.w["y"] + y)
 
@@ -266,6 +270,24 @@ class ButtonPageTest(unittest.TestCase):
         self.assertEqual(self.buttons()[4], 0x00F40001)
         self.assertIsNotNone(self.app.main_window())
         self.shot("without-skinpop")
+
+
+    # 7
+    def test_exit_from_the_notification_menu_waits_for_the_combination_dialog(self):
+        self.open_menu(4)
+        screen.key("Down", "Return")
+        wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
+        menu = self.tray_menu()
+        screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # Exit
+        wait_for(lambda: wine.window_of_class("#32768") is None, timeout=20, what="the tray menu to close")
+        self.assertIsNotNone(wine.window(COMBO_TITLE))
+        self.assertIsNotNone(wine.window(MAIN_TITLE))
+        # Under Wine the window the notification menu brought forward may now
+        # cover the dialog; the dialog is ended as its close button would.
+        wine.post(COMBO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.apply()
+        self.assertEqual(self.buttons()[5], 0x00F30001)
 
 
 if __name__ == "__main__":
