@@ -1,6 +1,7 @@
 #include "buttons/ButtonPage.h"
 
 #include "buttons/KeyNames.h"
+#include "device/FunctionTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 
@@ -62,6 +63,14 @@ void ButtonPage::StoreMacro(int button, std::uint32_t identifier, int position) 
     SetTextField(binding.displayText, record->Name());
 }
 
+void ButtonPage::StoreFunction(int button, std::uint32_t type) {
+    // Only a function the table knows: anything else would reach the mouse as nothing.
+    if (!FindFunction(type)) return;
+    ButtonBinding& binding = StartBinding(button);
+    binding.type = type;
+    SetTextField(binding.displayText, FunctionName(type));
+}
+
 void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
     int b = selected_;
     if (b < 0 || b >= kButtonCount) return;
@@ -119,15 +128,10 @@ void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
         case kMenuMouse:
         case kMenuScreenshot:
         case kMenuMedia:
-        case kMenuSystem:
-            StartBinding(b);
-            binding.type = item;
-            SetTextField(binding.displayText, FunctionName(item));
-            break;
+        case kMenuSystem: StoreFunction(b, item); break;
         default:
-            StartBinding(b);
-            binding.type = group;
-            SetTextField(binding.displayText, FunctionName(group));
+            // A top-level entry that is a function itself (scroll up, scroll down).
+            StoreFunction(b, group);
             break;
     }
     view_.ShowLabel(b, GetTextField(binding.displayText));

@@ -60,6 +60,7 @@ private:
     // every new binding does.
     ButtonBinding& StartBinding(int button);
     void StoreMacro(int button, std::uint32_t identifier, int position);
+    void StoreFunction(int button, std::uint32_t type);
     bool LeftClickElsewhere(int button) const;
 
     DeviceSettings& settings_;

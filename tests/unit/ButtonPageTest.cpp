@@ -425,6 +425,17 @@ TEST_F(ButtonPageFixture, MacroDeletedSinceTheMenuWasBuiltStoresNothing) {
     EXPECT_EQ(profile.macroIds[4].get(), 0u);
 }
 
+TEST_F(ButtonPageFixture, IdsOutsideTheVocabularyStoreNothing) {
+    const struct {
+        std::uint32_t item, group;
+    } cases[] = {{200, 200}, {3, kMenuBasic}, {227, kMenuSystem}, {9, kMenuAdvanced}, {21, kMenuMacros}};
+    for (const auto& c : cases) {
+        DeviceSettings before = settings;
+        Choose(3, c.item, c.group);
+        EXPECT_EQ(std::memcmp(&before, &settings, sizeof settings), 0) << c.item << " " << c.group;
+    }
+}
+
 TEST_F(ButtonPageFixture, ChoiceWithoutSelectedButtonDoesNothing) {
     DeviceSettings before = settings;
     page.OnChoice(65, kMenuBasic);
