@@ -14,6 +14,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 import test_program as program  # noqa: E402
 from harness import INFO_TITLE, MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
+from test_pages import centre  # noqa: E402
 
 OUT = harness.ROOT / "build" / "e2e"
 PAGE_TOP = 96  # the pages lie at (0, 96) of the main window
@@ -51,11 +52,6 @@ def setUpModule():
 
 def tearDownModule():
     program.tearDownModule()
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
 
 
 def display_text(profile, button):

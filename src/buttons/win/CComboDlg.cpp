@@ -100,24 +100,13 @@ bool CComboDlg::PreTranslateMessage(MSG& message) {
 }
 
 void CComboDlg::Draw(HDC dc) const {
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    OffscreenSurface surface(dc, client.right, client.bottom);
-    HDC target = surface.Get();
-    PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    m_skins.PaintBackground(target);
-    HFONT font = CreateSkinFont(14, 300);
-    HGDIOBJ oldFont = SelectObject(target, font);
-    SetBkMode(target, TRANSPARENT);
-    SetTextColor(target, kTextColor);
-    constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
-    DrawLine(target, str_combo_title, kTitleRect, kLeft);
-    DrawLine(target, str_combo_tips, kTipsRect, kLeft);
-    DrawLine(target, CombinationText(m_combination.modifiers, m_combination.keyCode, false), kKeyRect,
-             kLeft | DT_CENTER);
-    SelectObject(target, oldFont);
-    DeleteObject(font);
-    surface.CopyTo(dc);
+    PaintDialogFace(m_hWnd, dc, m_skins, kTextColor, [&](HDC target) {
+        constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
+        DrawLine(target, str_combo_title, kTitleRect, kLeft);
+        DrawLine(target, str_combo_tips, kTipsRect, kLeft);
+        DrawLine(target, CombinationText(m_combination.modifiers, m_combination.keyCode, false), kKeyRect,
+                 kLeft | DT_CENTER);
+    });
 }
 
 LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
