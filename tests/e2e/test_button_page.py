@@ -286,5 +286,35 @@ class ButtonPageTest(unittest.TestCase):
         self.assertEqual(self.buttons()[5], 0x00F30001)
 
 
+    # Every label given a function by keyboard, for the page's picture.
+    def test_all_seven_labels_set(self):
+        self.apply()
+        defaults = [display_text(self.app.profile(1), b) for b in range(7)]
+        choices = [  # label, keys; menus B and C start with their scroll entry
+            (1, ["Down"] * 3 + ["Right", "Down", "Down"]),  # basic: Paste
+            (2, ["Down"] * 6 + ["Right"]),                  # multimedia: Play/Pause
+            (3, ["Down"] * 5 + ["Right"]),                  # screenshot: full screen
+            (4, ["Down"] * 7 + ["Right"]),                  # system: first entry
+            (5, ["Down"] * 5 + ["Right", "Down"]),          # mouse: middle click
+            (6, ["Down"] * 4 + ["Right", "Down"]),          # basic: Copy
+            (0, ["Down"] * 4 + ["Right"]),                  # mouse: left click again
+        ]
+        for button, keys in choices:
+            self.open_menu(button)
+            screen.key(*keys, "Return")
+            self.wait_menu_closed()
+        self.apply()
+        texts = [display_text(self.app.profile(1), b) for b in range(7)]
+        for button in range(1, 7):
+            self.assertNotEqual(texts[button], defaults[button], button)
+            self.assertTrue(texts[button], button)
+        self.assertEqual(texts[0], defaults[0])
+        self.assertEqual(texts[6], "Copy")
+        self.assertEqual(self.buttons()[15], 0x00060100)
+        self.assertEqual(self.buttons()[14], 0x00F20001)
+        self.click(*RESTING)
+        self.shot("page-all-set")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
