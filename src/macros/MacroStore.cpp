@@ -99,14 +99,19 @@ bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list) {
         if (result == kRegMoreData) continue;  // a name longer than 260 characters
         if (result != kRegOk) break;
         if (name.size() > 260) continue;
-        CScopedRegKey key(registry);
-        if (registry.OpenKey(kMacroBaseKey + name, kMacroKeyAccess, key.Out()) != kRegOk) continue;
-        std::uint32_t type = 0;
-        std::vector<std::uint8_t> bytes;
-        if (!ReadDefaultValue(registry, key.Get(), 1024, type, bytes) || type != kRegBinary) continue;
-        MacroRecord record(std::move(bytes));
-        if (record.SizeField() < kMinMacroRecordSize || (record.Magic() >> 16) != kMacroMagicHigh) continue;
-        list.push_back({record.Name(), record.Identifier()});
+        if (std::optional<MacroListRow> row = ReadMacroRow(registry, name)) list.push_back(std::move(*row));
     }
     return true;
+}
+
+std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_view name) {
+    CScopedRegKey key(registry);
+    if (registry.OpenKey(kMacroBaseKey + std::u16string(name), kMacroKeyAccess, key.Out()) != kRegOk)
+        return std::nullopt;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadDefaultValue(registry, key.Get(), 1024, type, bytes) || type != kRegBinary) return std::nullopt;
+    MacroRecord record(std::move(bytes));
+    if (record.SizeField() < kMinMacroRecordSize || (record.Magic() >> 16) != kMacroMagicHigh) return std::nullopt;
+    return MacroListRow{record.Name(), record.Identifier()};
 }

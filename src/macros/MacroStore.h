@@ -39,6 +39,11 @@ struct MacroListRow {
     std::u16string name;
     std::uint32_t identifier;
 };
+// The row of the macro stored under subkey `name` of the base key, or nothing
+// when the key does not open, the value is not REG_BINARY or it fails the
+// record test (size field at least 68, magic 0xE8E8xxxx). The name is read
+// within the value's bytes.
+std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_view name);
 // Appends one row per valid stored record, in registry enumeration order.
 // False (and the list untouched) when the base key cannot be opened.
 bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list);

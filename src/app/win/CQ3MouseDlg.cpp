@@ -27,6 +27,7 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_device(ports.device),
       m_settings(ports.settings),
       m_config(ports.config),
+      m_registry(ports.registry),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),
@@ -105,7 +106,10 @@ void CQ3MouseDlg::CreateControls() {
 }
 
 void CQ3MouseDlg::CreatePages() {
-    m_buttonPage = std::make_unique<CButtonDlg>(m_hWnd, m_settings);
+    m_buttonPage = std::make_unique<CButtonDlg>(m_hWnd, m_settings, m_registry, [this]() -> ProfileEntry* {
+        int current = m_profiles.CurrentProfile();
+        return current >= 0 && current < kProfileCount ? &m_config.profiles[current] : nullptr;
+    });
     m_buttonPage->CreatePage(kPageRect);
     m_performancePage = std::make_unique<CADVDlg>(m_hWnd, m_settings);
     m_performancePage->CreatePage(kPageRect);

@@ -18,7 +18,6 @@
 
 #include "app/EventActions.h"
 #include "buttons/win/CADVDlg.h"
-#include "app/win/CButtonDlg.h"
 #include "lighting/win/CLedSetDlg.h"
 #include "macros/win/CMacroDlg.h"
 #include "app/win/CProgressDlg.h"
@@ -27,6 +26,7 @@
 #include "app/MainWindowController.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
+#include "buttons/win/CButtonDlg.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "device/win/CUSBDriver.h"
@@ -156,6 +156,7 @@ private:
     IDriverDevice& m_device;
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
+    IRegistry& m_registry;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;

@@ -61,27 +61,16 @@ BOOL CInfoDlg::OnInitDialog() {
 }
 
 void CInfoDlg::Draw(HDC dc) const {
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    OffscreenSurface surface(dc, client.right, client.bottom);
-    HDC target = surface.Get();
-    PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    m_skins.PaintBackground(target);
-    HFONT font = CreateSkinFont(14, 300);
-    HGDIOBJ oldFont = SelectObject(target, font);
-    SetBkMode(target, TRANSPARENT);
-    SetTextColor(target, kTextColor);
-    const std::wstring message = Wide(text);
-    RECT messageRect{90, 73, 305, 91};
-    DrawTextW(target, message.c_str(), static_cast<int>(message.size()), &messageRect,
-              DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
-    const std::wstring title = Wide(str_tips);
-    RECT titleRect{10, 9, 100, 23};
-    DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
-              DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
-    SelectObject(target, oldFont);
-    DeleteObject(font);
-    surface.CopyTo(dc);
+    PaintDialogFace(m_hWnd, dc, m_skins, kTextColor, [&](HDC target) {
+        const std::wstring message = Wide(text);
+        RECT messageRect{90, 73, 305, 91};
+        DrawTextW(target, message.c_str(), static_cast<int>(message.size()), &messageRect,
+                  DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
+        const std::wstring title = Wide(str_tips);
+        RECT titleRect{10, 9, 100, 23};
+        DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
+                  DT_SINGLELINE | DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
+    });
 }
 
 LRESULT CInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -42,3 +42,21 @@ void CentreOnScreen(HWND window, SIZE size) {
     const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2;
     SetWindowPos(window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
+                     const std::function<void(HDC)>& texts) {
+    RECT client{};
+    GetClientRect(window, &client);
+    OffscreenSurface surface(dc, client.right, client.bottom);
+    HDC target = surface.Get();
+    PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
+    looks.PaintBackground(target);
+    HFONT font = CreateSkinFont(14, 300);
+    HGDIOBJ oldFont = SelectObject(target, font);
+    SetBkMode(target, TRANSPARENT);
+    SetTextColor(target, color);
+    texts(target);
+    SelectObject(target, oldFont);
+    DeleteObject(font);
+    surface.CopyTo(dc);
+}

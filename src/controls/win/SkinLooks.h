@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class CGDIBitmapBtn;
 
 class CSkinLooks {
@@ -31,6 +33,12 @@ public:
 private:
     HBITMAP m_looks[3] = {};  // normal, over, pressed
 };
+
+// Paints a skinned dialog's face off screen and copies it to `dc`: black, the
+// normal look at (0, 0), then whatever `texts` draws with the dialogs' font
+// (MS Shell Dlg, 14 pixels, weight 300), transparent, in `color`.
+void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
+                     const std::function<void(HDC)>& texts);
 
 // Sizes `window` and centres it on the screen's full-screen work area.
 void CentreOnScreen(HWND window, SIZE size);

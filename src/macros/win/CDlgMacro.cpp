@@ -79,23 +79,12 @@ void CDlgMacro::OnOK() {
 }
 
 void CDlgMacro::Draw(HDC dc) const {
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    OffscreenSurface surface(dc, client.right, client.bottom);
-    HDC target = surface.Get();
-    PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    m_skins.PaintBackground(target);
-    HFONT font = CreateSkinFont(14, 300);
-    HGDIOBJ oldFont = SelectObject(target, font);
-    SetBkMode(target, TRANSPARENT);
-    SetTextColor(target, kTitleColor);
-    const std::wstring title = Wide(str_macro_list);
-    RECT titleRect = kTitleRect;
-    DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
-              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    SelectObject(target, oldFont);
-    DeleteObject(font);
-    surface.CopyTo(dc);
+    PaintDialogFace(m_hWnd, dc, m_skins, kTitleColor, [&](HDC target) {
+        const std::wstring title = Wide(str_macro_list);
+        RECT titleRect = kTitleRect;
+        DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    });
 }
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -489,6 +489,32 @@ TEST_F(MainWindowTest, ExitDuringTheProgramButtonsFileDialogStoresNothingAfterwa
     EXPECT_EQ(GetTextField(config->profiles[0].programName), u"a.exe");
 }
 
+TEST_F(MainWindowTest, ButtonPageLabelOpensTheMenuAndAChoiceSetsTheBindingAndTheLabel) {
+    saved.push_back({&str_copy, str_copy});
+    str_copy = u"Copy";
+    TestMainDlg& w = Start();
+    CButtonDlg* page = w.ButtonPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Hwnd(), nullptr) << "SkinPop.dll lies beside the program: the page stays";
+    auto menu = [] { return FindWindowW(L"VeldaSkinPopMenu", L"SkinPopMenu"); };
+
+    // A hotspot opens nothing; a label opens the menu.
+    Click(page->Hwnd(), page->Hotspot(3).Hwnd());
+    EXPECT_EQ(menu(), nullptr);
+    Click(page->Hwnd(), page->Label(3).Hwnd());
+    EXPECT_NE(menu(), nullptr);
+
+    // Copy from the basic functions: the menu closes, binding and label follow.
+    SendMessageW(page->Hwnd(), WM_MENU_CHOICE, 65, 20);
+    EXPECT_EQ(menu(), nullptr);
+    EXPECT_EQ(settings->bindings[3].type.get(), 65u);
+    EXPECT_EQ(page->Label(3).Text(), L"Copy");
+
+    // A choice without a label clicked first changes nothing.
+    SendMessageW(page->Hwnd(), WM_MENU_CHOICE, 66, 20);
+    EXPECT_EQ(settings->bindings[3].type.get(), 65u);
+}
+
 TEST_F(MainWindowTest, KeyFilterDiscardsEnterEscapeAndSpaceForTheWindowAndItsChildren) {
     TestMainDlg& w = Start();
     struct Case {

@@ -1,0 +1,402 @@
+// SkinPop.dll: the skinned popup menu of the button page. The page hands over
+// a flat list of entries (88-byte records: parent position, id, text), the
+// look (item height, three colours, eight images of skins\Menu\) and its
+// window; the menu stays open while the page goes on, and the choice comes
+// back as one WM_MENU_CHOICE posted to that window. Two levels: top-level
+// entries and the submenus built from the parent fields.
+//
+// The first level is an activated popup that takes the keyboard; a submenu
+// never takes activation, so a click anywhere but in the menu deactivates
+// the first level and closes the menu, as a Windows menu does.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_MENU_CHOICE = WM_USER + 257;  // 1281
+constexpr std::uint32_t kTopLevel = 0xFF;
+constexpr int kTextUnits = 40;  // 39 characters and the NUL
+constexpr int kItemWidth = 150;
+constexpr int kDefaultItemHeight = 26;
+constexpr int kMaxRecords = 256;
+constexpr wchar_t kClassName[] = L"VeldaSkinPopMenu";
+
+#pragma pack(push, 1)
+struct MenuItemRecord {
+    std::uint32_t parent;
+    std::uint32_t id;
+    wchar_t text[kTextUnits];
+};
+#pragma pack(pop)
+static_assert(sizeof(MenuItemRecord) == 88);
+
+// Image positions: plain entry normal, over, pressed, fourth; then the same
+// four for an entry with a submenu.
+enum Look { kNormal = 0, kOver = 1, kDown = 2 };
+
+struct Entry {
+    std::uint32_t id;
+    std::wstring text;
+    std::vector<int> children;  // positions of the submenu's entries
+};
+
+struct Level {
+    HWND window = nullptr;
+    std::vector<int> entries;  // positions in the list
+    int highlight = -1;  // index in `entries`
+    int pressed = -1;
+    int group = -1;  // position of the top-level entry a submenu belongs to
+};
+
+struct Menu {
+    HWND owner = nullptr;
+    std::vector<Entry> entries;
+    std::vector<bool> topLevel;
+    Level levels[2];
+    HBITMAP images[8] = {};
+    COLORREF textNormal = 0, textOver = 0, frame = 0;
+    int itemHeight = kDefaultItemHeight;
+    HFONT font = nullptr;
+    bool closing = false;
+};
+
+HINSTANCE g_module = nullptr;
+Menu* g_menu = nullptr;
+
+void CloseMenu();
+
+bool HasSubmenu(const Menu& menu, int position) { return !menu.entries[std::size_t(position)].children.empty(); }
+
+RECT ItemRect(const Menu& menu, int index) {
+    return RECT{0, index * menu.itemHeight, kItemWidth, (index + 1) * menu.itemHeight};
+}
+
+void Paint(HWND window, int levelIndex) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (g_menu) {
+        const Menu& menu = *g_menu;
+        const Level& level = menu.levels[levelIndex];
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ oldFont = SelectObject(dc, menu.font);
+        SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < int(level.entries.size()); ++i) {
+            int position = level.entries[std::size_t(i)];
+            bool sub = HasSubmenu(menu, position);
+            Look look = i == level.pressed ? kDown : i == level.highlight ? kOver : kNormal;
+            RECT r = ItemRect(menu, i);
+            HBITMAP image = menu.images[(sub ? 4 : 0) + look];
+            if (image) {
+                BITMAP info{};
+                GetObjectW(image, sizeof info, &info);
+                HGDIOBJ old = SelectObject(memory, image);
+                StretchBlt(dc, r.left, r.top, kItemWidth, menu.itemHeight, memory, 0, 0, info.bmWidth, info.bmHeight,
+                           SRCCOPY);
+                SelectObject(memory, old);
+            } else {
+                // Without the skin: a plain face in the frame colour, lighter under the pointer.
+                HBRUSH brush = CreateSolidBrush(look == kNormal ? RGB(40, 40, 44) : menu.frame);
+                FillRect(dc, &r, brush);
+                DeleteObject(brush);
+            }
+            SetTextColor(dc, look == kNormal ? menu.textNormal : menu.textOver);
+            RECT text = r;
+            text.left += 12;
+            text.right -= sub ? 22 : 8;
+            const std::wstring& caption = menu.entries[std::size_t(position)].text;
+            DrawTextW(dc, caption.c_str(), int(caption.size()), &text,
+                      DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        SelectObject(dc, oldFont);
+        DeleteDC(memory);
+    }
+    EndPaint(window, &ps);
+}
+
+RECT WorkAreaAt(POINT point) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+}
+
+// Moves a w x h rectangle with its top-left corner at `at` inside the work
+// area; `leftOf` is where a submenu goes when there is no room to the right.
+POINT KeepInside(POINT at, int w, int h, int leftOf) {
+    RECT work = WorkAreaAt(at);
+    if (at.x + w > work.right) at.x = leftOf >= 0 ? leftOf - w : work.right - w;
+    if (at.y + h > work.bottom) at.y = work.bottom - h;
+    if (at.x < work.left) at.x = work.left;
+    if (at.y < work.top) at.y = work.top;
+    return at;
+}
+
+HWND CreateLevelWindow(int levelIndex, POINT at, int count, int leftOf) {
+    Menu& menu = *g_menu;
+    int h = count * menu.itemHeight;
+    at = KeepInside(at, kItemWidth, h, leftOf);
+    // Owned by the owner's top-level window so the menu stays above it.
+    HWND root = GetAncestor(menu.owner, GA_ROOT);
+    DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (levelIndex ? WS_EX_NOACTIVATE : 0);
+    // Titled, though no caption shows them, so tools can tell the two levels apart.
+    const wchar_t* title = levelIndex ? L"SkinPopSubmenu" : L"SkinPopMenu";
+    HWND window = CreateWindowExW(exStyle, kClassName, title, WS_POPUP | WS_BORDER, at.x, at.y, kItemWidth + 2, h + 2,
+                                  root, nullptr, g_module, nullptr);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, levelIndex);
+    return window;
+}
+
+void Redraw(int levelIndex) {
+    if (g_menu && g_menu->levels[levelIndex].window) InvalidateRect(g_menu->levels[levelIndex].window, nullptr, FALSE);
+}
+
+void CloseSubmenu() {
+    Level& sub = g_menu->levels[1];
+    if (sub.window) {
+        HWND window = sub.window;
+        sub.window = nullptr;
+        DestroyWindow(window);
+    }
+    sub = Level{};
+}
+
+// Opens the submenu of the top-level entry at index `index` of the first level.
+void OpenSubmenu(int index, bool highlightFirst) {
+    Menu& menu = *g_menu;
+    int position = menu.levels[0].entries[std::size_t(index)];
+    if (menu.levels[1].window && menu.levels[1].group == position) {
+        if (highlightFirst && menu.levels[1].highlight < 0) {
+            menu.levels[1].highlight = 0;
+            Redraw(1);
+        }
+        return;
+    }
+    CloseSubmenu();
+    RECT first;
+    GetWindowRect(menu.levels[0].window, &first);
+    POINT at{first.right, first.top + 1 + index * menu.itemHeight - 1};
+    Level& sub = menu.levels[1];
+    sub.entries = menu.entries[std::size_t(position)].children;
+    sub.group = position;
+    sub.highlight = highlightFirst ? 0 : -1;
+    sub.window = CreateLevelWindow(1, at, int(sub.entries.size()), first.left);
+    if (sub.window) ShowWindow(sub.window, SW_SHOWNOACTIVATE);
+}
+
+void Choose(int levelIndex, int index) {
+    Menu& menu = *g_menu;
+    int position = menu.levels[levelIndex].entries[std::size_t(index)];
+    if (HasSubmenu(menu, position)) return;
+    HWND owner = menu.owner;
+    WPARAM id = menu.entries[std::size_t(position)].id;
+    LPARAM group = levelIndex == 0 ? LPARAM(id) : LPARAM(menu.entries[std::size_t(menu.levels[1].group)].id);
+    // Closed first: whatever the owner does next, the menu is gone and no
+    // second choice can follow.
+    CloseMenu();
+    PostMessageW(owner, WM_MENU_CHOICE, id, group);
+}
+
+int HitTest(LPARAM lParam) {
+    int y = short(HIWORD(lParam));
+    int x = short(LOWORD(lParam));
+    if (x < 0 || x >= kItemWidth || y < 0) return -1;
+    return y / g_menu->itemHeight;
+}
+
+void SetHighlight(int levelIndex, int index) {
+    Level& level = g_menu->levels[levelIndex];
+    if (index >= int(level.entries.size())) index = -1;
+    if (level.highlight == index) return;
+    level.highlight = index;
+    if (level.pressed != index) level.pressed = -1;
+    Redraw(levelIndex);
+}
+
+void OnKey(WPARAM key) {
+    Menu& menu = *g_menu;
+    int active = menu.levels[1].window ? 1 : 0;
+    // A submenu opened by the pointer takes the keys once something in it is highlighted.
+    if (active == 1 && menu.levels[1].highlight < 0 && key != VK_DOWN && key != VK_UP) active = 0;
+    Level& level = menu.levels[active];
+    int count = int(level.entries.size());
+    switch (key) {
+        case VK_DOWN: SetHighlight(active, level.highlight < 0 ? 0 : (level.highlight + 1) % count); break;
+        case VK_UP: SetHighlight(active, level.highlight <= 0 ? count - 1 : level.highlight - 1); break;
+        case VK_RIGHT:
+            if (active == 0 && level.highlight >= 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
+                OpenSubmenu(level.highlight, true);
+            break;
+        case VK_RETURN:
+            if (level.highlight < 0) break;
+            if (active == 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
+                OpenSubmenu(level.highlight, true);
+            else
+                Choose(active, level.highlight);
+            break;
+        case VK_LEFT:
+            if (menu.levels[1].window) CloseSubmenu();
+            break;
+        case VK_ESCAPE:
+            if (menu.levels[1].window)
+                CloseSubmenu();
+            else
+                CloseMenu();
+            break;
+        default: break;
+    }
+}
+
+LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    int levelIndex = int(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!g_menu || g_menu->closing) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: Paint(window, levelIndex); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_MOUSEACTIVATE: return levelIndex ? MA_NOACTIVATE : MA_ACTIVATE;
+        case WM_MOUSEMOVE: {
+            int index = HitTest(lParam);
+            SetHighlight(levelIndex, index);
+            if (levelIndex == 0 && index >= 0 && index < int(g_menu->levels[0].entries.size())) {
+                if (HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
+                    OpenSubmenu(index, false);
+                else
+                    CloseSubmenu();
+            }
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            int index = HitTest(lParam);
+            if (index < 0 || index >= int(g_menu->levels[levelIndex].entries.size())) return 0;
+            g_menu->levels[levelIndex].pressed = index;
+            Redraw(levelIndex);
+            if (levelIndex == 0 && HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
+                OpenSubmenu(index, false);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            int index = HitTest(lParam);
+            Level& level = g_menu->levels[levelIndex];
+            bool same = index >= 0 && index == level.pressed;
+            level.pressed = -1;
+            Redraw(levelIndex);
+            if (same) Choose(levelIndex, index);
+            return 0;
+        }
+        case WM_KEYDOWN: OnKey(wParam); return 0;
+        case WM_ACTIVATE:
+            // Another window took the activation: a click outside the menu.
+            if (levelIndex == 0 && LOWORD(wParam) == WA_INACTIVE) {
+                HWND next = reinterpret_cast<HWND>(lParam);
+                if (next != g_menu->levels[1].window) CloseMenu();
+            }
+            return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool RegisterMenuClass() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(g_module, kClassName, &wc)) return true;
+    wc.style = CS_DROPSHADOW;
+    wc.lpfnWndProc = MenuProc;
+    wc.hInstance = g_module;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0;
+}
+
+void CloseMenu() {
+    Menu* menu = g_menu;
+    if (!menu || menu->closing) return;
+    menu->closing = true;
+    for (Level& level : menu->levels)
+        if (level.window) DestroyWindow(level.window);
+    for (HBITMAP image : menu->images)
+        if (image) DeleteObject(image);
+    if (menu->font) DeleteObject(menu->font);
+    g_menu = nullptr;
+    delete menu;
+}
+
+// The list as the page gives it: entries whose parent is neither a top-level
+// marker nor the position of a top-level entry are not shown.
+bool ReadEntries(Menu& menu, const MenuItemRecord* records, int count) {
+    menu.entries.resize(std::size_t(count));
+    menu.topLevel.assign(std::size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        const MenuItemRecord& record = records[i];
+        int length = 0;
+        while (length < kTextUnits - 1 && record.text[length] != 0) ++length;
+        menu.entries[std::size_t(i)] = Entry{record.id & 0xFFFF, std::wstring(record.text, std::size_t(length)), {}};
+        menu.topLevel[std::size_t(i)] = (record.parent & 0xFF) == kTopLevel;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t parent = records[i].parent & 0xFF;
+        if (parent == kTopLevel) {
+            menu.levels[0].entries.push_back(i);
+        } else if (int(parent) < count && menu.topLevel[parent]) {
+            menu.entries[parent].children.push_back(i);
+        }
+    }
+    return !menu.levels[0].entries.empty();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Opens the menu at the pointer. Item height (26 for the skin's images), an
+// unused 0, text colours normal and highlighted, the frame colour, the eight
+// image paths, and the list. Returns 1 when the menu is open.
+__declspec(dllexport) int __cdecl CreateSkinPop(HWND owner, int itemHeight, int, COLORREF textNormal, COLORREF textOver,
+                                                COLORREF frame, const wchar_t* image1, const wchar_t* image2,
+                                                const wchar_t* image3, const wchar_t* image4, const wchar_t* image5,
+                                                const wchar_t* image6, const wchar_t* image7, const wchar_t* image8,
+                                                const void* list, int count) {
+    CloseMenu();
+    if (!IsWindow(owner) || !list || count <= 0 || count > kMaxRecords || !RegisterMenuClass()) return 0;
+    auto* menu = new Menu;
+    menu->owner = owner;
+    menu->itemHeight = itemHeight > 0 && itemHeight < 100 ? itemHeight : kDefaultItemHeight;
+    menu->textNormal = textNormal;
+    menu->textOver = textOver;
+    menu->frame = frame;
+    const wchar_t* paths[8] = {image1, image2, image3, image4, image5, image6, image7, image8};
+    for (int i = 0; i < 8; ++i)
+        if (paths[i])
+            menu->images[i] = static_cast<HBITMAP>(LoadImageW(nullptr, paths[i], IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    menu->font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS,
+                             L"MS Shell Dlg");
+    g_menu = menu;
+    if (!ReadEntries(*menu, static_cast<const MenuItemRecord*>(list), count)) {
+        CloseMenu();
+        return 0;
+    }
+    POINT at;
+    GetCursorPos(&at);
+    menu->levels[0].window = CreateLevelWindow(0, at, int(menu->levels[0].entries.size()), -1);
+    if (!menu->levels[0].window) {
+        CloseMenu();
+        return 0;
+    }
+    ShowWindow(menu->levels[0].window, SW_SHOW);
+    SetForegroundWindow(menu->levels[0].window);
+    SetFocus(menu->levels[0].window);
+    return 1;
+}
+
+__declspec(dllexport) void __cdecl DestroySkinPop() { CloseMenu(); }
+
+}  // extern "C"
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = module;
+        DisableThreadLibraryCalls(module);
+    }
+    return TRUE;
+}

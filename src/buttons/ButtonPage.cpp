@@ -1,0 +1,139 @@
+#include "buttons/ButtonPage.h"
+
+#include "device/FunctionTable.h"
+#include "keys/KeyNames.h"
+#include "localization/TextTable.h"
+#include "macros/MacroStore.h"
+
+namespace {
+
+constexpr std::uint32_t kLeftClick = 1;
+constexpr std::uint32_t kAdvancedAction = 19;
+constexpr std::uint32_t kCombinationType = 5;
+constexpr std::uint32_t kMacroType = 6;
+
+// Sets the dialog-open flag for as long as a modal dialog runs.
+class DialogOpenScope {
+public:
+    explicit DialogOpenScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~DialogOpenScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+std::uint32_t ActionCodeFor(std::uint32_t item, int button) {
+    std::uint32_t kind = 0xC0 + (item - kMenuSound) * 0x10;
+    return ((kind + std::uint32_t(button)) << 16) | 6;
+}
+
+ButtonPage::ButtonPage(DeviceSettings& settings, IRegistry& registry, IButtonPageView& view,
+                       std::function<ProfileEntry*()> profile)
+    : settings_(settings), registry_(registry), view_(view), profile_(std::move(profile)) {}
+
+const std::vector<MenuItemRecord>& ButtonPage::OpenMenu(int button) {
+    selected_ = button;
+    menu_ = BuildFunctionMenu(registry_, MenuKindForButton(button));
+    return menu_.items;
+}
+
+bool ButtonPage::LeftClickElsewhere(int button) const {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (i != button && settings_.bindings[i].type == kLeftClick) return true;
+    return false;
+}
+
+ButtonBinding& ButtonPage::StartBinding(int button) {
+    ButtonBinding& binding = settings_.bindings[button];
+    binding.macroPosition = 0;
+    if (ProfileEntry* entry = profile_()) entry->macroIds[button] = kNoMacro;
+    return binding;
+}
+
+void ButtonPage::StoreMacro(int button, std::uint32_t identifier, int position) {
+    std::optional<MacroRecord> record = LoadMacro(registry_, identifier);
+    // A macro deleted since the menu was built: the old binding stays whole.
+    if (!record) return;
+    ButtonBinding& binding = StartBinding(button);
+    binding.type = kMacroType;
+    binding.macroPosition = std::uint32_t(position);
+    if (ProfileEntry* entry = profile_()) entry->macroIds[button] = identifier;
+    SetTextField(binding.displayText, record->Name());
+}
+
+void ButtonPage::StoreFunction(int button, std::uint32_t type) {
+    // Only a function the table knows: anything else would reach the mouse as nothing.
+    if (!FindFunction(type)) return;
+    ButtonBinding& binding = StartBinding(button);
+    binding.type = type;
+    SetTextField(binding.displayText, FunctionName(type));
+}
+
+void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
+    int b = selected_;
+    if (b < 0 || b >= kButtonCount) return;
+    bool leftClick = group == kMenuMouse && item == kLeftClick;
+    if (!leftClick && !LeftClickElsewhere(b)) {
+        view_.ShowInformation(str_msg1);
+        return;
+    }
+    ButtonBinding& binding = settings_.bindings[b];
+    int oldPosition = int(binding.macroPosition.get());
+
+    switch (group) {
+        case kMenuAdvanced: {
+            if (item < kMenuSound || item > kMenuFolder) return;
+            std::optional<std::u16string> path;
+            {
+                DialogOpenScope open(dialogOpen_);
+                path = view_.ChoosePath(item);
+            }
+            if (!path || path->empty()) break;
+            StartBinding(b);
+            binding.type = kAdvancedAction;
+            binding.data.action.actionCode = ActionCodeFor(item, b);
+            SetTextField(binding.data.action.targetPath, *path);
+            SetTextField(binding.displayText, *path);
+            break;
+        }
+        case kMenuCombination: {
+            std::optional<KeyCombination> combination;
+            {
+                DialogOpenScope open(dialogOpen_);
+                combination = view_.RunCombinationDialog();
+            }
+            if (!combination) break;
+            StartBinding(b);
+            binding.type = kCombinationType;
+            binding.data.combination = *combination;
+            SetTextField(binding.displayText, CombinationText(combination->modifiers, combination->keyCode, true));
+            break;
+        }
+        case kMenuMacros: {
+            if (item == kMenuMore) {
+                std::optional<IButtonPageView::MacroChoice> choice;
+                {
+                    DialogOpenScope open(dialogOpen_);
+                    choice = view_.RunMacroManager(oldPosition);
+                }
+                if (choice && choice->index >= 0) StoreMacro(b, choice->identifier, choice->index + 1);
+            } else if (item >= 1 && item <= kMenuMacroCount) {
+                StoreMacro(b, menu_.macroIds[item], int(item));
+            }
+            break;
+        }
+        case kMenuBasic:
+        case kMenuMouse:
+        case kMenuScreenshot:
+        case kMenuMedia:
+        case kMenuSystem: StoreFunction(b, item); break;
+        default:
+            // A top-level entry that is a function itself (scroll up, scroll down).
+            StoreFunction(b, group);
+            break;
+    }
+    view_.ShowLabel(b, GetTextField(binding.displayText));
+    selected_ = -1;
+}

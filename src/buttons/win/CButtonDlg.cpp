@@ -1,0 +1,208 @@
+#include "buttons/win/CButtonDlg.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include "buttons/win/CComboDlg.h"
+#include "controls/win/CInfoDlg.h"
+#include "macros/MacroStore.h"
+#include "macros/win/CDlgMacro.h"
+#include "platform/win/WideText.h"
+
+namespace {
+
+constexpr RECT kLabelRects[kButtonCount] = {
+    {132, 57, 263, 82},   {132, 87, 263, 112},  {132, 115, 263, 141}, {132, 156, 263, 182},
+    {132, 185, 263, 211}, {132, 230, 263, 256}, {132, 260, 263, 286},
+};
+constexpr RECT kHotspotRects[kButtonCount] = {
+    {479, 66, 506, 92},   {563, 66, 589, 92}, {522, 86, 548, 112},  {447, 127, 473, 152},
+    {453, 177, 479, 202}, {523, 57, 549, 81}, {523, 117, 548, 142},
+};
+constexpr COLORREF kLabelText = 0x676153;
+constexpr COLORREF kLabelTextLit = 0xFFFFFF;
+constexpr UINT kHoverPeriodMs = 200;
+
+// The menu's look: item height 26 (the skin's images), text colours and frame.
+constexpr int kMenuItemHeight = 26;
+constexpr COLORREF kMenuText = 0x676153, kMenuTextOver = 0xFFFFFF, kMenuFrame = 0xB98C15;
+const wchar_t* const kMenuImages[8] = {L"MenuNor.BMP",         L"MenuOver.BMP",       L"MenuDown.BMP",
+                                       L"MenuNor.BMP",         L"MenuNorHaveSub.BMP", L"MenuOverHaveSub.BMP",
+                                       L"MenuDownHaveSub.BMP", L"MenuNorHaveSub.BMP"};
+
+// The open-file dialog of an advanced entry: default extension, file name
+// pattern, filter and initial folder.
+struct FileChoice {
+    std::uint32_t item;
+    const wchar_t* extension;
+    const wchar_t* pattern;
+    const wchar_t* filter;  // pairs of NUL-terminated strings, ended by an empty one
+    const wchar_t* folder;
+};
+const FileChoice kFileChoices[] = {
+    {kMenuSound, L".wav", L"*.wav", L"(*.wav)\0*.wav\0\0", L"c:\\Windows\\Media"},
+    {kMenuProgram, L".*", L"*.*", L"(*.*)\0*.*\0\0", L"c:\\Program Files"},
+    {kMenuFile, L".*", L"*.*", L"(*.*)\0*.*\0\0", L"D:\\"},
+};
+
+std::optional<std::u16string> OpenFile(const FileChoice& choice) {
+    wchar_t file[MAX_PATH];
+    wcsncpy(file, choice.pattern, MAX_PATH);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = choice.filter;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = choice.folder;
+    ofn.lpstrDefExt = choice.extension + 1;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    return FromWide(file);
+}
+
+std::optional<std::u16string> BrowseFolder() {
+    BROWSEINFOW info{};
+    PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    if (!list) return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    // A folder without a file-system path counts as no choice.
+    bool ok = SHGetPathFromIDListW(list, path);
+    CoTaskMemFree(list);
+    if (!ok || !path[0]) return std::nullopt;
+    return FromWide(path);
+}
+
+}  // namespace
+
+CButtonDlg::CButtonDlg(HWND parent, DeviceSettings& settings, IRegistry& registry,
+                       std::function<ProfileEntry*()> profile)
+    : CSkinPage(IDD_BUTTON_PAGE_TEMPLATE, IDB_BUTTON_PAGE_NORMAL, parent),
+      m_registry(registry),
+      m_settings(settings),
+      m_page(settings, registry, *this, std::move(profile)) {}
+
+BOOL CButtonDlg::OnInitDialog() {
+    LoadButtonLooks(IDB_BUTTON_PAGE_OVER, IDB_BUTTON_PAGE_PRESSED);
+    for (int i = 0; i < kButtonCount; ++i) {
+        CreateSkinButton(m_labels[i], kLabelRects[i], false);
+        m_labels[i].textNormal = kLabelText;
+        m_labels[i].textOver = m_labels[i].textPressed = kLabelTextLit;
+        CreateSkinButton(m_hotspots[i], kHotspotRects[i], true);
+        m_hotspots[i].toggle = true;
+    }
+    RefreshLabels();
+
+    // The menu library stays loaded for the life of the program.
+    HMODULE library = LoadLibraryW(L"SkinPop.dll");
+    if (library) {
+        m_createSkinPop =
+            reinterpret_cast<CreateSkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "CreateSkinPop")));
+        m_destroySkinPop =
+            reinterpret_cast<DestroySkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
+    }
+    if (!m_createSkinPop || !m_destroySkinPop) {
+        m_createSkinPop = nullptr;
+        m_destroySkinPop = nullptr;
+        // Without the menu library no function can be chosen: the page closes.
+        PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    }
+    SetTimer(kHoverTimer, kHoverPeriodMs);
+    return TRUE;
+}
+
+void CButtonDlg::RefreshLabels() {
+    for (int i = 0; i < kButtonCount; ++i) ShowLabel(i, GetTextField(m_settings.bindings[i].displayText));
+}
+
+void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
+    CGDIBitmapBtn& label = m_labels[button];
+    if (!label.Hwnd()) return;
+    std::wstring wide = Wide(text);
+    label.SetText(wide);
+    label.SetTooltip(wide);
+    InvalidateRect(label.Hwnd(), nullptr, FALSE);
+}
+
+void CButtonDlg::OnHoverTimer() {
+    POINT cursor;
+    if (!GetCursorPos(&cursor)) return;
+    bool mainInFront = GetForegroundWindow() == m_parent;
+    for (int i = 0; i < kButtonCount; ++i) {
+        CGDIBitmapBtn& hotspot = m_hotspots[i];
+        RECT label;
+        if (!m_labels[i].Hwnd() || !hotspot.Hwnd() || !GetWindowRect(m_labels[i].Hwnd(), &label)) continue;
+        if (PtInRect(&label, cursor)) {
+            if (mainInFront && !hotspot.GetCheck()) {
+                hotspot.SetCheck(true);
+                InvalidateRect(hotspot.Hwnd(), nullptr, FALSE);
+            }
+        } else if (hotspot.GetCheck()) {
+            hotspot.SetCheck(false);
+            InvalidateRect(hotspot.Hwnd(), nullptr, FALSE);
+        }
+    }
+}
+
+void CButtonDlg::CloseMenu() {
+    if (m_destroySkinPop) m_destroySkinPop();
+}
+
+void CButtonDlg::OnButton(HWND button) {
+    CloseMenu();
+    for (int i = 0; i < kButtonCount; ++i)
+        if (button == m_labels[i].Hwnd()) OpenMenu(i);
+}
+
+void CButtonDlg::OpenMenu(int button) {
+    if (!m_createSkinPop) return;
+    const std::vector<MenuItemRecord>& items = m_page.OpenMenu(button);
+    std::wstring images[8];
+    for (int i = 0; i < 8; ++i) images[i] = SkinFilePath(L"Menu", kMenuImages[i]);
+    m_createSkinPop(m_hWnd, kMenuItemHeight, 0, kMenuText, kMenuTextOver, kMenuFrame, images[0].c_str(),
+                    images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
+                    images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
+}
+
+void CButtonDlg::ShowInformation(const std::u16string& text) { ShowInfoMessage(text, 0, m_parent); }
+
+std::optional<std::u16string> CButtonDlg::ChoosePath(std::uint32_t item) {
+    if (item == kMenuFolder) return BrowseFolder();
+    for (const FileChoice& choice : kFileChoices)
+        if (choice.item == item) return OpenFile(choice);
+    return std::nullopt;
+}
+
+std::optional<KeyCombination> CButtonDlg::RunCombinationDialog() {
+    CComboDlg dialog(m_parent);
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return dialog.Combination();
+}
+
+std::optional<IButtonPageView::MacroChoice> CButtonDlg::RunMacroManager(int initialPosition) {
+    CDlgMacro dialog(m_registry, m_parent);
+    dialog.initialPosition = initialPosition;
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return MacroChoice{dialog.chosenIdentifier, dialog.chosenIndex};
+}
+
+LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MENU_CHOICE:
+            CloseMenu();
+            m_page.OnChoice(LOWORD(wParam), LOWORD(lParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam == kHoverTimer) {
+                OnHoverTimer();
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN: CloseMenu(); break;
+        case WM_CLOSE:
+            // A page never ends by itself; without its menu library it goes away.
+            KillTimer(kHoverTimer);
+            DestroyWindow();
+            return 0;
+    }
+    return CSkinPage::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,46 @@
+// CComboDlg: the combination-key dialog run by the button page (template 158;
+// looks 161 normal, 159 over, 160 pressed; 349 x 185, centred). Four boxes for
+// Ctrl, Alt, Shift and Win and one key caught system-wide through HookTap.dll,
+// so Enter, Esc and Space are recorded instead of ending the dialog. OK ends
+// with IDOK when something was set; the close button always with IDCANCEL.
+#pragma once
+
+#include "buttons/KeyCombination.h"
+#include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/SkinLooks.h"
+#include "ui/Dialog.h"
+
+constexpr UINT IDD_COMBO_TEMPLATE = 158;
+constexpr UINT IDB_COMBO_NORMAL = 161;
+constexpr UINT IDB_COMBO_OVER = 159;
+constexpr UINT IDB_COMBO_PRESSED = 160;
+
+class CComboDlg : public CDialog {
+public:
+    explicit CComboDlg(HWND parent = nullptr);
+    ~CComboDlg() override;
+
+    // After IDOK: the combination and its code.
+    const KeyCombination& Combination() const { return m_combination; }
+
+    CGDIBitmapBtn& OkButton() { return m_ok; }
+    CGDIBitmapBtn& CloseButton() { return m_close; }
+    CGDIBitmapBtn& Box(int index) { return m_boxes[index]; }  // Ctrl, Alt, Shift, Win
+
+protected:
+    BOOL OnInitDialog() override;
+    bool PreTranslateMessage(MSG& message) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Draw(HDC dc) const;
+    void OnKey(std::uint32_t virtualKey);
+    void Finish(bool ok);
+    ModifierBoxes Ticked() const;
+
+    CSkinLooks m_skins;
+    CGDIBitmapBtn m_ok, m_close;
+    CGDIBitmapBtn m_boxes[4];
+    std::uint32_t m_lastKey = 0;
+    KeyCombination m_combination{};
+};
