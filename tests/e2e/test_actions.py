@@ -269,8 +269,8 @@ class ActionsTest(unittest.TestCase):
         grabview = self.app.folder / "GrabView.exe"
         for args in (["-t", "screen", "-p"], ["-p"], ["-t"], ["-t", "desktop", "-x"], ["-t", "desktop", "-t", "window"]):
             process = wine.start(grabview, *args, log=self.dir / "wine-output.log")
-            box = wait_for(lambda: wine.window("GrabView"), what=f"the usage box for {args}")
-            self.assertTrue(box["visible"])
+            # The box's window exists a moment before it is shown: wait for it to be seen.
+            wait_for(lambda: (wine.window("GrabView") or {}).get("visible"), what=f"the usage box for {args}")
             self.assertTrue(wine.post("GrabView", 0x0010))  # WM_CLOSE
             self.assertEqual(process.wait(30), 2, args)
 

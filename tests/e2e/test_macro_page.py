@@ -5,12 +5,14 @@ the profiles, and a recording that a tab switch ends. The registry must hold
 the records the editor builds. Screenshots are kept under build/e2e/."""
 
 import struct
+import subprocess
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
+import test_button_page as button_page  # noqa: E402
 import test_program as program  # noqa: E402
 from harness import REG_KEY, wait_for  # noqa: E402
 from test_pages import centre  # noqa: E402
@@ -229,6 +231,35 @@ class MacroPageTest(unittest.TestCase):
         self.click_row(MACRO_LIST, 0)
         self.click_page(DELETE_MACRO)
         wait_for(lambda: identifier not in self.stored(), what="the macro to be deleted")
+
+    # 5
+    def test_recorded_macro_bound_on_the_button_page_reaches_the_mouse(self):
+        self.open_macro_page()
+        identifier = self.record_demo("Bound")[0]
+        record = default_binary(MACRO_KEY + "\\%08x" % identifier)
+        self.assertIsNotNone(record)
+        path = self.dir / "recorded.bin"
+        path.write_bytes(record)
+        encoded = subprocess.run([str(button_page.Q7TCTL), "macro", "encode", str(path)], capture_output=True,
+                                 text=True, check=True, timeout=60).stdout.split()
+        self.assertEqual(encoded[0], "entries")
+        entries, device_bytes = int(encoded[1]), "".join(encoded[2:]).lower()
+
+        # Tab 1, label 4: combination, then the macro group, whose first entry is the recorded macro.
+        self.click(*TAB_BUTTONS)
+        x, y = centre(button_page.LABELS[3])
+        self.click(x, y + button_page.PAGE_TOP)
+        wait_for(lambda: wine.window(button_page.MENU_TITLE), timeout=20, what="the function menu")
+        screen.key("Down", "Down", "Right", "Return")
+        wait_for(lambda: wine.window(button_page.MENU_TITLE) is None, timeout=20, what="the menu to close")
+        before = len(self.app.log_lines())
+        self.click(*button_page.APPLY)
+        self.app.wait_write_done(before)
+
+        state = self.app.mouse_state()
+        self.assertEqual(state["macros"][0].lower(), device_bytes)
+        self.assertEqual(int(state["buttons"][4], 16), 0x00000009 | 1 << 16 | entries << 24)
+        self.assertEqual(button_page.display_text(self.app.profile(1), 3), "Bound")
 
     # 4
     def test_switching_tabs_during_a_recording_saves_it(self):
