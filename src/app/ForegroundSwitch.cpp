@@ -1,6 +1,6 @@
 #include "app/ForegroundSwitch.h"
 
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 

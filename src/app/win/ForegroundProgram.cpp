@@ -5,7 +5,7 @@
 #include <psapi.h>
 
 #include "app/ForegroundSwitch.h"
-#include "device/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 std::u16string ForegroundProgramName() {
     std::u16string name = kUnknownProgramName;
