@@ -12,17 +12,6 @@
 #include "platform/fake/Recording.h"
 #include "platform/fake/MemoryProfileFiles.h"
 
-namespace {
-class CSilentView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool) override {}
-    void ShowProgramButton(bool, const std::u16string&) override {}
-    void SetProfileSelection(const bool[kProfileCount], int) override {}
-    void RefreshControls() override {}
-    void WriteSettingsToDevice(bool) override {}
-};
-}  // namespace
-
 ApplyPlan PlanApply(const ApplyPlanInput& input) {
     ApplyPlan plan;
     auto settings = std::make_unique<DeviceSettings>();
@@ -49,7 +38,7 @@ ApplyPlan PlanApply(const ApplyPlanInput& input) {
     for (const auto& [id, bytes] : input.macros) registry.PutValue(MacroKeyPath(id), u"", kRegBinary, bytes);
     CMemoryProfileFiles files;
     CRecordingMessages messages;
-    CSilentView view;
+    CSilentProfileView view;
     CProfileStore store(*settings, *config, registry, files, messages, view, u"C:\\");
     store.SetCurrentProfile(plan.profileIndex);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "device/ProfileStore.h"
+
 struct ApplyPlanInput {
     std::vector<std::uint8_t> profileFile;            // the profile file's bytes
     std::map<std::uint32_t, std::vector<std::uint8_t>> macros;  // stored macro records by identifier
@@ -19,6 +21,17 @@ struct ApplyPlan {
     int result = 0;                // what the write returned
     int profileIndex = 0;          // the profile table entry whose macro identifiers were used
     std::vector<std::string> lines;  // "progress N", "sleep MS", "setting HEX16", "data HEX"
+};
+
+// A profile view with nothing to show: the dry run and the fuzz targets drive
+// the profile store without a window.
+class CSilentProfileView : public IProfileView {
+public:
+    void SetAutoSwitchBox(bool) override {}
+    void ShowProgramButton(bool, const std::u16string&) override {}
+    void SetProfileSelection(const bool[kProfileCount], int) override {}
+    void RefreshControls() override {}
+    void WriteSettingsToDevice(bool) override {}
 };
 
 // The entry of the profile table that is current: the first one marked

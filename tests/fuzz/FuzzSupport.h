@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/ProfileStore.h"
+#include "tools/ApplyPlan.h"
 
 // The input taken in order by a target that needs several values (lengths,
 // flags, bytes): zeros once it runs out, so that every input is a whole case.
@@ -38,11 +39,3 @@ private:
     std::size_t at_ = 0;
 };
 
-class CNoView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool) override {}
-    void ShowProgramButton(bool, const std::u16string&) override {}
-    void SetProfileSelection(const bool[kProfileCount], int) override {}
-    void RefreshControls() override {}
-    void WriteSettingsToDevice(bool) override {}
-};

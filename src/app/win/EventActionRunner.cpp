@@ -5,11 +5,9 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
-static_assert((SND_FILENAME | SND_ASYNC) == kPlaySoundFlags);
+#include "platform/win/WideText.h"
 
-namespace {
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-}  // namespace
+static_assert((SND_FILENAME | SND_ASYNC) == kPlaySoundFlags);
 
 void CWin32EventActionRunner::PlaySoundFile(const std::u16string& path) {
     PlaySoundW(Wide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);

@@ -4,6 +4,7 @@
 
 #include "controls/NumberBox.h"
 #include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::wstring FieldText(HWND field) {
 
 int FieldNumber(HWND field) {
     std::wstring text = FieldText(field);
-    return ReadDecimal(std::u16string(text.begin(), text.end()));
+    return ReadDecimal(FromWide(text));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "localization/TextTable.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroStore.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr COLORREF kRowText = 0x41372E;
 constexpr COLORREF kSelectedRowText = 0xB98C15;
 constexpr COLORREF kSelectedRow = 0x111111;
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "macros/MacroListRows.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 static_assert(kEditStyle == 0x50800080);
 constexpr int kEditTextMax = 2048;
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/win/HookTap.h"
 #include "controls/win/CInfoDlg.h"
 #include "localization/TextTable.h"
+#include "platform/win/HookTap.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -41,15 +42,11 @@ constexpr COLORREF kSelectedRow = 0x141414;
 constexpr COLORREF kFieldText = 0xB98C15;
 constexpr COLORREF kFieldBackground = 0x0F0F0F;
 
-
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
-
 std::u16string FieldText(HWND field) {
     int length = GetWindowTextLengthW(field);
     std::wstring text(std::size_t(length) + 1, L'\0');
     text.resize(std::size_t(GetWindowTextW(field, text.data(), length + 1)));
-    return U16(text);
+    return FromWide(text);
 }
 
 const std::u16string* HintText(const char* key) {
@@ -308,7 +305,7 @@ void CMacroDlg::OnListSelect(UINT list, int row) {
 
 void CMacroDlg::OnRenamed(int row) {
     if (row < 0 || row >= m_macros.RowCount()) return;
-    if (m_editor.RenameMacro(row, U16(m_macros.RowText(row))) == RenameResult::Failed)
+    if (m_editor.RenameMacro(row, FromWide(m_macros.RowText(row))) == RenameResult::Failed)
         MessageBoxW(m_hWnd, L"      Rename Error     ", L"Warning", MB_OK);
 }
 
