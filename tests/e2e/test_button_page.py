@@ -7,6 +7,7 @@ menu and the combination dialog are kept under build/e2e/."""
 import struct
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -14,6 +15,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 import test_program as program  # noqa: E402
 from harness import INFO_TITLE, MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
+from test_actions import WITNESS, windows_path  # noqa: E402
 from test_pages import centre  # noqa: E402
 
 OUT = harness.ROOT / "build" / "e2e"
@@ -33,9 +35,14 @@ COMBO_BOX = {"ctrl": (42, 54, 92, 68), "shift": (42, 104, 99, 118)}
 COMBO_OK = (260, 152, 326, 184)
 COMBO_CLOSE = (318, 0, 348, 29)
 COMBO_SIZE = (349, 185)
+# The numbered circle of label 4 on the mouse picture (page pixels).
+CIRCLE_4 = (447, 127, 473, 152)
+WITNESS_TITLE = "Q7T key witness"
 
 Q7TCTL = harness.ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 MACRO_KEY = REG_KEY + r"\Macro"
+MANAGER_TITLE = "VeldaQ7TMacro"
+MANAGER_OK = (196, 240)  # the centre of its OK button (dialog pixels)
 
 BINDING_SIZE = 3144
 TEXT_OFFSET = 544
@@ -251,6 +258,95 @@ class ButtonPageTest(unittest.TestCase):
         self.assertEqual(state["macros"][0].lower(), device_bytes)
         self.assertEqual(int(state["buttons"][4], 16), 0x00000009 | 1 << 16 | entries << 24)
         self.assertEqual(display_text(self.app.profile(1), 3), "Hello")
+
+    # 5, with more macros than the menu lists: the 23rd through "More" and
+    # the macro manager, which shows the stored one selected when opened again.
+    def test_a_macro_beyond_the_menu_through_the_macro_manager(self):
+        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + "]"]
+        records = {}
+        for n in range(1, 26):
+            key = 0x40 + n  # A .. Y
+            records[n] = macro_record(0x200 + n, f"Macro {n:02}", [0xC0000000 | key, 0xA0000032, 0xE0000000 | key])
+            lines += ["", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + f"\\{0x200 + n:08X}]",
+                      "@=hex:" + ",".join(f"{b:02x}" for b in records[n])]
+        reg_file = self.dir / "macros.reg"
+        reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
+        out = wine.run("reg", "import", windows_path(reg_file))
+        self.assertEqual(out.returncode, 0, out.stderr)
+
+        def encoded(n):
+            path = self.dir / f"macro-{n}.bin"
+            path.write_bytes(records[n])
+            words = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
+                                   check=True, timeout=60).stdout.split()
+            return int(words[1]), "".join(words[2:]).lower()
+
+        def open_manager():
+            self.open_menu(3)
+            # Combination, then the macro group: twenty macros, then "More".
+            screen.key("Down", "Down", "Right", *["Down"] * 20)
+            screen.screenshot(self.dir / "menu-more.png")
+            screen.key("Return")
+            # Keys go to the list once the dialog is shown in front.
+            return wait_for(lambda: (lambda w: w if w and w["visible"] and w["foreground"] else None)(
+                wine.window(MANAGER_TITLE)), timeout=20, what="the macro manager in front")
+
+        def choose_in_manager(*keys):
+            manager = open_manager()
+            screen.key(*keys)
+            screen.screenshot(self.dir / f"manager-{len(keys)}.png",
+                              (manager["x"], manager["y"], manager["width"], manager["height"]))
+            screen.click(manager["x"] + MANAGER_OK[0], manager["y"] + MANAGER_OK[1])
+            wait_for(lambda: wine.window(MANAGER_TITLE) is None, timeout=20, what="the macro manager to close")
+
+        # Nothing is selected yet: the first Down selects the first row; then
+        # the last of 25 rows, and up to the 23rd.
+        choose_in_manager("Down", "End", "Up", "Up")
+        self.apply()
+        entries, device_bytes = encoded(23)
+        self.assertEqual(display_text(self.app.profile(1), 3), "Macro 23")
+        self.assertEqual(self.app.mouse_state()["macros"][0].lower(), device_bytes)
+        self.assertEqual(self.buttons()[4], 0x00000009 | 1 << 16 | entries << 24)
+
+        # Opened again, the 23rd row is selected: one row down is the 24th.
+        choose_in_manager("Down")
+        self.apply()
+        entries, device_bytes = encoded(24)
+        self.assertEqual(display_text(self.app.profile(1), 3), "Macro 24")
+        self.assertEqual(self.app.mouse_state()["macros"][0].lower(), device_bytes)
+        self.assertEqual(self.buttons()[4], 0x00000009 | 1 << 16 | entries << 24)
+
+    # Pointing at a label lights its numbered circle, only while the main
+    # window is in front.
+    def test_hover_lights_the_numbered_circle_only_with_the_main_window_in_front(self):
+        left, top, right, bottom = CIRCLE_4
+        circle = (self.w["x"] + left, self.w["y"] + PAGE_TOP + top, right - left, bottom - top)
+        label = centre(LABELS[3])
+        label = (self.w["x"] + label[0], self.w["y"] + PAGE_TOP + label[1])
+
+        def look():
+            return screen.screenshot(self.dir / "circle.rgb", circle).read_bytes()
+
+        screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+        unlit = look()
+        screen.xdotool("mousemove", *label)
+        wait_for(lambda: look() != unlit, what="the circle to light")
+        self.shot("circle-lit")
+        screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+        wait_for(lambda: look() == unlit, what="the circle to go out")
+
+        # Another program in front (its window lies clear of label and circle).
+        record = self.dir / "witness.txt"
+        wine.start(WITNESS, "keys", windows_path(record), log=self.dir / "wine-output.log")
+        wait_for(lambda: (wine.window(WITNESS_TITLE) or {}).get("foreground"), what="the witness in front")
+        screen.xdotool("mousemove", *label)
+        # Five ticks of the hover timer: the circle stays out all along.
+        end = time.monotonic() + 1.0
+        while time.monotonic() < end:
+            self.assertTrue(look() == unlit, "the circle lit with another program in front")
+        # The main window in front again lights it.
+        wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
+        wait_for(lambda: look() != unlit, what="the circle to light with the main window in front")
 
     # A missing SkinPop.dll: the page goes, the program stays and applies.
     def test_without_the_menu_library_the_program_runs_on(self):

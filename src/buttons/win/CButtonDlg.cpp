@@ -131,13 +131,9 @@ void CButtonDlg::OnHoverTimer() {
         CGDIBitmapBtn& hotspot = m_hotspots[i];
         RECT label;
         if (!m_labels[i].Hwnd() || !hotspot.Hwnd() || !GetWindowRect(m_labels[i].Hwnd(), &label)) continue;
-        if (PtInRect(&label, cursor)) {
-            if (mainInFront && !hotspot.GetCheck()) {
-                hotspot.SetCheck(true);
-                InvalidateRect(hotspot.Hwnd(), nullptr, FALSE);
-            }
-        } else if (hotspot.GetCheck()) {
-            hotspot.SetCheck(false);
+        const bool lit = HotspotLitAfterTick(PtInRect(&label, cursor) != FALSE, mainInFront, hotspot.GetCheck());
+        if (lit != hotspot.GetCheck()) {
+            hotspot.SetCheck(lit);
             InvalidateRect(hotspot.Hwnd(), nullptr, FALSE);
         }
     }
