@@ -111,14 +111,30 @@ void CQ3MouseDlg::CreatePages() {
         return current >= 0 && current < kProfileCount ? &m_config.profiles[current] : nullptr;
     });
     m_buttonPage->CreatePage(kPageRect);
-    m_performancePage = std::make_unique<CADVDlg>(m_hWnd, m_settings);
-    m_performancePage->CreatePage(kPageRect);
-    m_lightingPage = std::make_unique<CLedSetDlg>(m_hWnd, m_settings);
-    m_lightingPage->CreatePage(kPageRect);
-    m_macroPage = std::make_unique<CMacroDlg>(
-        m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
-    m_macroPage->SetStoreLocation(kMacroBaseKey);
-    m_macroPage->CreatePage(kMacroPageRect);
+}
+
+// The other pages are made when first shown: each costs tens of milliseconds
+// and megabytes of pictures, and most starts never show them.
+void CQ3MouseDlg::CreatePage(int page) {
+    switch (page) {
+        case 2:
+            if (m_performancePage) return;
+            m_performancePage = std::make_unique<CADVDlg>(m_hWnd, m_settings);
+            m_performancePage->CreatePage(kPageRect);
+            return;
+        case 3:
+            if (m_lightingPage) return;
+            m_lightingPage = std::make_unique<CLedSetDlg>(m_hWnd, m_settings);
+            m_lightingPage->CreatePage(kPageRect);
+            return;
+        case 4:
+            if (m_macroPage) return;
+            m_macroPage = std::make_unique<CMacroDlg>(
+                m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
+            m_macroPage->SetStoreLocation(kMacroBaseKey);
+            m_macroPage->CreatePage(kMacroPageRect);
+            return;
+    }
 }
 
 void CQ3MouseDlg::ShowPage(int page) {
@@ -126,6 +142,7 @@ void CQ3MouseDlg::ShowPage(int page) {
     std::optional<PagePlan> plan = PlanForPage(page);
     if (!plan) return;
     for (int i = 0; i < 4; ++i) m_controls.tabs[i].SetCheck(i + 1 == plan->tab);
+    CreatePage(plan->page);
     CSkinPage* pages[4] = {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
     // Hide first, then show: the macro page overlaps the others.
     for (int i = 0; i < 4; ++i)

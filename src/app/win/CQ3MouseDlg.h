@@ -141,6 +141,7 @@ private:
 
     void CreateControls();
     void CreatePages();
+    void CreatePage(int page);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);

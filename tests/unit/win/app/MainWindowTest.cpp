@@ -201,10 +201,10 @@ TEST_F(MainWindowTest, StartsCentredAndShownWithTabOneAndTheButtonPage) {
     EXPECT_EQ(w.CurrentPage(), 1);
     for (int tab = 1; tab <= 4; ++tab) EXPECT_EQ(w.Tab(tab).GetCheck(), tab == 1) << tab;
     EXPECT_TRUE(IsWindowVisible(w.ButtonPage()->Hwnd()));
-    EXPECT_FALSE(IsWindowVisible(w.PerformancePage()->Hwnd()));
-    EXPECT_FALSE(IsWindowVisible(w.LightingPage()->Hwnd()));
-    EXPECT_FALSE(IsWindowVisible(w.MacroPage()->Hwnd()));
-    EXPECT_EQ(w.MacroPage()->StoreLocation(), u"Software\\VELDA\\Q7TMouse\\Macro\\");
+    // The other pages are made when first shown.
+    EXPECT_EQ(w.PerformancePage(), nullptr);
+    EXPECT_EQ(w.LightingPage(), nullptr);
+    EXPECT_EQ(w.MacroPage(), nullptr);
 
     // Driver: registered and enabled; persistence: first-run value, table, profile 1 file.
     EXPECT_TRUE(mouse.Registered());
@@ -232,6 +232,8 @@ TEST_F(MainWindowTest, StartsCentredAndShownWithTabOneAndTheButtonPage) {
 
 TEST_F(MainWindowTest, ControlsSitAtTheirRectangles) {
     TestMainDlg& w = Start();
+    w.ShowPage(4);
+    ASSERT_NE(w.MacroPage(), nullptr);
     struct Case {
         const char* what;
         HWND control;
@@ -293,19 +295,25 @@ TEST_F(MainWindowTest, ControlsSitAtTheirRectangles) {
 
 TEST_F(MainWindowTest, TabsShowTheirPageAndTheMacroPageDisablesTheProfileControls) {
     TestMainDlg& w = Start();
-    CSkinPage* pages[] = {w.ButtonPage(), w.PerformancePage(), w.LightingPage(), w.MacroPage()};
+    CSkinPage* made[4] = {w.ButtonPage()};
     for (int page : {2, 3, 4, 1, 4, 2}) {
         Click(Hwnd(), w.Tab(page).Hwnd());
         EXPECT_EQ(w.CurrentPage(), page);
+        CSkinPage* pages[] = {w.ButtonPage(), w.PerformancePage(), w.LightingPage(), w.MacroPage()};
+        // A page is made once, when first shown, and kept.
+        ASSERT_NE(pages[page - 1], nullptr) << "page " << page;
+        if (!made[page - 1]) made[page - 1] = pages[page - 1];
+        EXPECT_EQ(pages[page - 1], made[page - 1]) << "page " << page;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(w.Tab(i + 1).GetCheck(), i + 1 == page) << "tab " << i + 1 << " on page " << page;
-            EXPECT_EQ(IsWindowVisible(pages[i]->Hwnd()) != FALSE, i + 1 == page) << "page " << i + 1;
+            EXPECT_EQ(pages[i] && IsWindowVisible(pages[i]->Hwnd()), i + 1 == page) << "page " << i + 1;
         }
         bool enabled = page != 4;
         for (HWND control : {w.ApplyButton().Hwnd(), w.ResetButton().Hwnd(), w.NameBox(), w.AutoSwitchBox().Hwnd(),
                              w.ProgramButton().Hwnd(), w.ProfileSelector(0).Hwnd(), w.ProfileSelector(4).Hwnd()})
             EXPECT_EQ(IsWindowEnabled(control) != FALSE, enabled) << "page " << page;
     }
+    EXPECT_EQ(w.MacroPage()->StoreLocation(), u"Software\\VELDA\\Q7TMouse\\Macro\\");
     w.ShowPage(7);  // nothing happens
     EXPECT_EQ(w.CurrentPage(), 2);
     EXPECT_TRUE(w.Tab(2).GetCheck());
