@@ -1,5 +1,6 @@
 #include "ui/Graphics.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "ui/Window.h"
@@ -54,6 +55,62 @@ SIZE BitmapSize(HBITMAP bitmap) {
     BITMAP info{};
     if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return {0, 0};
     return {info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+}
+
+CBitmapResource::CBitmapResource(UINT id, HINSTANCE module) {
+    HMODULE from = module ? module : ModuleInstance();
+    HRSRC found = FindResourceW(from, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2));  // RT_BITMAP
+    if (!found) return;
+    const DWORD size = SizeofResource(from, found);
+    HGLOBAL data = LoadResource(from, found);
+    const auto* bytes = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
+    if (!bytes || size < sizeof(BITMAPINFOHEADER)) return;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+    // Only what the pictures of the program are: uncompressed, 16 to 32 bits.
+    if (header->biSize < sizeof(BITMAPINFOHEADER) || header->biSize > size || header->biWidth <= 0 ||
+        header->biHeight == 0 || header->biPlanes != 1 || header->biBitCount < 16 ||
+        (header->biCompression != BI_RGB && header->biCompression != BI_BITFIELDS))
+        return;
+    std::size_t offset = header->biSize + header->biClrUsed * sizeof(RGBQUAD);
+    if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) offset += 3 * sizeof(DWORD);
+    const std::size_t height = std::size_t(header->biHeight < 0 ? -std::int64_t(header->biHeight) : header->biHeight);
+    const std::size_t stride = ((std::size_t(header->biWidth) * header->biBitCount + 31) / 32) * 4;
+    if (offset > size || stride * height > size - offset) return;
+    m_info = reinterpret_cast<const BITMAPINFO*>(bytes);
+    m_bits = bytes + offset;
+}
+
+SIZE CBitmapResource::Size() const {
+    if (!m_info) return {0, 0};
+    const LONG height = m_info->bmiHeader.biHeight;
+    return {m_info->bmiHeader.biWidth, height < 0 ? -height : height};
+}
+
+HBITMAP CBitmapResource::CopyRect(const RECT& rect) const {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (!m_info || width <= 0 || height <= 0) return nullptr;
+    const SIZE size = Size();
+    RECT inside{};
+    const RECT picture{0, 0, size.cx, size.cy};
+    HDC screen = GetDC(nullptr);
+    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+    if (copy) {
+        MemoryDC to(screen, copy);
+        PatBlt(to.Get(), 0, 0, width, height, BLACKNESS);
+        if (IntersectRect(&inside, &rect, &picture)) {
+            const int w = inside.right - inside.left, h = inside.bottom - inside.top;
+            // The rows of a bottom-up picture count from its last line.
+            const int sourceY = m_info->bmiHeader.biHeight > 0 ? size.cy - inside.bottom : inside.top;
+            StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, sourceY, w, h,
+                          m_bits, m_info, DIB_RGB_COLORS, SRCCOPY);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return copy;
+}
+
+HBITMAP CLookSource::CopyRect(const RECT& rect) const {
+    return m_resource ? m_resource->CopyRect(rect) : CopyBitmapRect(m_bitmap, rect);
 }
 
 HBITMAP CopyBitmapRect(HBITMAP source, const RECT& rect) {

@@ -4,6 +4,7 @@
 // caller owns every bitmap or image returned.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <cstdint>
@@ -27,6 +28,41 @@ private:
 
 // A bitmap resource of the program, or null.
 HBITMAP LoadBitmapResource(UINT id, HINSTANCE module = nullptr);
+
+// A bitmap resource of the program read where the program's image holds it:
+// rectangles are copied out without a full-size copy of the picture, so only
+// the rows they need are ever read. (A full-size copy costs megabytes and
+// milliseconds for each look of each window.)
+class CBitmapResource {
+public:
+    CBitmapResource() = default;
+    explicit CBitmapResource(UINT id, HINSTANCE module = nullptr);
+    bool Loaded() const { return m_info != nullptr; }
+    SIZE Size() const;
+    // A new device bitmap holding `rect` of the picture (parts outside it come
+    // out black), or null when there is no picture or the rectangle is empty.
+    HBITMAP CopyRect(const RECT& rect) const;
+
+private:
+    const BITMAPINFO* m_info = nullptr;
+    const void* m_bits = nullptr;
+};
+
+// Where a button's look is cut from: a device bitmap or a bitmap resource
+// (which must outlive the cutting).
+class CLookSource {
+public:
+    CLookSource(HBITMAP bitmap) : m_bitmap(bitmap) {}  // NOLINT: both convert on purpose
+    CLookSource(const CBitmapResource& resource) : m_resource(resource.Loaded() ? &resource : nullptr) {}  // NOLINT
+    CLookSource(std::nullptr_t) {}  // NOLINT
+    explicit operator bool() const { return m_bitmap || m_resource; }
+    // `rect` of the look as a new device bitmap, or null.
+    HBITMAP CopyRect(const RECT& rect) const;
+
+private:
+    HBITMAP m_bitmap = nullptr;
+    const CBitmapResource* m_resource = nullptr;
+};
 
 // A PNG (or any GDI+ format) file, or null when it cannot be read.
 std::unique_ptr<Gdiplus::Bitmap> LoadImageFile(const std::wstring& path);

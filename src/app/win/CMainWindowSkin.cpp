@@ -21,8 +21,8 @@ HRGN SelectorRegion(HDC reference, int index) {
     return region;
 }
 
-void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed,
-                  HBITMAP disabled) {
+void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSource normal, CLookSource over,
+                  CLookSource pressed, CLookSource disabled) {
     button.Create(rect, parent);
     button.SetSkin(normal, over, pressed, disabled, rect);
 }
@@ -30,16 +30,15 @@ void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, HBITMAP 
 }  // namespace
 
 CMainWindowSkin::~CMainWindowSkin() {
-    for (HBITMAP bitmap : {m_normal, m_over, m_pressed})
-        if (bitmap) DeleteObject(bitmap);
+    if (m_normal) DeleteObject(m_normal);
     if (m_textFont) DeleteObject(m_textFont);
     if (m_nameBoxBrush) DeleteObject(m_nameBoxBrush);
 }
 
 void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     m_normal = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
-    m_over = LoadBitmapResource(IDB_MAIN_SKIN_OVER);
-    m_pressed = LoadBitmapResource(IDB_MAIN_SKIN_PRESSED);
+    m_over = CBitmapResource(IDB_MAIN_SKIN_OVER);
+    m_pressed = CBitmapResource(IDB_MAIN_SKIN_PRESSED);
 
     SIZE size = BitmapSize(m_normal);
     SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,

@@ -33,7 +33,8 @@ public:
     HBRUSH NameBoxColours(HDC dc) const;
 
 private:
-    HBITMAP m_normal = nullptr, m_over = nullptr, m_pressed = nullptr;  // bitmaps 130, 131, 129
+    HBITMAP m_normal = nullptr;             // bitmap 130, painted as the background
+    CBitmapResource m_over, m_pressed;      // bitmaps 131, 129, cut by the buttons
     HFONT m_textFont = nullptr;
     HBRUSH m_nameBoxBrush = nullptr;
 };

@@ -14,11 +14,12 @@ bool CGDIBitmapBtn::Create(const RECT& rect, HWND owner) {
     return CreateControl(L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, 0);
 }
 
-void CGDIBitmapBtn::SetSkin(HBITMAP normal, HBITMAP over, HBITMAP pressed, HBITMAP disabled, const RECT& rect) {
-    const HBITMAP skins[4] = {normal, over, pressed, disabled};
+void CGDIBitmapBtn::SetSkin(CLookSource normal, CLookSource over, CLookSource pressed, CLookSource disabled,
+                            const RECT& rect) {
+    const CLookSource skins[4] = {normal, over, pressed, disabled};
     for (int look = 0; look < 4; ++look) {
         if (!skins[look]) continue;
-        if (HBITMAP copy = CopyBitmapRect(skins[look], rect)) {
+        if (HBITMAP copy = skins[look].CopyRect(rect)) {
             if (m_images[look]) DeleteObject(m_images[look]);
             m_images[look] = copy;
         }

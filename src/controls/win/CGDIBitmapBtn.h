@@ -9,6 +9,7 @@
 
 #include "controls/ButtonLooks.h"
 #include "controls/win/SkinTooltip.h"
+#include "ui/Graphics.h"
 #include "ui/Window.h"
 
 // Posted to the parent by a button with the notify flag: wParam 0x201 at the
@@ -28,7 +29,7 @@ public:
     // Cuts `rect` (owner client coordinates) out of each page skin that holds
     // an image; a null skin leaves that look unchanged. Removes the border
     // and tab-stop styles.
-    void SetSkin(HBITMAP normal, HBITMAP over, HBITMAP pressed, HBITMAP disabled, const RECT& rect);
+    void SetSkin(CLookSource normal, CLookSource over, CLookSource pressed, CLookSource disabled, const RECT& rect);
     void SetText(const std::wstring& text);
     void SetTooltip(const std::wstring& text);
     void SetCheck(bool checked);

@@ -12,17 +12,12 @@ CIrrButton::~CIrrButton() {
 }
 
 bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner) {
-    HBITMAP normal = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
-    HBITMAP pressed = LoadBitmapResource(IDB_MAIN_SKIN_PRESSED);
-    HBITMAP over = LoadBitmapResource(IDB_MAIN_SKIN_OVER);
-    bool created = Create(caption, region, owner, normal, pressed, over, normal);
-    for (HBITMAP b : {normal, pressed, over})
-        if (b) DeleteObject(b);
-    return created;
+    const CBitmapResource normal(IDB_MAIN_SKIN_NORMAL), pressed(IDB_MAIN_SKIN_PRESSED), over(IDB_MAIN_SKIN_OVER);
+    return Create(caption, region, owner, normal, pressed, over, normal);
 }
 
-bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, HBITMAP normal, HBITMAP pressed,
-                        HBITMAP over, HBITMAP disabled) {
+bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, CLookSource normal,
+                        CLookSource pressed, CLookSource over, CLookSource disabled) {
     if (m_hWnd || !region) return false;
     if (!m_region) m_region = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(m_region, region, nullptr, RGN_COPY);
@@ -33,10 +28,10 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, HB
     // Each look keeps only the part of the skin under the button's bounding
     // rectangle, as the other skinned buttons do: five selectors holding four
     // window-sized copies each cost tens of megabytes and start-up time.
-    const HBITMAP sources[4] = {normal, over, pressed, disabled};
+    const CLookSource sources[4] = {normal, over, pressed, disabled};
     for (int look = 0; look < 4; ++look) {
         if (m_images[look]) DeleteObject(m_images[look]);
-        m_images[look] = CopyBitmapRect(sources[look], m_bounds);
+        m_images[look] = sources[look].CopyRect(m_bounds);
     }
 
     if (!CreateControl(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_bounds, owner, 0))

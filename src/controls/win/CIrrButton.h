@@ -10,6 +10,7 @@
 
 #include "controls/ButtonLooks.h"
 #include "controls/win/SkinTooltip.h"
+#include "ui/Graphics.h"
 #include "ui/Window.h"
 
 // The main window's skin: normal, pressed and over looks (822 × 544, 24 bpp).
@@ -25,9 +26,10 @@ public:
     // Takes its looks from the program's bitmap resources 130, 129, 131 and
     // 130 (disabled).
     bool Create(const std::wstring& caption, HRGN region, HWND owner);
-    // The same with the skin images given; each is copied whole.
-    bool Create(const std::wstring& caption, HRGN region, HWND owner, HBITMAP normal, HBITMAP pressed, HBITMAP over,
-                HBITMAP disabled);
+    // The same with the skin images given; each look keeps the part under the
+    // shape's bounding rectangle.
+    bool Create(const std::wstring& caption, HRGN region, HWND owner, CLookSource normal, CLookSource pressed,
+                CLookSource over, CLookSource disabled);
 
     void SetCheck(bool checked);
     bool GetCheck() const { return m_checked != 0; }

@@ -15,8 +15,7 @@ CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
 
 CSkinPage::~CSkinPage() {
     DestroyWindow();
-    for (HBITMAP look : {m_background, m_over, m_pressed})
-        if (look) DeleteObject(look);
+    if (m_background) DeleteObject(m_background);
     if (m_font) DeleteObject(m_font);
 }
 
@@ -42,8 +41,8 @@ bool CSkinPage::CreatePage(const RECT& rect) {
 }
 
 void CSkinPage::LoadButtonLooks(UINT overBitmap, UINT pressedBitmap) {
-    if (!m_over) m_over = LoadBitmapResource(overBitmap);
-    if (!m_pressed) m_pressed = LoadBitmapResource(pressedBitmap);
+    if (!m_over.Loaded()) m_over = CBitmapResource(overBitmap);
+    if (!m_pressed.Loaded()) m_pressed = CBitmapResource(pressedBitmap);
 }
 
 void CSkinPage::CreateSkinButton(CGDIBitmapBtn& button, const RECT& rect, bool checkable) {

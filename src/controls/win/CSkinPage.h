@@ -59,7 +59,7 @@ private:
 
     UINT m_backgroundId;
     HBITMAP m_background = nullptr;
-    HBITMAP m_over = nullptr, m_pressed = nullptr;
+    CBitmapResource m_over, m_pressed;
     HFONT m_font = nullptr;
     std::span<const PaintedText> m_texts;
     COLORREF m_textColor = 0;

@@ -4,7 +4,9 @@
 #include "ui/Graphics.h"
 
 void CSkinLooks::Load(UINT normal, UINT over, UINT pressed) {
-    Adopt(LoadBitmapResource(normal), LoadBitmapResource(over), LoadBitmapResource(pressed));
+    Adopt(LoadBitmapResource(normal), nullptr, nullptr);
+    m_over = CBitmapResource(over);
+    m_pressed = CBitmapResource(pressed);
 }
 
 void CSkinLooks::Adopt(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
@@ -19,6 +21,8 @@ void CSkinLooks::Release() {
         if (look) DeleteObject(look);
         look = nullptr;
     }
+    m_over = CBitmapResource();
+    m_pressed = CBitmapResource();
 }
 
 SIZE CSkinLooks::Size(SIZE fallback) const {
@@ -27,7 +31,9 @@ SIZE CSkinLooks::Size(SIZE fallback) const {
 }
 
 void CSkinLooks::Dress(CGDIBitmapBtn& button, const RECT& rect) const {
-    button.SetSkin(m_looks[0], m_looks[1], m_looks[2], m_looks[0], rect);
+    const CLookSource over = m_looks[1] ? CLookSource(m_looks[1]) : CLookSource(m_over);
+    const CLookSource pressed = m_looks[2] ? CLookSource(m_looks[2]) : CLookSource(m_pressed);
+    button.SetSkin(m_looks[0], over, pressed, m_looks[0], rect);
 }
 
 void CSkinLooks::PaintBackground(HDC target) const {

@@ -1,11 +1,14 @@
-// The three full-size looks (normal, over, pressed) of a skinned dialog: the
-// dialog paints the normal one as its background, and its buttons cut their
-// looks out of all three, the normal one again as the disabled look.
+// The three looks (normal, over, pressed) of a skinned dialog: the dialog
+// paints the normal one as its background, and its buttons cut their looks
+// out of all three, the normal one again as the disabled look. Loaded from
+// resources, the over and pressed looks are read in place, never copied whole.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+
+#include "ui/Graphics.h"
 
 class CGDIBitmapBtn;
 
@@ -31,7 +34,8 @@ public:
     void PaintBackground(HDC target) const;
 
 private:
-    HBITMAP m_looks[3] = {};  // normal, over, pressed
+    HBITMAP m_looks[3] = {};  // normal, over, pressed; the last two only when adopted
+    CBitmapResource m_over, m_pressed;
 };
 
 // Paints a skinned dialog's face off screen and copies it to `dc`: black, the

@@ -77,8 +77,6 @@ CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
 
 CMacroDlg::~CMacroDlg() {
     DestroyWindow();
-    for (HBITMAP look : {m_over, m_pressed})
-        if (look) DeleteObject(look);
     if (m_fieldBrush) DeleteObject(m_fieldBrush);
 }
 
@@ -92,14 +90,15 @@ BOOL CMacroDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CMacroDlg::Dress(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed) {
+void CMacroDlg::Dress(CGDIBitmapBtn& button, const RECT& rect, CLookSource normal, CLookSource over,
+                      CLookSource pressed) {
     button.Create(rect, m_hWnd);
     button.SetSkin(normal, over, pressed, normal, rect);
 }
 
 void CMacroDlg::CreateControls() {
-    m_over = LoadBitmapResource(IDB_MACRO_PAGE_OVER);
-    m_pressed = LoadBitmapResource(IDB_MACRO_PAGE_PRESSED);
+    m_over = CBitmapResource(IDB_MACRO_PAGE_OVER);
+    m_pressed = CBitmapResource(IDB_MACRO_PAGE_PRESSED);
     m_fieldBrush = CreateSolidBrush(kFieldBackground);
     SetPaintedTexts(m_texts, kTextColor);
     HBITMAP normal = Background();

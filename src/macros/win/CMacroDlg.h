@@ -51,7 +51,7 @@ protected:
 
 private:
     void CreateControls();
-    void Dress(CGDIBitmapBtn& button, const RECT& rect, HBITMAP normal, HBITMAP over, HBITMAP pressed);
+    void Dress(CGDIBitmapBtn& button, const RECT& rect, CLookSource normal, CLookSource over, CLookSource pressed);
     void FillMacroList();
     void OnListSelect(UINT list, int row);
     void OnRenamed(int row);
@@ -70,7 +70,7 @@ private:
     MacroEditor m_editor;
     std::function<bool(std::uint32_t)> m_macroInUse;
     std::u16string m_storeLocation;
-    HBITMAP m_over = nullptr, m_pressed = nullptr;
+    CBitmapResource m_over, m_pressed;
     HBRUSH m_fieldBrush = nullptr;
 
     CGDIBitmapBtn m_record, m_newMacro, m_deleteMacro, m_insertEvent, m_deleteEvent, m_modifyEvent;

@@ -683,6 +683,34 @@ TEST_F(MainWindowTest, PaintsItsSkinAndTexts) {
     EXPECT_TRUE(w.Initialized());
 }
 
+// Looks cut where the resource lies give the pixels the loaded picture gives,
+// bottom-up rows and rectangles running off the picture included.
+TEST(BitmapResourceTest, CutsInPlaceMatchCutsOfTheLoadedPicture) {
+    const RECT rects[] = {{722, 507, 799, 542}, {0, 0, 822, 544}, {800, 530, 840, 560}, {-5, -5, 10, 10}, {3, 7, 4, 8}};
+    for (UINT id : {UINT(IDB_MAIN_SKIN_OVER), UINT(IDB_MAIN_SKIN_PRESSED), UINT(IDB_INFO_OK_NORMAL)}) {
+        const CBitmapResource resource(id);
+        ASSERT_TRUE(resource.Loaded()) << id;
+        HBITMAP loaded = LoadBitmapResource(id);
+        const SIZE size = BitmapSize(loaded);
+        EXPECT_EQ(resource.Size().cx, size.cx) << id;
+        EXPECT_EQ(resource.Size().cy, size.cy) << id;
+        for (const RECT& r : rects) {
+            HBITMAP inPlace = resource.CopyRect(r), copied = CopyBitmapRect(loaded, r);
+            ASSERT_NE(inPlace, nullptr);
+            const Pixels a = ReadBitmap(inPlace), b = ReadBitmap(copied);
+            EXPECT_EQ(a.width, r.right - r.left);
+            EXPECT_EQ(a.height, r.bottom - r.top);
+            EXPECT_TRUE(a.data == b.data) << id << " at " << r.left << "," << r.top;
+            DeleteObject(inPlace);
+            DeleteObject(copied);
+        }
+        DeleteObject(loaded);
+    }
+    EXPECT_FALSE(CBitmapResource(0xFFF0).Loaded());
+    EXPECT_EQ(CBitmapResource(0xFFF0).CopyRect({0, 0, 4, 4}), nullptr);
+    EXPECT_EQ(CBitmapResource(IDB_MAIN_SKIN_OVER).CopyRect({4, 4, 4, 9}), nullptr);
+}
+
 TEST(CQ3MouseAppTest, LoadHookTapWarnsOnceWhenTheLibraryIsMissing) {
     struct App : CQ3MouseApp {
         int warnings = 0;
