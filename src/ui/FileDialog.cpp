@@ -1,8 +1,13 @@
 #include "ui/FileDialog.h"
 
-#include <commdlg.h>
-
 #include "platform/win/WideText.h"
+#include "ui/SystemEntry.h"
+
+bool ShowOpenFileDialog(OPENFILENAMEW& ofn) {
+    using Entry = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const Entry open = SystemEntry<Entry>(L"comdlg32.dll", "GetOpenFileNameW");
+    return open && open(&ofn);
+}
 
 bool ChooseExeFile(HWND owner, std::u16string& path) {
     wchar_t file[MAX_PATH] = L"*.exe";
@@ -14,7 +19,7 @@ bool ChooseExeFile(HWND owner, std::u16string& path) {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrDefExt = L"exe";
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&ofn)) return false;
+    if (!ShowOpenFileDialog(ofn)) return false;
     path = FromWide(file);
     return true;
 }

@@ -6,11 +6,14 @@
 #include <shellapi.h>
 
 #include "platform/win/WideText.h"
+#include "ui/SystemEntry.h"
 
 static_assert((SND_FILENAME | SND_ASYNC) == kPlaySoundFlags);
 
 void CWin32EventActionRunner::PlaySoundFile(const std::u16string& path) {
-    PlaySoundW(Wide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+    using Entry = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+    static const Entry play = SystemEntry<Entry>(L"winmm.dll", "PlaySoundW");
+    if (play) play(Wide(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
 }
 
 void CWin32EventActionRunner::Open(const std::u16string& path) {

@@ -1,6 +1,5 @@
 #include "buttons/win/CButtonDlg.h"
 
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include "buttons/win/CComboDlg.h"
@@ -8,6 +7,7 @@
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
 #include "platform/win/WideText.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::optional<std::u16string> OpenFile(const FileChoice& choice) {
     ofn.lpstrInitialDir = choice.folder;
     ofn.lpstrDefExt = choice.extension + 1;
     ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    if (!ShowOpenFileDialog(ofn)) return std::nullopt;
     return FromWide(file);
 }
 
