@@ -11,6 +11,7 @@
 #endif
 
 #include "localization/NameTables.h"
+#include "localization/UninitialisedAllocator.h"
 #include "localization/Utf8Decoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePages.h"
@@ -81,22 +82,67 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
     return text.substr(std::min(from, text.size()), end - std::min(from, end));
 }
 
-// The offset of the next '<' at or after `from`; the text's length when none.
-std::size_t FindLessThan(std::u16string_view t, std::size_t from) {
-    const char16_t* p = t.data() + from;
+#if defined(__GNUC__)
+#define Q7T_INLINE inline __attribute__((always_inline))
+#else
+#define Q7T_INLINE inline
+#endif
+
+// The offset of the first unit at or after `from` that is `a`, `b` or `c`;
+// the text's length when none. Markup is sparse in the text, so the search
+// goes eight units at a time.
+Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16_t a, char16_t b, char16_t c) {
+    const char16_t* p = t.data() + std::min(from, t.size());
     const char16_t* const end = t.data() + t.size();
 #if defined(__SSE2__)
-    const __m128i less = _mm_set1_epi16(u'<');
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i vc = _mm_set1_epi16(short(c));
     for (; end - p >= 8; p += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, less));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)),
+                                          _mm_cmpeq_epi16(units, vc));
+        const int mask = _mm_movemask_epi8(hits);
         if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
     }
 #endif
     for (; p < end; ++p) {
-        if (*p == u'<') break;
+        if (*p == a || *p == b || *p == c) break;
     }
     return std::size_t(p - t.data());
+}
+
+// The same for one unit.
+Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16_t unit) {
+    const char16_t* p = t.data() + std::min(from, t.size());
+    const char16_t* const end = t.data() + t.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+        if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == unit) break;
+    }
+    return std::size_t(p - t.data());
+}
+
+// The offset of `pattern` at or after `from`; npos when it is not there.
+std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string_view pattern) {
+    for (std::size_t at = FindAnyOf(t, from, pattern[0]); at + pattern.size() <= t.size();
+         at = FindAnyOf(t, at + 1, pattern[0])) {
+        if (t.compare(at, pattern.size(), pattern) == 0) return at;
+    }
+    return std::u16string_view::npos;
+}
+
+// The offset of `unit` at or after `from`; npos when it is not there.
+std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
+    const std::size_t at = FindAnyOf(t, from, unit);
+    return at < t.size() ? at : std::u16string_view::npos;
 }
 
 // ---------------------------------------------------------------------------
@@ -108,6 +154,7 @@ struct Node {
     NodeType type = NodeType::End;
     std::size_t start = 0;
     std::size_t end = 0;  // one past the node
+    std::size_t nameEnd = 0;  // start tags: one past the element's name
     bool emptyTag = false;
     // Malformed nodes: the problem ("tag name character") or, for a node cut
     // off by the end of the text, its kind ("Element tag").
@@ -134,25 +181,32 @@ Node Complete(Node node, NodeType type, std::size_t end) {
     return node;
 }
 
+// The last character before `i` and at or after `from` that is not white
+// space; 0 when there is none.
+char16_t LastMark(std::u16string_view t, std::size_t from, std::size_t i) {
+    while (i > from && IsWhite(t[i - 1])) --i;
+    return i > from ? t[i - 1] : char16_t(0);
+}
+
 Node ScanStartTag(std::u16string_view t, Node node) {
     const std::size_t p = node.start;
     std::size_t nameEnd = p + 1;
     while (nameEnd < t.size() && !IsNameEnd(t[nameEnd])) ++nameEnd;
-    char16_t lastMark = 0;  // the last character that was not white space
-    for (std::size_t i = nameEnd; i < t.size(); ++i) {
+    node.nameEnd = nameEnd;
+    // Only '>' and quotes matter; a quote opens an attribute value (in which
+    // a '>' does not end the tag) when the last mark before it is '='.
+    for (std::size_t i = FindAnyOf(t, nameEnd, u'>', u'"', u'\''); i < t.size(); i = FindAnyOf(t, i + 1, u'>', u'"', u'\'')) {
         const char16_t c = t[i];
         if (c == u'>') {
             node.emptyTag = t[i - 1] == u'/' &&
                             (i - 1 == nameEnd || IsWhite(t[i - 2]) || t[i - 2] == u'"' || t[i - 2] == u'\'');
             return Complete(node, NodeType::StartTag, i + 1);
         }
-        if ((c == u'"' || c == u'\'') && lastMark == u'=') {
-            // An attribute value: a '>' inside it does not end the tag.
-            const std::size_t close = t.find(c, i + 1);
+        if (LastMark(t, nameEnd, i) == u'=') {
+            const std::size_t close = FindUnit(t, i + 1, c);
             if (close == std::u16string_view::npos) break;
             i = close;
         }
-        if (!IsWhite(c)) lastMark = c;
     }
     return Unterminated(node, "Element tag", t.size());
 }
@@ -180,8 +234,7 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
     constexpr std::size_t npos = std::u16string_view::npos;
 
     if (t[p] != u'<') {
-        std::size_t end = t.find(u'<', p);
-        if (end == npos) end = n;
+        const std::size_t end = FindAnyOf(t, p, u'<');
         bool white = true;
         for (std::size_t i = p; i < end && white; ++i) white = IsWhite(t[i]);
         return Complete(node, white ? NodeType::WhiteSpace : NodeType::Text, end);
@@ -189,7 +242,7 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
     if (p + 1 >= n) return Unterminated(node, "tag", n);
     const char16_t c = t[p + 1];
     if (c == u'?') {
-        const std::size_t close = t.find(u"?>", p + 2);
+        const std::size_t close = FindSequence(t, p + 2, u"?>");
         if (close == npos) return Unterminated(node, "Processing instruction", n);
         return Complete(node, NodeType::ProcessingInstruction, close + 2);
     }
@@ -199,27 +252,27 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
         if (d == u'-') {
             if (p + 3 >= n) return Unterminated(node, "tag", n);
             if (t[p + 3] != u'-') return Malformed(node, "comment tag", p + 3);
-            const std::size_t close = t.find(u"-->", p + 4);
+            const std::size_t close = FindSequence(t, p + 4, u"-->");
             if (close == npos) return Unterminated(node, "Comment", n);
             return Complete(node, NodeType::Comment, close + 3);
         }
         if (d == u'[') {
             if (p + 3 >= n) return Unterminated(node, "tag", n);
             if (t[p + 3] != u'C') return Malformed(node, "tag", p + 3);
-            const std::size_t close = t.find(u"]]>", p + 3);
+            const std::size_t close = FindSequence(t, p + 3, u"]]>");
             if (close == npos) return Unterminated(node, "CDATA Section", n);
             return Complete(node, NodeType::CData, close + 3);
         }
         if (d == u'D') return ScanDocType(t, node);
         if (d == u'E' || d == u'A' || d == u'N') {
-            const std::size_t close = t.find(u'>', p + 2);
+            const std::size_t close = FindUnit(t, p + 2, u'>');
             if (close == npos) return Unterminated(node, "Doctype", n);
             return Complete(node, NodeType::DocType, close + 1);
         }
         return Malformed(node, "! tag", p + 2);
     }
     if (c == u'/') {
-        const std::size_t close = t.find(u'>', p + 2);
+        const std::size_t close = FindUnit(t, p + 2, u'>');
         if (close == npos) return Unterminated(node, "Element end tag", n);
         return Complete(node, NodeType::EndTag, close + 1);
     }
@@ -346,21 +399,6 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 // Conversions.
 
 // The file's bytes: read over at once, so not cleared beforehand.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
 using ByteBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
@@ -809,6 +847,9 @@ bool CXmlDocument::Parse(std::u16string& note) {
     m_pos = {};
     bool problem = false;
     std::vector<std::uint32_t> stack{0};
+    // The names of the open elements, beside `stack`, so that an end tag is
+    // matched without scanning its start tag again.
+    std::vector<std::u16string_view> names{std::u16string_view()};
     const std::u16string_view text = m_text;
 
     // Only the first problem is noted, so its words are made only then.
@@ -839,23 +880,23 @@ bool CXmlDocument::Parse(std::u16string& note) {
         }
         return *lastDepths;
     };
-    auto push = [&](std::uint32_t index) {
+    auto push = [&](std::uint32_t index, std::u16string_view name) {
         stack.push_back(index);
+        names.push_back(name);
         if (!byName) return;
-        const std::u16string_view name = NameView(index);
         depthsOf(name).push_back(stack.size() - 1);
         if (notOpenKnown && name == notOpen) notOpenKnown = false;
     };
     // Drops the names of stack[from] and above from the lookup.
     auto forget = [&](std::size_t from) {
         if (!byName) return;
-        for (std::size_t j = stack.size(); j-- > from;) depthsOf(NameView(stack[j])).pop_back();
+        for (std::size_t j = stack.size(); j-- > from;) depthsOf(names[j]).pop_back();
     };
     // The depth of the innermost open element of that name; 0 when none.
     auto openNamed = [&](std::u16string_view name) -> std::size_t {
-        if (stack.size() > 1 && NameView(stack.back()) == name) return stack.size() - 1;
+        if (stack.size() > 1 && names.back() == name) return stack.size() - 1;
         if (!byName) {
-            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(NameView(stack[j])).push_back(j);
+            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(names[j]).push_back(j);
             byName = true;
         }
         if (notOpenKnown && name == notOpen) return 0;
@@ -868,7 +909,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
 
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
-        if (pos < text.size() && text[pos] != u'<') pos = FindLessThan(text, pos);
+        if (pos < text.size() && text[pos] != u'<') pos = FindAnyOf(text, pos, u'<');
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
@@ -897,7 +938,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 r.length = std::uint32_t(node.end - node.start);
                 r.flagsLevel |= kElemEmptyTag;
             } else {
-                push(index);
+                push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
             }
             break;
         }
@@ -916,12 +957,14 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 });
                 forget(match + 1);
                 EndUnclosed(stack, match);
+                names.resize(match + 1);
             }
             const std::uint32_t element = stack.back();
             Rec(element).length = std::uint32_t(node.end - Rec(element).start);
             SetEndTagLength(element, node.end - node.start);
             forget(stack.size() - 1);
             stack.pop_back();
+            names.pop_back();
             break;
         }
         case NodeType::Malformed:
@@ -1013,7 +1056,7 @@ std::u16string CXmlDocument::GetChildText() const {
     const std::size_t endTag = EndTagLength(index);
     if (end > m_text.size() || endTag > end || begin >= end - endTag) return {};
     const std::u16string_view content = std::u16string_view(m_text).substr(begin, end - endTag - begin);
-    if (content.find(u'<') == std::u16string_view::npos) return DecodeReferences(content);
+    if (FindUnit(content, 0, u'<') == std::u16string_view::npos) return DecodeReferences(content);
 
     std::u16string out;
     for (std::size_t pos = 0;;) {

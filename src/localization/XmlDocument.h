@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localization/UninitialisedAllocator.h"
+
 // One element of the index: eight 32-bit words.
 struct ElementRecord {
     std::uint32_t start;       // offset of the element's '<' in the text, in UTF-16 units
@@ -81,7 +83,8 @@ private:
     std::uint32_t m_nextFree = 1;
     std::uint32_t m_docFlags = 0;
     // Segments of 65,536 records: growth never moves records of full segments.
-    std::vector<std::vector<ElementRecord>> m_segments;
+    // Records are written in full as they are taken (NewRecord), never before.
+    std::vector<std::vector<ElementRecord, UninitialisedAllocator<ElementRecord>>> m_segments;
 
     // Start and end tags too long for their packed fields keep their full
     // lengths here, by element index.
