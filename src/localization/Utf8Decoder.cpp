@@ -43,7 +43,10 @@ int Sequence(const std::uint8_t* p, std::size_t left) {
 void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out) {
     // Never more UTF-16 units than bytes.
     out.resize(size);
-    char16_t* const begin = out.data();
+    out.resize(DecodeUtf8(bytes, size, out.data()));
+}
+
+std::size_t DecodeUtf8(const std::uint8_t* bytes, std::size_t size, char16_t* const begin) {
     char16_t* o = begin;
     const std::uint8_t* p = bytes;
     const std::uint8_t* const end = bytes + size;
@@ -112,5 +115,5 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
         }
         p += length;
     }
-    out.resize(std::size_t(o - begin));
+    return std::size_t(o - begin);
 }

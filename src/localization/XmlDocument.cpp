@@ -403,8 +403,8 @@ using ByteBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t
 
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
 // continuation bytes they announce, nothing more.
-bool LooksLikeUtf8(const ByteBuffer& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+bool LooksLikeUtf8(const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = bytes[i];
         if (b < 0x80) continue;
         std::size_t following;
@@ -412,7 +412,7 @@ bool LooksLikeUtf8(const ByteBuffer& bytes) {
         else if ((b & 0x10) == 0) following = 2;
         else if ((b & 0x08) == 0) following = 3;
         else return false;
-        if (bytes.size() - i - 1 < following) return false;
+        if (size - i - 1 < following) return false;
         for (std::size_t k = 1; k <= following; ++k) {
             if ((bytes[i + k] & 0x80) == 0) return false;
         }
@@ -421,21 +421,22 @@ bool LooksLikeUtf8(const ByteBuffer& bytes) {
     return true;
 }
 
-void AppendCodePoint(std::u16string& out, std::uint32_t c) {
+template <typename Units>
+void AppendCodePoint(Units& out, std::uint32_t c) {
     if (c >= 0x10000) {
-        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
-        out += char16_t(c);
+        out.push_back(char16_t(c));
     }
 }
 
 // 32-bit little-endian code points; a value that is no code point becomes
 // U+FFFD, a trailing partial unit is dropped, code points 0 are removed.
-std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
-    std::u16string out;
-    out.reserve(bytes.size() / 4);
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+template <typename Units>
+void DecodeUtf32(const std::uint8_t* bytes, std::size_t size, Units& out, std::size_t& nulls) {
+    out.reserve(size / 4);
+    for (std::size_t i = 0; i + 4 <= size; i += 4) {
         const std::uint32_t c = std::uint32_t(bytes[i]) | (std::uint32_t(bytes[i + 1]) << 8) |
                                 (std::uint32_t(bytes[i + 2]) << 16) | (std::uint32_t(bytes[i + 3]) << 24);
         if (c == 0) {
@@ -444,7 +445,6 @@ std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
         }
         AppendCodePoint(out, c > 0x10FFFF ? 0xFFFD : c);
     }
-    return out;
 }
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
@@ -540,6 +540,9 @@ public:
     virtual bool Read(std::uint64_t offset, std::uint8_t* into, std::size_t count) = 0;
     // The system's words for the last failure of Length or Read.
     virtual std::u16string ErrorText() const = 0;
+    // All the bytes when they are in memory already, so that they need not
+    // be read (copied); null when they must be read.
+    virtual const std::uint8_t* Contents() const { return nullptr; }
 };
 
 class CXmlDocument::FileSource : public ByteSource {
@@ -569,6 +572,7 @@ public:
         return true;
     }
     std::u16string ErrorText() const override { return {}; }  // memory cannot fail
+    const std::uint8_t* Contents() const override { return m_data; }
 
 private:
     const std::uint8_t* m_data;
@@ -653,9 +657,16 @@ bool CXmlDocument::Load(ByteSource& source) {
 
     // The rest in one read.
     std::u16string readNotes;
-    const std::uint64_t remaining = length - markSize;
-    ByteBuffer bytes(static_cast<std::size_t>(remaining));
-    read = source.Read(markSize, bytes.data(), bytes.size());
+    std::size_t size = static_cast<std::size_t>(length - markSize);
+    ByteBuffer bytes;
+    const std::uint8_t* data = source.Contents();
+    if (data != nullptr) {
+        data += markSize;
+    } else {
+        bytes.resize(size);
+        read = source.Read(markSize, bytes.data(), bytes.size());
+        data = bytes.data();
+    }
     m_docFlags &= ~kDocReading;
     if (!read) {
         const std::u16string prefix = !openNotes.empty() ? openNotes : encoding.empty() ? u"ANSI " : encoding + u" ";
@@ -663,49 +674,60 @@ bool CXmlDocument::Load(ByteSource& source) {
         return false;
     }
 
-    if (bytes.empty()) {
+    if (size == 0) {
         readNotes = u"0 length ";
     } else if (m_docFlags & (kDocUtf16LE | kDocUtf16BE)) {
-        const std::size_t units = bytes.size() / 2;
+        const std::size_t units = size / 2;
         readNotes = u"length " + Number(units) + u" ";
-        m_text.reserve(bytes.size() / 2 + bytes.size() / 200);
-        std::size_t nulls = 0;
+        m_text.resize(units);
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < units; ++i) {
-            const char16_t unit = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-            if (unit == 0) ++nulls;
-            else m_text += unit;
+            const char16_t unit = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+            m_text[kept] = unit;
+            kept += unit != 0;
         }
+        const std::size_t nulls = units - kept;
+        m_text.resize(kept);
         if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         if (m_docFlags & kDocUtf16BE) {
             for (char16_t& unit : m_text) unit = char16_t((unit >> 8) | (unit << 8));
             readNotes += u"endian swap ";
         }
     } else {
-        readNotes = u"length " + Number(bytes.size()) + u" ";
+        readNotes = u"length " + Number(size) + u" ";
         std::size_t nulls = 0;
         if (CodePageOf(encoding, 0) == kCodePageUtf32) {
             // Zero bytes belong to the code points here: only code points 0 go.
-            m_text = DecodeUtf32(bytes, nulls);
+            DecodeUtf32(data, size, m_text, nulls);
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         } else {
             // Most files hold no zero byte: look before moving every byte.
-            if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+            if (std::memchr(data, 0, size) != nullptr) {
+                if (bytes.empty()) bytes.assign(data, data + size);
                 const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
                 nulls = std::size_t(bytes.end() - kept);
                 bytes.erase(kept, bytes.end());
+                data = bytes.data();
+                size = bytes.size();
             }
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
             if (encoding.empty()) {
-                if (LooksLikeUtf8(bytes)) encoding = u"UTF-8";
+                if (LooksLikeUtf8(data, size)) encoding = u"UTF-8";
                 readNotes += u"(used UTF-8 detection) ";
             }
             const std::uint32_t ansi = codePages.AnsiCodePage();
             const std::uint32_t codePage = CodePageOf(encoding, ansi);
             if (codePage == kCodePageUtf8) {
-                DecodeUtf8(bytes.data(), bytes.size(), m_text);
-            } else if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
-                // A code page the system cannot convert is taken like an unknown name.
-                codePages.ToUtf16(ansi, bytes.data(), bytes.size(), m_text);
+                // Never more units than bytes.
+                m_text.resize(size);
+                m_text.resize(DecodeUtf8(data, size, m_text.data()));
+            } else {
+                std::u16string converted;
+                if (!codePages.ToUtf16(codePage, data, size, converted) && codePage != ansi) {
+                    // A code page the system cannot convert is taken like an unknown name.
+                    codePages.ToUtf16(ansi, data, size, converted);
+                }
+                m_text.assign(converted.begin(), converted.end());
             }
         }
         readNotes += u"to " + Number(m_text.size()) + u" wide chars ";
@@ -788,7 +810,7 @@ std::u16string_view CXmlDocument::NameView(std::uint32_t index) const {
     if (index == 0 || index >= m_nextFree) return {};
     const std::size_t start = Rec(index).start;
     if (start >= m_text.size()) return {};
-    return NameAt(m_text, start + 1);
+    return NameAt(Text(), start + 1);
 }
 
 std::u16string CXmlDocument::ElementName(std::uint32_t index) const { return std::u16string(NameView(index)); }
@@ -850,7 +872,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
     // The names of the open elements, beside `stack`, so that an end tag is
     // matched without scanning its start tag again.
     std::vector<std::u16string_view> names{std::u16string_view()};
-    const std::u16string_view text = m_text;
+    const std::u16string_view text = Text();
 
     // Only the first problem is noted, so its words are made only then.
     auto report = [&](auto makeNote) {
@@ -1055,7 +1077,7 @@ std::u16string CXmlDocument::GetChildText() const {
     const std::size_t end = std::size_t(r.start) + r.length;
     const std::size_t endTag = EndTagLength(index);
     if (end > m_text.size() || endTag > end || begin >= end - endTag) return {};
-    const std::u16string_view content = std::u16string_view(m_text).substr(begin, end - endTag - begin);
+    const std::u16string_view content = Text().substr(begin, end - endTag - begin);
     if (FindUnit(content, 0, u'<') == std::u16string_view::npos) return DecodeReferences(content);
 
     std::u16string out;

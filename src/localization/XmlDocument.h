@@ -60,7 +60,7 @@ public:
     std::u16string GetChildText() const;
 
     const std::u16string& ResultText() const { return m_resultText; }
-    const std::u16string& Text() const { return m_text; }
+    std::u16string_view Text() const { return {m_text.data(), m_text.size()}; }
     std::uint32_t DocumentFlags() const { return m_docFlags; }
 
     // The element index, for inspection: index 0 is the document itself.
@@ -77,7 +77,9 @@ private:
         std::uint32_t child = 0;
     };
 
-    std::u16string m_text;
+    // The text in UTF-16: written over in full as it is converted, never
+    // cleared beforehand.
+    std::vector<char16_t, UninitialisedAllocator<char16_t>> m_text;
     std::u16string m_resultText;
     Position m_pos;
     std::uint32_t m_nextFree = 1;
