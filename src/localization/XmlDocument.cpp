@@ -1,6 +1,7 @@
 #include "localization/XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -51,15 +52,19 @@ std::u16string Number(std::uint64_t value) {
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // Ends an element, attribute or target name.
-bool IsNameEnd(char16_t c) {
-    switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\r':
-    case u'<': case u'>': case u'=': case u'\\': case u'/': case u'?': case u'!': case u'"': case u'\'': case u';':
-        return true;
-    default:
-        return false;
-    }
-}
+// Character classes below U+0080, by table: the scanning loops ask once per
+// character of every name and tag.
+constexpr std::uint8_t kNameEndClass = 1;  // ends an element, attribute or target name
+constexpr std::uint8_t kTagMarkClass = 2;  // '>' or a quote: all that matters inside a start tag
+constexpr auto kClasses = [] {
+    std::array<std::uint8_t, 0x80> classes{};
+    for (const char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) classes[std::size_t(c)] |= kNameEndClass;
+    for (const char c : {'>', '"', '\''}) classes[std::size_t(c)] |= kTagMarkClass;
+    return classes;
+}();
+
+bool IsNameEnd(char16_t c) { return c < 0x80 && (kClasses[c] & kNameEndClass) != 0; }
+bool IsTagMark(char16_t c) { return c < 0x80 && (kClasses[c] & kTagMarkClass) != 0; }
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -195,8 +200,9 @@ Node ScanStartTag(std::u16string_view t, Node node) {
     node.nameEnd = nameEnd;
     // Only '>' and quotes matter; a quote opens an attribute value (in which
     // a '>' does not end the tag) when the last mark before it is '='.
-    for (std::size_t i = FindAnyOf(t, nameEnd, u'>', u'"', u'\''); i < t.size(); i = FindAnyOf(t, i + 1, u'>', u'"', u'\'')) {
+    for (std::size_t i = nameEnd; i < t.size(); ++i) {
         const char16_t c = t[i];
+        if (!IsTagMark(c)) continue;
         if (c == u'>') {
             node.emptyTag = t[i - 1] == u'/' &&
                             (i - 1 == nameEnd || IsWhite(t[i - 2]) || t[i - 2] == u'"' || t[i - 2] == u'\'');
@@ -929,9 +935,32 @@ bool CXmlDocument::Parse(std::u16string& note) {
         return 0;
     };
 
+    // Ends the innermost open element with the end tag [start, end).
+    auto endInnermost = [&](std::size_t start, std::size_t end) {
+        const std::uint32_t element = stack.back();
+        Rec(element).length = std::uint32_t(end - Rec(element).start);
+        SetEndTagLength(element, end - start);
+        forget(stack.size() - 1);
+        stack.pop_back();
+        names.pop_back();
+    };
+
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
         if (pos < text.size() && text[pos] != u'<') pos = FindAnyOf(text, pos, u'<');
+        // Most end tags end the innermost element: its name, then the '>'.
+        if (pos + 2 < text.size() && text[pos + 1] == u'/' && stack.size() > 1) {
+            const std::u16string_view open = names.back();
+            const std::size_t after = pos + 2 + open.size();
+            if (after < text.size() && text.compare(pos + 2, open.size(), open) == 0 && IsNameEnd(text[after])) {
+                const std::size_t close = text[after] == u'>' ? after : FindUnit(text, after, u'>');
+                if (close != std::u16string_view::npos) {
+                    endInnermost(pos, close + 1);
+                    pos = close + 1;
+                    continue;
+                }
+            }
+        }
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
@@ -981,12 +1010,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 EndUnclosed(stack, match);
                 names.resize(match + 1);
             }
-            const std::uint32_t element = stack.back();
-            Rec(element).length = std::uint32_t(node.end - Rec(element).start);
-            SetEndTagLength(element, node.end - node.start);
-            forget(stack.size() - 1);
-            stack.pop_back();
-            names.pop_back();
+            endInnermost(node.start, node.end);
             break;
         }
         case NodeType::Malformed:
