@@ -66,6 +66,12 @@ constexpr auto kClasses = [] {
 bool IsNameEnd(char16_t c) { return c < 0x80 && (kClasses[c] & kNameEndClass) != 0; }
 bool IsTagMark(char16_t c) { return c < 0x80 && (kClasses[c] & kTagMarkClass) != 0; }
 
+// Equal texts: unit by unit is equal byte by byte, and the byte comparison
+// is the library's fastest.
+bool Same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
@@ -902,7 +908,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
     std::u16string_view notOpen;
     bool notOpenKnown = false;
     auto depthsOf = [&](std::u16string_view name) -> std::vector<std::size_t>& {
-        if (lastDepths == nullptr || name != lastName) {
+        if (lastDepths == nullptr || !Same(name, lastName)) {
             lastName = name;
             lastDepths = &openByName[name];  // nodes stay where they are when the table grows
         }
@@ -913,7 +919,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
         names.push_back(name);
         if (!byName) return;
         depthsOf(name).push_back(stack.size() - 1);
-        if (notOpenKnown && name == notOpen) notOpenKnown = false;
+        if (notOpenKnown && Same(name, notOpen)) notOpenKnown = false;
     };
     // Drops the names of stack[from] and above from the lookup.
     auto forget = [&](std::size_t from) {
@@ -922,12 +928,12 @@ bool CXmlDocument::Parse(std::u16string& note) {
     };
     // The depth of the innermost open element of that name; 0 when none.
     auto openNamed = [&](std::u16string_view name) -> std::size_t {
-        if (stack.size() > 1 && names.back() == name) return stack.size() - 1;
+        if (stack.size() > 1 && Same(names.back(), name)) return stack.size() - 1;
         if (!byName) {
             for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(names[j]).push_back(j);
             byName = true;
         }
-        if (notOpenKnown && name == notOpen) return 0;
+        if (notOpenKnown && Same(name, notOpen)) return 0;
         const auto found = openByName.find(name);
         if (found != openByName.end() && !found->second.empty()) return found->second.back();
         notOpen = name;
@@ -952,7 +958,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
         if (pos + 2 < text.size() && text[pos + 1] == u'/' && stack.size() > 1) {
             const std::u16string_view open = names.back();
             const std::size_t after = pos + 2 + open.size();
-            if (after < text.size() && text.compare(pos + 2, open.size(), open) == 0 && IsNameEnd(text[after])) {
+            if (after < text.size() && Same(text.substr(pos + 2, open.size()), open) && IsNameEnd(text[after])) {
                 const std::size_t close = text[after] == u'>' ? after : FindUnit(text, after, u'>');
                 if (close != std::u16string_view::npos) {
                     endInnermost(pos, close + 1);
@@ -1052,7 +1058,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
 bool CXmlDocument::NameMatches(std::uint32_t index, std::u16string_view name) const {
     if (name.empty()) return true;
     const std::u16string_view own = NameView(index);
-    if (name.size() < own.size() || name.substr(0, own.size()) != own) return false;
+    if (name.size() < own.size() || !Same(name.substr(0, own.size()), own)) return false;
     if (name.size() == own.size()) return true;
     const char16_t next = name[own.size()];
     return next == u' ' || next == u'=' || next == u'/' || next == u'[' || next == u']';
