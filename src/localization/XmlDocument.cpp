@@ -151,7 +151,7 @@ std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string
 }
 
 // The offset of `unit` at or after `from`; npos when it is not there.
-std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
+Q7T_INLINE std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
     const std::size_t at = FindAnyOf(t, from, unit);
     return at < t.size() ? at : std::u16string_view::npos;
 }
