@@ -941,8 +941,23 @@ bool CXmlDocument::Parse(std::u16string& note) {
         return 0;
     };
 
-    // Ends the innermost open element with the end tag [start, end).
-    auto endInnermost = [&](std::size_t start, std::size_t end) {
+    // The end tag [start, end) of element `name`.
+    auto endTag = [&](std::size_t start, std::size_t end, std::u16string_view name) {
+        const std::size_t match = openNamed(name);
+        if (match == 0) {
+            report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(start); });
+            Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
+            return;
+        }
+        if (match != stack.size() - 1) {
+            report([&] {
+                return u"End tag '" + std::u16string(name) + u"' at offset " + Number(start) + u" does not match start tag '" +
+                       std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
+            });
+            forget(match + 1);
+            EndUnclosed(stack, match);
+            names.resize(match + 1);
+        }
         const std::uint32_t element = stack.back();
         Rec(element).length = std::uint32_t(end - Rec(element).start);
         SetEndTagLength(element, end - start);
@@ -950,75 +965,64 @@ bool CXmlDocument::Parse(std::u16string& note) {
         stack.pop_back();
         names.pop_back();
     };
+    auto startTag = [&](const Node& node) {
+        const std::uint32_t parent = stack.back();
+        const std::uint32_t index = NewRecord();
+        ElementRecord& r = Rec(index);
+        r.start = std::uint32_t(node.start);
+        SetStartTagLength(index, node.end - node.start);
+        r.flagsLevel = std::uint32_t(std::min<std::size_t>(stack.size() - 1, kMaxLevel));
+        r.parent = parent;
+        ElementRecord& p = Rec(parent);
+        if (p.firstChild == 0) {
+            p.firstChild = index;
+            r.prevSibling = index;
+            r.flagsLevel |= kElemFirstChild;
+        } else {
+            ElementRecord& first = Rec(p.firstChild);
+            const std::uint32_t last = first.prevSibling;
+            Rec(last).nextSibling = index;
+            r.prevSibling = last;
+            first.prevSibling = index;
+        }
+        if (node.emptyTag) {
+            r.length = std::uint32_t(node.end - node.start);
+            r.flagsLevel |= kElemEmptyTag;
+        } else {
+            push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
+        }
+    };
 
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
         if (pos < text.size() && text[pos] != u'<') pos = FindAnyOf(text, pos, u'<');
-        // Most end tags end the innermost element: its name, then the '>'.
-        if (pos + 2 < text.size() && text[pos + 1] == u'/' && stack.size() > 1) {
+        if (pos + 2 < text.size() && text[pos + 1] == u'/') {
+            // Most end tags end the innermost element: its name, then the '>'.
             const std::u16string_view open = names.back();
             const std::size_t after = pos + 2 + open.size();
-            if (after < text.size() && Same(text.substr(pos + 2, open.size()), open) && IsNameEnd(text[after])) {
-                const std::size_t close = text[after] == u'>' ? after : FindUnit(text, after, u'>');
-                if (close != std::u16string_view::npos) {
-                    endInnermost(pos, close + 1);
-                    pos = close + 1;
-                    continue;
-                }
+            std::size_t close = std::u16string_view::npos;
+            std::u16string_view name;
+            if (stack.size() > 1 && after < text.size() && Same(text.substr(pos + 2, open.size()), open) &&
+                IsNameEnd(text[after])) {
+                name = open;
+                close = text[after] == u'>' ? after : FindUnit(text, after, u'>');
+            } else {
+                close = FindUnit(text, pos + 2, u'>');
+                if (close != std::u16string_view::npos) name = NameAt(text.substr(0, close + 1), pos + 2);
+            }
+            if (close != std::u16string_view::npos) {
+                endTag(pos, close + 1, name);
+                pos = close + 1;
+                continue;
             }
         }
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
         switch (node.type) {
-        case NodeType::StartTag: {
-            const std::uint32_t parent = stack.back();
-            const std::uint32_t index = NewRecord();
-            ElementRecord& r = Rec(index);
-            r.start = std::uint32_t(node.start);
-            SetStartTagLength(index, node.end - node.start);
-            r.flagsLevel = std::uint32_t(std::min<std::size_t>(stack.size() - 1, kMaxLevel));
-            r.parent = parent;
-            ElementRecord& p = Rec(parent);
-            if (p.firstChild == 0) {
-                p.firstChild = index;
-                r.prevSibling = index;
-                r.flagsLevel |= kElemFirstChild;
-            } else {
-                ElementRecord& first = Rec(p.firstChild);
-                const std::uint32_t last = first.prevSibling;
-                Rec(last).nextSibling = index;
-                r.prevSibling = last;
-                first.prevSibling = index;
-            }
-            if (node.emptyTag) {
-                r.length = std::uint32_t(node.end - node.start);
-                r.flagsLevel |= kElemEmptyTag;
-            } else {
-                push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
-            }
+        case NodeType::StartTag:
+            startTag(node);
             break;
-        }
-        case NodeType::EndTag: {
-            const std::u16string_view name = NameAt(text.substr(0, node.end), node.start + 2);
-            const std::size_t match = openNamed(name);
-            if (match == 0) {
-                report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start); });
-                Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
-                break;
-            }
-            if (match != stack.size() - 1) {
-                report([&] {
-                    return u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
-                           std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
-                });
-                forget(match + 1);
-                EndUnclosed(stack, match);
-                names.resize(match + 1);
-            }
-            endInnermost(node.start, node.end);
-            break;
-        }
         case NodeType::Malformed:
             if (node.unterminated) {
                 report([&] { return Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated"; });
