@@ -51,7 +51,6 @@ std::u16string Number(std::uint64_t value) {
 
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-// Ends an element, attribute or target name.
 // Character classes below U+0080, by table: the scanning loops ask once per
 // character of every name and tag.
 constexpr std::uint8_t kNameEndClass = 1;  // ends an element, attribute or target name
@@ -99,31 +98,8 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
 #define Q7T_INLINE inline
 #endif
 
-// The offset of the first unit at or after `from` that is `a`, `b` or `c`;
-// the text's length when none. Markup is sparse in the text, so the search
-// goes eight units at a time.
-Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16_t a, char16_t b, char16_t c) {
-    const char16_t* p = t.data() + std::min(from, t.size());
-    const char16_t* const end = t.data() + t.size();
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi16(short(a));
-    const __m128i vb = _mm_set1_epi16(short(b));
-    const __m128i vc = _mm_set1_epi16(short(c));
-    for (; end - p >= 8; p += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)),
-                                          _mm_cmpeq_epi16(units, vc));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == a || *p == b || *p == c) break;
-    }
-    return std::size_t(p - t.data());
-}
-
-// The same for one unit.
+// The offset of the first `unit` at or after `from`; the text's length when
+// none. Markup is sparse in the text, so the search goes eight units at a time.
 Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16_t unit) {
     const char16_t* p = t.data() + std::min(from, t.size());
     const char16_t* const end = t.data() + t.size();
@@ -965,33 +941,6 @@ bool CXmlDocument::Parse(std::u16string& note) {
         stack.pop_back();
         names.pop_back();
     };
-    auto startTag = [&](const Node& node) {
-        const std::uint32_t parent = stack.back();
-        const std::uint32_t index = NewRecord();
-        ElementRecord& r = Rec(index);
-        r.start = std::uint32_t(node.start);
-        SetStartTagLength(index, node.end - node.start);
-        r.flagsLevel = std::uint32_t(std::min<std::size_t>(stack.size() - 1, kMaxLevel));
-        r.parent = parent;
-        ElementRecord& p = Rec(parent);
-        if (p.firstChild == 0) {
-            p.firstChild = index;
-            r.prevSibling = index;
-            r.flagsLevel |= kElemFirstChild;
-        } else {
-            ElementRecord& first = Rec(p.firstChild);
-            const std::uint32_t last = first.prevSibling;
-            Rec(last).nextSibling = index;
-            r.prevSibling = last;
-            first.prevSibling = index;
-        }
-        if (node.emptyTag) {
-            r.length = std::uint32_t(node.end - node.start);
-            r.flagsLevel |= kElemEmptyTag;
-        } else {
-            push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
-        }
-    };
 
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
@@ -1020,9 +969,34 @@ bool CXmlDocument::Parse(std::u16string& note) {
         if (node.type == NodeType::End) break;
         pos = node.end;
         switch (node.type) {
-        case NodeType::StartTag:
-            startTag(node);
+        case NodeType::StartTag: {
+            const std::uint32_t parent = stack.back();
+            const std::uint32_t index = NewRecord();
+            ElementRecord& r = Rec(index);
+            r.start = std::uint32_t(node.start);
+            SetStartTagLength(index, node.end - node.start);
+            r.flagsLevel = std::uint32_t(std::min<std::size_t>(stack.size() - 1, kMaxLevel));
+            r.parent = parent;
+            ElementRecord& p = Rec(parent);
+            if (p.firstChild == 0) {
+                p.firstChild = index;
+                r.prevSibling = index;
+                r.flagsLevel |= kElemFirstChild;
+            } else {
+                ElementRecord& first = Rec(p.firstChild);
+                const std::uint32_t last = first.prevSibling;
+                Rec(last).nextSibling = index;
+                r.prevSibling = last;
+                first.prevSibling = index;
+            }
+            if (node.emptyTag) {
+                r.length = std::uint32_t(node.end - node.start);
+                r.flagsLevel |= kElemEmptyTag;
+            } else {
+                push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
+            }
             break;
+        }
         case NodeType::Malformed:
             if (node.unterminated) {
                 report([&] { return Ascii(node.problem) + u" at offset " + Number(node.start) + u" unterminated"; });
