@@ -57,7 +57,9 @@ constexpr std::uint8_t kNameEndClass = 1;  // ends an element, attribute or targ
 constexpr std::uint8_t kTagMarkClass = 2;  // '>' or a quote: all that matters inside a start tag
 constexpr auto kClasses = [] {
     std::array<std::uint8_t, 0x80> classes{};
-    for (const char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) classes[std::size_t(c)] |= kNameEndClass;
+    for (const char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) {
+        classes[std::size_t(c)] |= kNameEndClass;
+    }
     for (const char c : {'>', '"', '\''}) classes[std::size_t(c)] |= kTagMarkClass;
     return classes;
 }();
@@ -100,7 +102,7 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
 
 // The offset of the first `unit` at or after `from`; the text's length when
 // none. Markup is sparse in the text, so the search goes eight units at a time.
-Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16_t unit) {
+Q7T_INLINE std::size_t FindNext(std::u16string_view t, std::size_t from, char16_t unit) {
     const char16_t* p = t.data() + std::min(from, t.size());
     const char16_t* const end = t.data() + t.size();
 #if defined(__SSE2__)
@@ -119,8 +121,8 @@ Q7T_INLINE std::size_t FindAnyOf(std::u16string_view t, std::size_t from, char16
 
 // The offset of `pattern` at or after `from`; npos when it is not there.
 std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string_view pattern) {
-    for (std::size_t at = FindAnyOf(t, from, pattern[0]); at + pattern.size() <= t.size();
-         at = FindAnyOf(t, at + 1, pattern[0])) {
+    for (std::size_t at = FindNext(t, from, pattern[0]); at + pattern.size() <= t.size();
+         at = FindNext(t, at + 1, pattern[0])) {
         if (t.compare(at, pattern.size(), pattern) == 0) return at;
     }
     return std::u16string_view::npos;
@@ -128,7 +130,7 @@ std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string
 
 // The offset of `unit` at or after `from`; npos when it is not there.
 Q7T_INLINE std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
-    const std::size_t at = FindAnyOf(t, from, unit);
+    const std::size_t at = FindNext(t, from, unit);
     return at < t.size() ? at : std::u16string_view::npos;
 }
 
@@ -222,7 +224,7 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
     constexpr std::size_t npos = std::u16string_view::npos;
 
     if (t[p] != u'<') {
-        const std::size_t end = FindAnyOf(t, p, u'<');
+        const std::size_t end = FindNext(t, p, u'<');
         bool white = true;
         for (std::size_t i = p; i < end && white; ++i) white = IsWhite(t[i]);
         return Complete(node, white ? NodeType::WhiteSpace : NodeType::Text, end);
@@ -944,7 +946,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
 
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
-        if (pos < text.size() && text[pos] != u'<') pos = FindAnyOf(text, pos, u'<');
+        if (pos < text.size() && text[pos] != u'<') pos = FindNext(text, pos, u'<');
         if (pos + 2 < text.size() && text[pos + 1] == u'/') {
             // Most end tags end the innermost element: its name, then the '>'.
             const std::u16string_view open = names.back();
