@@ -43,7 +43,10 @@ int Sequence(const std::uint8_t* p, std::size_t left) {
 void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out) {
     // Never more UTF-16 units than bytes.
     out.resize(size);
-    char16_t* const begin = out.data();
+    out.resize(DecodeUtf8(bytes, size, out.data()));
+}
+
+std::size_t DecodeUtf8(const std::uint8_t* bytes, std::size_t size, char16_t* const begin) {
     char16_t* o = begin;
     const std::uint8_t* p = bytes;
     const std::uint8_t* const end = bytes + size;
@@ -79,17 +82,24 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
             ++p;
             continue;
         }
-        // The common two- and three-byte letters without the full checks.
-        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && IsContinuation(p[1])) {
-            *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-            continue;
+        // The common two- and three-byte letters without the full checks. They
+        // come in words: the next one is tried at once, not after a vain look
+        // for ASCII.
+        const std::uint8_t* const letters = p;
+        for (;;) {
+            const std::uint8_t lead = *p;
+            if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && IsContinuation(p[1])) {
+                *o++ = char16_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            } else if (lead >= 0xE1 && lead <= 0xEC && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+                *o++ = char16_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                p += 3;
+            } else {
+                break;
+            }
+            if (p >= end || *p < 0x80) break;
         }
-        if (b >= 0xE1 && b <= 0xEC && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
-            *o++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
-            continue;
-        }
+        if (p != letters) continue;
         const int length = Sequence(p, std::size_t(end - p));
         switch (length) {
         case 2:
@@ -112,5 +122,5 @@ void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out
         }
         p += length;
     }
-    out.resize(std::size_t(o - begin));
+    return std::size_t(o - begin);
 }

@@ -14,3 +14,6 @@
 // sequence, or the longest start of a sequence that breaks off (so
 // "E2 82 41" gives U+FFFD 'A').
 void DecodeUtf8(const std::uint8_t* bytes, std::size_t size, std::u16string& out);
+// The same into `out`, which has room for `size` units; returns the number of
+// units written.
+std::size_t DecodeUtf8(const std::uint8_t* bytes, std::size_t size, char16_t* out);

@@ -1,6 +1,7 @@
 #include "localization/XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #endif
 
 #include "localization/NameTables.h"
+#include "localization/UninitialisedAllocator.h"
 #include "localization/Utf8Decoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePages.h"
@@ -49,15 +51,26 @@ std::u16string Number(std::uint64_t value) {
 
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-// Ends an element, attribute or target name.
-bool IsNameEnd(char16_t c) {
-    switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\r':
-    case u'<': case u'>': case u'=': case u'\\': case u'/': case u'?': case u'!': case u'"': case u'\'': case u';':
-        return true;
-    default:
-        return false;
+// Character classes below U+0080, by table: the scanning loops ask once per
+// character of every name and tag.
+constexpr std::uint8_t kNameEndClass = 1;  // ends an element, attribute or target name
+constexpr std::uint8_t kTagMarkClass = 2;  // '>' or a quote: all that matters inside a start tag
+constexpr auto kClasses = [] {
+    std::array<std::uint8_t, 0x80> classes{};
+    for (const char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) {
+        classes[std::size_t(c)] |= kNameEndClass;
     }
+    for (const char c : {'>', '"', '\''}) classes[std::size_t(c)] |= kTagMarkClass;
+    return classes;
+}();
+
+bool IsNameEnd(char16_t c) { return c < 0x80 && (kClasses[c] & kNameEndClass) != 0; }
+bool IsTagMark(char16_t c) { return c < 0x80 && (kClasses[c] & kTagMarkClass) != 0; }
+
+// Equal texts: unit by unit is equal byte by byte, and the byte comparison
+// is the library's fastest.
+bool Same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -81,22 +94,44 @@ std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
     return text.substr(std::min(from, text.size()), end - std::min(from, end));
 }
 
-// The offset of the next '<' at or after `from`; the text's length when none.
-std::size_t FindLessThan(std::u16string_view t, std::size_t from) {
-    const char16_t* p = t.data() + from;
+#if defined(__GNUC__)
+#define Q7T_INLINE inline __attribute__((always_inline))
+#else
+#define Q7T_INLINE inline
+#endif
+
+// The offset of the first `unit` at or after `from`; the text's length when
+// none. Markup is sparse in the text, so the search goes eight units at a time.
+Q7T_INLINE std::size_t FindNext(std::u16string_view t, std::size_t from, char16_t unit) {
+    const char16_t* p = t.data() + std::min(from, t.size());
     const char16_t* const end = t.data() + t.size();
 #if defined(__SSE2__)
-    const __m128i less = _mm_set1_epi16(u'<');
+    const __m128i wanted = _mm_set1_epi16(short(unit));
     for (; end - p >= 8; p += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, less));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
         if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
     }
 #endif
     for (; p < end; ++p) {
-        if (*p == u'<') break;
+        if (*p == unit) break;
     }
     return std::size_t(p - t.data());
+}
+
+// The offset of `pattern` at or after `from`; npos when it is not there.
+std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string_view pattern) {
+    for (std::size_t at = FindNext(t, from, pattern[0]); at + pattern.size() <= t.size();
+         at = FindNext(t, at + 1, pattern[0])) {
+        if (t.compare(at, pattern.size(), pattern) == 0) return at;
+    }
+    return std::u16string_view::npos;
+}
+
+// The offset of `unit` at or after `from`; npos when it is not there.
+Q7T_INLINE std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
+    const std::size_t at = FindNext(t, from, unit);
+    return at < t.size() ? at : std::u16string_view::npos;
 }
 
 // ---------------------------------------------------------------------------
@@ -108,6 +143,7 @@ struct Node {
     NodeType type = NodeType::End;
     std::size_t start = 0;
     std::size_t end = 0;  // one past the node
+    std::size_t nameEnd = 0;  // start tags: one past the element's name
     bool emptyTag = false;
     // Malformed nodes: the problem ("tag name character") or, for a node cut
     // off by the end of the text, its kind ("Element tag").
@@ -134,25 +170,33 @@ Node Complete(Node node, NodeType type, std::size_t end) {
     return node;
 }
 
+// The last character before `i` and at or after `from` that is not white
+// space; 0 when there is none.
+char16_t LastMark(std::u16string_view t, std::size_t from, std::size_t i) {
+    while (i > from && IsWhite(t[i - 1])) --i;
+    return i > from ? t[i - 1] : char16_t(0);
+}
+
 Node ScanStartTag(std::u16string_view t, Node node) {
     const std::size_t p = node.start;
     std::size_t nameEnd = p + 1;
     while (nameEnd < t.size() && !IsNameEnd(t[nameEnd])) ++nameEnd;
-    char16_t lastMark = 0;  // the last character that was not white space
+    node.nameEnd = nameEnd;
+    // Only '>' and quotes matter; a quote opens an attribute value (in which
+    // a '>' does not end the tag) when the last mark before it is '='.
     for (std::size_t i = nameEnd; i < t.size(); ++i) {
         const char16_t c = t[i];
+        if (!IsTagMark(c)) continue;
         if (c == u'>') {
             node.emptyTag = t[i - 1] == u'/' &&
                             (i - 1 == nameEnd || IsWhite(t[i - 2]) || t[i - 2] == u'"' || t[i - 2] == u'\'');
             return Complete(node, NodeType::StartTag, i + 1);
         }
-        if ((c == u'"' || c == u'\'') && lastMark == u'=') {
-            // An attribute value: a '>' inside it does not end the tag.
-            const std::size_t close = t.find(c, i + 1);
+        if (LastMark(t, nameEnd, i) == u'=') {
+            const std::size_t close = FindUnit(t, i + 1, c);
             if (close == std::u16string_view::npos) break;
             i = close;
         }
-        if (!IsWhite(c)) lastMark = c;
     }
     return Unterminated(node, "Element tag", t.size());
 }
@@ -180,8 +224,7 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
     constexpr std::size_t npos = std::u16string_view::npos;
 
     if (t[p] != u'<') {
-        std::size_t end = t.find(u'<', p);
-        if (end == npos) end = n;
+        const std::size_t end = FindNext(t, p, u'<');
         bool white = true;
         for (std::size_t i = p; i < end && white; ++i) white = IsWhite(t[i]);
         return Complete(node, white ? NodeType::WhiteSpace : NodeType::Text, end);
@@ -189,7 +232,7 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
     if (p + 1 >= n) return Unterminated(node, "tag", n);
     const char16_t c = t[p + 1];
     if (c == u'?') {
-        const std::size_t close = t.find(u"?>", p + 2);
+        const std::size_t close = FindSequence(t, p + 2, u"?>");
         if (close == npos) return Unterminated(node, "Processing instruction", n);
         return Complete(node, NodeType::ProcessingInstruction, close + 2);
     }
@@ -199,27 +242,27 @@ Node ScanNode(std::u16string_view t, std::size_t p) {
         if (d == u'-') {
             if (p + 3 >= n) return Unterminated(node, "tag", n);
             if (t[p + 3] != u'-') return Malformed(node, "comment tag", p + 3);
-            const std::size_t close = t.find(u"-->", p + 4);
+            const std::size_t close = FindSequence(t, p + 4, u"-->");
             if (close == npos) return Unterminated(node, "Comment", n);
             return Complete(node, NodeType::Comment, close + 3);
         }
         if (d == u'[') {
             if (p + 3 >= n) return Unterminated(node, "tag", n);
             if (t[p + 3] != u'C') return Malformed(node, "tag", p + 3);
-            const std::size_t close = t.find(u"]]>", p + 3);
+            const std::size_t close = FindSequence(t, p + 3, u"]]>");
             if (close == npos) return Unterminated(node, "CDATA Section", n);
             return Complete(node, NodeType::CData, close + 3);
         }
         if (d == u'D') return ScanDocType(t, node);
         if (d == u'E' || d == u'A' || d == u'N') {
-            const std::size_t close = t.find(u'>', p + 2);
+            const std::size_t close = FindUnit(t, p + 2, u'>');
             if (close == npos) return Unterminated(node, "Doctype", n);
             return Complete(node, NodeType::DocType, close + 1);
         }
         return Malformed(node, "! tag", p + 2);
     }
     if (c == u'/') {
-        const std::size_t close = t.find(u'>', p + 2);
+        const std::size_t close = FindUnit(t, p + 2, u'>');
         if (close == npos) return Unterminated(node, "Element end tag", n);
         return Complete(node, NodeType::EndTag, close + 1);
     }
@@ -346,27 +389,12 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
 // Conversions.
 
 // The file's bytes: read over at once, so not cleared beforehand.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
 using ByteBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 // The quick check whether 8-bit text is UTF-8: lead bytes and the number of
 // continuation bytes they announce, nothing more.
-bool LooksLikeUtf8(const ByteBuffer& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+bool LooksLikeUtf8(const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = bytes[i];
         if (b < 0x80) continue;
         std::size_t following;
@@ -374,7 +402,7 @@ bool LooksLikeUtf8(const ByteBuffer& bytes) {
         else if ((b & 0x10) == 0) following = 2;
         else if ((b & 0x08) == 0) following = 3;
         else return false;
-        if (bytes.size() - i - 1 < following) return false;
+        if (size - i - 1 < following) return false;
         for (std::size_t k = 1; k <= following; ++k) {
             if ((bytes[i + k] & 0x80) == 0) return false;
         }
@@ -383,21 +411,22 @@ bool LooksLikeUtf8(const ByteBuffer& bytes) {
     return true;
 }
 
-void AppendCodePoint(std::u16string& out, std::uint32_t c) {
+template <typename Units>
+void AppendCodePoint(Units& out, std::uint32_t c) {
     if (c >= 0x10000) {
-        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
-        out += char16_t(c);
+        out.push_back(char16_t(c));
     }
 }
 
 // 32-bit little-endian code points; a value that is no code point becomes
 // U+FFFD, a trailing partial unit is dropped, code points 0 are removed.
-std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
-    std::u16string out;
-    out.reserve(bytes.size() / 4);
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+template <typename Units>
+void DecodeUtf32(const std::uint8_t* bytes, std::size_t size, Units& out, std::size_t& nulls) {
+    out.reserve(size / 4);
+    for (std::size_t i = 0; i + 4 <= size; i += 4) {
         const std::uint32_t c = std::uint32_t(bytes[i]) | (std::uint32_t(bytes[i + 1]) << 8) |
                                 (std::uint32_t(bytes[i + 2]) << 16) | (std::uint32_t(bytes[i + 3]) << 24);
         if (c == 0) {
@@ -406,7 +435,6 @@ std::u16string DecodeUtf32(const ByteBuffer& bytes, std::size_t& nulls) {
         }
         AppendCodePoint(out, c > 0x10FFFF ? 0xFFFD : c);
     }
-    return out;
 }
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
@@ -502,6 +530,9 @@ public:
     virtual bool Read(std::uint64_t offset, std::uint8_t* into, std::size_t count) = 0;
     // The system's words for the last failure of Length or Read.
     virtual std::u16string ErrorText() const = 0;
+    // All the bytes when they are in memory already, so that they need not
+    // be read (copied); null when they must be read.
+    virtual const std::uint8_t* Contents() const { return nullptr; }
 };
 
 class CXmlDocument::FileSource : public ByteSource {
@@ -531,6 +562,7 @@ public:
         return true;
     }
     std::u16string ErrorText() const override { return {}; }  // memory cannot fail
+    const std::uint8_t* Contents() const override { return m_data; }
 
 private:
     const std::uint8_t* m_data;
@@ -615,9 +647,16 @@ bool CXmlDocument::Load(ByteSource& source) {
 
     // The rest in one read.
     std::u16string readNotes;
-    const std::uint64_t remaining = length - markSize;
-    ByteBuffer bytes(static_cast<std::size_t>(remaining));
-    read = source.Read(markSize, bytes.data(), bytes.size());
+    std::size_t size = static_cast<std::size_t>(length - markSize);
+    ByteBuffer bytes;
+    const std::uint8_t* data = source.Contents();
+    if (data != nullptr) {
+        data += markSize;
+    } else {
+        bytes.resize(size);
+        read = source.Read(markSize, bytes.data(), bytes.size());
+        data = bytes.data();
+    }
     m_docFlags &= ~kDocReading;
     if (!read) {
         const std::u16string prefix = !openNotes.empty() ? openNotes : encoding.empty() ? u"ANSI " : encoding + u" ";
@@ -625,49 +664,60 @@ bool CXmlDocument::Load(ByteSource& source) {
         return false;
     }
 
-    if (bytes.empty()) {
+    if (size == 0) {
         readNotes = u"0 length ";
     } else if (m_docFlags & (kDocUtf16LE | kDocUtf16BE)) {
-        const std::size_t units = bytes.size() / 2;
+        const std::size_t units = size / 2;
         readNotes = u"length " + Number(units) + u" ";
-        m_text.reserve(bytes.size() / 2 + bytes.size() / 200);
-        std::size_t nulls = 0;
+        m_text.resize(units);
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < units; ++i) {
-            const char16_t unit = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-            if (unit == 0) ++nulls;
-            else m_text += unit;
+            const char16_t unit = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+            m_text[kept] = unit;
+            kept += unit != 0;
         }
+        const std::size_t nulls = units - kept;
+        m_text.resize(kept);
         if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         if (m_docFlags & kDocUtf16BE) {
             for (char16_t& unit : m_text) unit = char16_t((unit >> 8) | (unit << 8));
             readNotes += u"endian swap ";
         }
     } else {
-        readNotes = u"length " + Number(bytes.size()) + u" ";
+        readNotes = u"length " + Number(size) + u" ";
         std::size_t nulls = 0;
         if (CodePageOf(encoding, 0) == kCodePageUtf32) {
             // Zero bytes belong to the code points here: only code points 0 go.
-            m_text = DecodeUtf32(bytes, nulls);
+            DecodeUtf32(data, size, m_text, nulls);
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
         } else {
             // Most files hold no zero byte: look before moving every byte.
-            if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+            if (std::memchr(data, 0, size) != nullptr) {
+                if (bytes.empty()) bytes.assign(data, data + size);
                 const auto kept = std::remove(bytes.begin(), bytes.end(), std::uint8_t(0));
                 nulls = std::size_t(bytes.end() - kept);
                 bytes.erase(kept, bytes.end());
+                data = bytes.data();
+                size = bytes.size();
             }
             if (nulls != 0) readNotes += u"(" + Number(nulls) + u" nulls removed) ";
             if (encoding.empty()) {
-                if (LooksLikeUtf8(bytes)) encoding = u"UTF-8";
+                if (LooksLikeUtf8(data, size)) encoding = u"UTF-8";
                 readNotes += u"(used UTF-8 detection) ";
             }
             const std::uint32_t ansi = codePages.AnsiCodePage();
             const std::uint32_t codePage = CodePageOf(encoding, ansi);
             if (codePage == kCodePageUtf8) {
-                DecodeUtf8(bytes.data(), bytes.size(), m_text);
-            } else if (!codePages.ToUtf16(codePage, bytes.data(), bytes.size(), m_text) && codePage != ansi) {
-                // A code page the system cannot convert is taken like an unknown name.
-                codePages.ToUtf16(ansi, bytes.data(), bytes.size(), m_text);
+                // Never more units than bytes.
+                m_text.resize(size);
+                m_text.resize(DecodeUtf8(data, size, m_text.data()));
+            } else {
+                std::u16string converted;
+                if (!codePages.ToUtf16(codePage, data, size, converted) && codePage != ansi) {
+                    // A code page the system cannot convert is taken like an unknown name.
+                    codePages.ToUtf16(ansi, data, size, converted);
+                }
+                m_text.assign(converted.begin(), converted.end());
             }
         }
         readNotes += u"to " + Number(m_text.size()) + u" wide chars ";
@@ -750,7 +800,7 @@ std::u16string_view CXmlDocument::NameView(std::uint32_t index) const {
     if (index == 0 || index >= m_nextFree) return {};
     const std::size_t start = Rec(index).start;
     if (start >= m_text.size()) return {};
-    return NameAt(m_text, start + 1);
+    return NameAt(Text(), start + 1);
 }
 
 std::u16string CXmlDocument::ElementName(std::uint32_t index) const { return std::u16string(NameView(index)); }
@@ -809,7 +859,10 @@ bool CXmlDocument::Parse(std::u16string& note) {
     m_pos = {};
     bool problem = false;
     std::vector<std::uint32_t> stack{0};
-    const std::u16string_view text = m_text;
+    // The names of the open elements, beside `stack`, so that an end tag is
+    // matched without scanning its start tag again.
+    std::vector<std::u16string_view> names{std::u16string_view()};
+    const std::u16string_view text = Text();
 
     // Only the first problem is noted, so its words are made only then.
     auto report = [&](auto makeNote) {
@@ -833,32 +886,32 @@ bool CXmlDocument::Parse(std::u16string& note) {
     std::u16string_view notOpen;
     bool notOpenKnown = false;
     auto depthsOf = [&](std::u16string_view name) -> std::vector<std::size_t>& {
-        if (lastDepths == nullptr || name != lastName) {
+        if (lastDepths == nullptr || !Same(name, lastName)) {
             lastName = name;
             lastDepths = &openByName[name];  // nodes stay where they are when the table grows
         }
         return *lastDepths;
     };
-    auto push = [&](std::uint32_t index) {
+    auto push = [&](std::uint32_t index, std::u16string_view name) {
         stack.push_back(index);
+        names.push_back(name);
         if (!byName) return;
-        const std::u16string_view name = NameView(index);
         depthsOf(name).push_back(stack.size() - 1);
-        if (notOpenKnown && name == notOpen) notOpenKnown = false;
+        if (notOpenKnown && Same(name, notOpen)) notOpenKnown = false;
     };
     // Drops the names of stack[from] and above from the lookup.
     auto forget = [&](std::size_t from) {
         if (!byName) return;
-        for (std::size_t j = stack.size(); j-- > from;) depthsOf(NameView(stack[j])).pop_back();
+        for (std::size_t j = stack.size(); j-- > from;) depthsOf(names[j]).pop_back();
     };
     // The depth of the innermost open element of that name; 0 when none.
     auto openNamed = [&](std::u16string_view name) -> std::size_t {
-        if (stack.size() > 1 && NameView(stack.back()) == name) return stack.size() - 1;
+        if (stack.size() > 1 && Same(names.back(), name)) return stack.size() - 1;
         if (!byName) {
-            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(NameView(stack[j])).push_back(j);
+            for (std::size_t j = 1; j < stack.size(); ++j) depthsOf(names[j]).push_back(j);
             byName = true;
         }
-        if (notOpenKnown && name == notOpen) return 0;
+        if (notOpenKnown && Same(name, notOpen)) return 0;
         const auto found = openByName.find(name);
         if (found != openByName.end() && !found->second.empty()) return found->second.back();
         notOpen = name;
@@ -866,9 +919,54 @@ bool CXmlDocument::Parse(std::u16string& note) {
         return 0;
     };
 
+    // The end tag [start, end) of element `name`.
+    auto endTag = [&](std::size_t start, std::size_t end, std::u16string_view name) {
+        const std::size_t match = openNamed(name);
+        if (match == 0) {
+            report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(start); });
+            Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
+            return;
+        }
+        if (match != stack.size() - 1) {
+            report([&] {
+                return u"End tag '" + std::u16string(name) + u"' at offset " + Number(start) + u" does not match start tag '" +
+                       std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
+            });
+            forget(match + 1);
+            EndUnclosed(stack, match);
+            names.resize(match + 1);
+        }
+        const std::uint32_t element = stack.back();
+        Rec(element).length = std::uint32_t(end - Rec(element).start);
+        SetEndTagLength(element, end - start);
+        forget(stack.size() - 1);
+        stack.pop_back();
+        names.pop_back();
+    };
+
     for (std::size_t pos = 0;;) {
         // Text and white space leave no record: straight on to the next markup.
-        if (pos < text.size() && text[pos] != u'<') pos = FindLessThan(text, pos);
+        if (pos < text.size() && text[pos] != u'<') pos = FindNext(text, pos, u'<');
+        if (pos + 2 < text.size() && text[pos + 1] == u'/') {
+            // Most end tags end the innermost element: its name, then the '>'.
+            const std::u16string_view open = names.back();
+            const std::size_t after = pos + 2 + open.size();
+            std::size_t close = std::u16string_view::npos;
+            std::u16string_view name;
+            if (stack.size() > 1 && after < text.size() && Same(text.substr(pos + 2, open.size()), open) &&
+                IsNameEnd(text[after])) {
+                name = open;
+                close = text[after] == u'>' ? after : FindUnit(text, after, u'>');
+            } else {
+                close = FindUnit(text, pos + 2, u'>');
+                if (close != std::u16string_view::npos) name = NameAt(text.substr(0, close + 1), pos + 2);
+            }
+            if (close != std::u16string_view::npos) {
+                endTag(pos, close + 1, name);
+                pos = close + 1;
+                continue;
+            }
+        }
         const Node node = ScanNode(text, pos);
         if (node.type == NodeType::End) break;
         pos = node.end;
@@ -897,31 +995,8 @@ bool CXmlDocument::Parse(std::u16string& note) {
                 r.length = std::uint32_t(node.end - node.start);
                 r.flagsLevel |= kElemEmptyTag;
             } else {
-                push(index);
+                push(index, text.substr(node.start + 1, node.nameEnd - node.start - 1));
             }
-            break;
-        }
-        case NodeType::EndTag: {
-            const std::u16string_view name = NameAt(text.substr(0, node.end), node.start + 2);
-            const std::size_t match = openNamed(name);
-            if (match == 0) {
-                report([&] { return u"No start tag for end tag '" + std::u16string(name) + u"' at offset " + Number(node.start); });
-                Rec(stack.back()).flagsLevel |= kElemIllFormedContent;
-                break;
-            }
-            if (match != stack.size() - 1) {
-                report([&] {
-                    return u"End tag '" + std::u16string(name) + u"' at offset " + Number(node.start) + u" does not match start tag '" +
-                           std::u16string(NameView(stack.back())) + u"' at offset " + offset(stack.back());
-                });
-                forget(match + 1);
-                EndUnclosed(stack, match);
-            }
-            const std::uint32_t element = stack.back();
-            Rec(element).length = std::uint32_t(node.end - Rec(element).start);
-            SetEndTagLength(element, node.end - node.start);
-            forget(stack.size() - 1);
-            stack.pop_back();
             break;
         }
         case NodeType::Malformed:
@@ -963,7 +1038,7 @@ bool CXmlDocument::Parse(std::u16string& note) {
 bool CXmlDocument::NameMatches(std::uint32_t index, std::u16string_view name) const {
     if (name.empty()) return true;
     const std::u16string_view own = NameView(index);
-    if (name.size() < own.size() || name.substr(0, own.size()) != own) return false;
+    if (name.size() < own.size() || !Same(name.substr(0, own.size()), own)) return false;
     if (name.size() == own.size()) return true;
     const char16_t next = name[own.size()];
     return next == u' ' || next == u'=' || next == u'/' || next == u'[' || next == u']';
@@ -1012,8 +1087,8 @@ std::u16string CXmlDocument::GetChildText() const {
     const std::size_t end = std::size_t(r.start) + r.length;
     const std::size_t endTag = EndTagLength(index);
     if (end > m_text.size() || endTag > end || begin >= end - endTag) return {};
-    const std::u16string_view content = std::u16string_view(m_text).substr(begin, end - endTag - begin);
-    if (content.find(u'<') == std::u16string_view::npos) return DecodeReferences(content);
+    const std::u16string_view content = Text().substr(begin, end - endTag - begin);
+    if (FindUnit(content, 0, u'<') == std::u16string_view::npos) return DecodeReferences(content);
 
     std::u16string out;
     for (std::size_t pos = 0;;) {

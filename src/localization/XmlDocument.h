@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localization/UninitialisedAllocator.h"
+
 // One element of the index: eight 32-bit words.
 struct ElementRecord {
     std::uint32_t start;       // offset of the element's '<' in the text, in UTF-16 units
@@ -58,7 +60,7 @@ public:
     std::u16string GetChildText() const;
 
     const std::u16string& ResultText() const { return m_resultText; }
-    const std::u16string& Text() const { return m_text; }
+    std::u16string_view Text() const { return {m_text.data(), m_text.size()}; }
     std::uint32_t DocumentFlags() const { return m_docFlags; }
 
     // The element index, for inspection: index 0 is the document itself.
@@ -75,13 +77,16 @@ private:
         std::uint32_t child = 0;
     };
 
-    std::u16string m_text;
+    // The text in UTF-16: written over in full as it is converted, never
+    // cleared beforehand.
+    std::vector<char16_t, UninitialisedAllocator<char16_t>> m_text;
     std::u16string m_resultText;
     Position m_pos;
     std::uint32_t m_nextFree = 1;
     std::uint32_t m_docFlags = 0;
     // Segments of 65,536 records: growth never moves records of full segments.
-    std::vector<std::vector<ElementRecord>> m_segments;
+    // Records are written in full as they are taken (NewRecord), never before.
+    std::vector<std::vector<ElementRecord, UninitialisedAllocator<ElementRecord>>> m_segments;
 
     // Start and end tags too long for their packed fields keep their full
     // lengths here, by element index.

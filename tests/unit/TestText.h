@@ -3,9 +3,10 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // Readable UTF-16 in failure messages: ASCII as is, the rest as \uXXXX.
-inline std::string Narrow(const std::u16string& s) {
+inline std::string Narrow(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) {
         if (c >= 0x20 && c < 0x7F) {

@@ -732,6 +732,25 @@ std::filesystem::path UniqueTempFolder(const char* tag) {
             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
+// Bytes in memory are taken where they are, a file's are read: each reading
+// case gives the same from a file.
+TEST_P(XmlReadTest, TheSameFromAFile) {
+    const ReadCase& c = GetParam();
+    const std::filesystem::path folder = UniqueTempFolder("read");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "case.xml";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(c.bytes.data(), std::streamsize(c.bytes.size()));
+    }
+    CXmlDocument doc;
+    EXPECT_EQ(doc.LoadFile(file.u16string()), c.wellFormed);
+    EXPECT_EQ(Narrow(doc.ResultText()), Narrow(c.resultText));
+    EXPECT_EQ(Narrow(doc.Text()), Narrow(c.text));
+    EXPECT_EQ(doc.DocumentFlags(), c.flags);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(XmlFileTest, UnreadablePathGivesTheSystemMessage) {
     const std::filesystem::path folder = UniqueTempFolder("folder");
     std::filesystem::create_directories(folder);
