@@ -4,7 +4,8 @@ reference, run alternately on one private virtual screen:
 - start-up: from launch to the X map event of the 822 x 544 window, against
   a bare window of that size (BareWindow.exe), and against the bare window
   that first loads the libraries the program cannot start without;
-- peak memory (VmHWM of the Wine process) once the window is mapped;
+- peak memory (VmHWM of the Wine process) once the window has been mapped
+  and has settled (SETTLE seconds, the same for every side);
 - Apply: from the click to the progress dialog's unmap event, against the
   sum of the pauses in the plan of the same profile (q7tctl plan).
 
@@ -31,6 +32,7 @@ PREFIX = str(ROOT / "build" / "wineprefix")
 BARE = harness.BUILD / "bench" / "BareWindow.exe"
 Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 MAIN_SIZE = (822, 544)
+SETTLE = 1.5  # seconds after the map before the peak memory is read
 
 
 class MapWatcher:
@@ -140,6 +142,9 @@ class Bench:
         at, _, geometry = self.watcher.wait(
             since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == MAIN_SIZE)
         pid = harness.wait_for(lambda: wine_pid(exe), timeout=30, interval=0.05, what=exe)
+        # The peak is read once the window has painted and settled (fonts,
+        # off-screen surfaces and timers come after the map): both sides alike.
+        time.sleep(SETTLE)
         return at - start, peak_kb(pid), pid, process, geometry
 
     def apply(self, geometry, progress_size):

@@ -109,6 +109,28 @@ HBITMAP CBitmapResource::CopyRect(const RECT& rect) const {
     return copy;
 }
 
+void CBitmapResource::Draw(HDC target) const {
+    if (!m_info) return;
+    const SIZE size = Size();
+    StretchDIBits(target, 0, 0, size.cx, size.cy, 0, 0, size.cx, size.cy, m_bits, m_info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+COLORREF CBitmapResource::Pixel(int x, int y) const {
+    const SIZE size = Size();
+    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy) return CLR_INVALID;
+    HBITMAP dot = CopyRect({x, y, x + 1, y + 1});
+    if (!dot) return CLR_INVALID;
+    HDC screen = GetDC(nullptr);
+    COLORREF color;
+    {
+        MemoryDC from(screen, dot);
+        color = GetPixel(from.Get(), 0, 0);
+    }
+    ReleaseDC(nullptr, screen);
+    DeleteObject(dot);
+    return color;
+}
+
 HBITMAP CLookSource::CopyRect(const RECT& rect) const {
     return m_resource ? m_resource->CopyRect(rect) : CopyBitmapRect(m_bitmap, rect);
 }

@@ -42,6 +42,10 @@ public:
     // A new device bitmap holding `rect` of the picture (parts outside it come
     // out black), or null when there is no picture or the rectangle is empty.
     HBITMAP CopyRect(const RECT& rect) const;
+    // Draws the whole picture into `target` at (0, 0).
+    void Draw(HDC target) const;
+    // The colour at (x, y), or CLR_INVALID outside the picture.
+    COLORREF Pixel(int x, int y) const;
 
 private:
     const BITMAPINFO* m_info = nullptr;

@@ -30,17 +30,16 @@ void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSou
 }  // namespace
 
 CMainWindowSkin::~CMainWindowSkin() {
-    if (m_normal) DeleteObject(m_normal);
     if (m_textFont) DeleteObject(m_textFont);
     if (m_nameBoxBrush) DeleteObject(m_nameBoxBrush);
 }
 
 void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
-    m_normal = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
+    m_normal = CBitmapResource(IDB_MAIN_SKIN_NORMAL);
     m_over = CBitmapResource(IDB_MAIN_SKIN_OVER);
     m_pressed = CBitmapResource(IDB_MAIN_SKIN_PRESSED);
 
-    SIZE size = BitmapSize(m_normal);
+    SIZE size = m_normal.Size();
     SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXFULLSCREEN) - size.cx) / 2,
                  (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -126,10 +125,8 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) const {
     } else {
         OffscreenSurface surface(dc, client.right, client.bottom);
         HDC d = surface.Get();
-        if (m_normal) {
-            MemoryDC source(dc, m_normal);
-            BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
-        }
+        PatBlt(d, 0, 0, client.right, client.bottom, BLACKNESS);
+        m_normal.Draw(d);
         HGDIOBJ oldFont = SelectObject(d, m_textFont ? m_textFont : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(d, TRANSPARENT);
         SetTextColor(d, kPaintedText);

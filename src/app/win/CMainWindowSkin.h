@@ -33,8 +33,7 @@ public:
     HBRUSH NameBoxColours(HDC dc) const;
 
 private:
-    HBITMAP m_normal = nullptr;             // bitmap 130, painted as the background
-    CBitmapResource m_over, m_pressed;      // bitmaps 131, 129, cut by the buttons
+    CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129
     HFONT m_textFont = nullptr;
     HBRUSH m_nameBoxBrush = nullptr;
 };

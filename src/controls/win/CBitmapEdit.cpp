@@ -22,8 +22,8 @@ bool CBitmapEdit::Create(const RECT& rect, HWND owner, UINT id) {
     return true;
 }
 
-void CBitmapEdit::SetBackground(HBITMAP skin, int x, int y, int width, int height) {
-    HBITMAP part = CopyBitmapRect(skin, RECT{x, y, x + width, y + height});
+void CBitmapEdit::SetBackground(CLookSource skin, int x, int y, int width, int height) {
+    HBITMAP part = skin.CopyRect(RECT{x, y, x + width, y + height});
     if (!part) return;
     if (m_background) DeleteObject(m_background);
     m_background = part;

@@ -26,7 +26,7 @@ public:
     // makes its font and drops the border and tab-stop styles.
     bool Create(const RECT& rect, HWND owner, UINT id);
     // The background: a copy of (x, y, width, height) of `skin`.
-    void SetBackground(HBITMAP skin, int x, int y, int width, int height);
+    void SetBackground(CLookSource skin, int x, int y, int width, int height);
 
     // Set directly after creation.
     int minimum = 0;

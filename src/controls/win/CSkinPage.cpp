@@ -15,12 +15,11 @@ CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
 
 CSkinPage::~CSkinPage() {
     DestroyWindow();
-    if (m_background) DeleteObject(m_background);
     if (m_font) DeleteObject(m_font);
 }
 
 bool CSkinPage::CreatePage(const RECT& rect) {
-    if (!m_background) m_background = LoadBitmapResource(m_backgroundId);
+    if (!m_background.Loaded()) m_background = CBitmapResource(m_backgroundId);
     if (!Create()) return false;
     // A page is a child even when the template could not say so.
     // It lies below the main window's own controls and never paints over
@@ -32,7 +31,7 @@ bool CSkinPage::CreatePage(const RECT& rect) {
     // The page's rectangle may run on below its picture (over the profile
     // selector): the window is only as large as the picture, so whatever the
     // main window shows there stays visible and clickable.
-    SIZE picture = BitmapSize(m_background);
+    SIZE picture = m_background.Size();
     if (picture.cy > 0 && picture.cy < rect.bottom - rect.top) {
         int width = picture.cx < rect.right - rect.left ? picture.cx : rect.right - rect.left;
         SetWindowRgn(m_hWnd, CreateRectRgn(0, 0, width, picture.cy), FALSE);
@@ -58,7 +57,9 @@ void CSkinPage::CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& re
     slider.SetRange(range.minimum, range.maximum);
     slider.Thumb().SetRange(range.minimum, range.maximum);
     slider.Thumb().SetLimits(range.minimum, range.maximum);
-    slider.SetBackground(ImageFromBitmapRect(m_background, rect));
+    HBITMAP under = m_background.CopyRect(rect);
+    slider.SetBackground(ImageFromBitmapRect(under, {0, 0, rect.right - rect.left, rect.bottom - rect.top}));
+    if (under) DeleteObject(under);
 }
 
 void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color) {
@@ -73,10 +74,8 @@ void CSkinPage::Draw(HDC dc) const {
     // Composed off screen, so the texts never flicker over the picture.
     OffscreenSurface surface(dc, client.right, client.bottom);
     HDC d = surface.Get();
-    if (m_background) {
-        MemoryDC source(dc, m_background);
-        BitBlt(d, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
-    }
+    PatBlt(d, 0, 0, client.right, client.bottom, BLACKNESS);
+    m_background.Draw(d);
     if (!m_texts.empty()) {
         HGDIOBJ oldFont = SelectObject(d, m_font ? m_font : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(d, TRANSPARENT);

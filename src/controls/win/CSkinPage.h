@@ -40,8 +40,8 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
-    // The page's normal look; loaded before the window is created.
-    HBITMAP Background() const { return m_background; }
+    // The page's normal look; found before the window is created.
+    const CBitmapResource& Background() const { return m_background; }
     // The over and pressed looks the page's buttons are cut from.
     void LoadButtonLooks(UINT overBitmap, UINT pressedBitmap);
     // A button at `rect` with the page's looks (the normal one also when disabled).
@@ -58,7 +58,7 @@ private:
     void Draw(HDC dc) const;
 
     UINT m_backgroundId;
-    HBITMAP m_background = nullptr;
+    CBitmapResource m_background;
     CBitmapResource m_over, m_pressed;
     HFONT m_font = nullptr;
     std::span<const PaintedText> m_texts;

@@ -154,13 +154,7 @@ void CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
     if (message == WM_LBUTTONDOWN) {
         // Nothing lies over the strip: the colour under the pointer is the
         // page picture's.
-        HDC screen = GetDC(m_hWnd);
-        COLORREF color;
-        {
-            MemoryDC picture(screen, Background());
-            color = GetPixel(picture.Get(), at.x, at.y);
-        }
-        ReleaseDC(m_hWnd, screen);
+        const COLORREF color = Background().Pixel(at.x, at.y);
         if (color != CLR_INVALID) {
             m_page.PickColor(color);
             ShowView();

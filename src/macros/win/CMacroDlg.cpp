@@ -101,7 +101,7 @@ void CMacroDlg::CreateControls() {
     m_pressed = CBitmapResource(IDB_MACRO_PAGE_PRESSED);
     m_fieldBrush = CreateSolidBrush(kFieldBackground);
     SetPaintedTexts(m_texts, kTextColor);
-    HBITMAP normal = Background();
+    const CBitmapResource& normal = Background();
 
     // The covers lie under everything they cover: made first, they stay at
     // the bottom of the page's z order.
