@@ -78,6 +78,8 @@ CBitmapResource::CBitmapResource(UINT id, HINSTANCE module) {
     if (offset > size || stride * height > size - offset) return;
     m_info = reinterpret_cast<const BITMAPINFO*>(bytes);
     m_bits = bytes + offset;
+    m_headerBytes = offset;
+    m_stride = stride;
 }
 
 SIZE CBitmapResource::Size() const {
@@ -99,10 +101,18 @@ HBITMAP CBitmapResource::CopyRect(const RECT& rect) const {
         PatBlt(to.Get(), 0, 0, width, height, BLACKNESS);
         if (IntersectRect(&inside, &rect, &picture)) {
             const int w = inside.right - inside.left, h = inside.bottom - inside.top;
-            // The rows of a bottom-up picture count from its last line.
-            const int sourceY = m_info->bmiHeader.biHeight > 0 ? size.cy - inside.bottom : inside.top;
-            StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, sourceY, w, h,
-                          m_bits, m_info, DIB_RGB_COLORS, SRCCOPY);
+            // Only the rows needed are handed over, as a picture of their own:
+            // given the whole picture, the system converts all of it for each
+            // piece. The rows of a bottom-up picture are stored last line first.
+            const bool bottomUp = m_info->bmiHeader.biHeight > 0;
+            const std::size_t firstRow = std::size_t(bottomUp ? size.cy - inside.bottom : inside.top);
+            std::vector<BYTE> header(reinterpret_cast<const BYTE*>(m_info),
+                                     reinterpret_cast<const BYTE*>(m_info) + m_headerBytes);
+            auto* rows = reinterpret_cast<BITMAPINFO*>(header.data());
+            rows->bmiHeader.biHeight = bottomUp ? h : -h;
+            rows->bmiHeader.biSizeImage = 0;
+            StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, 0, w, h,
+                          m_bits + firstRow * m_stride, rows, DIB_RGB_COLORS, SRCCOPY);
         }
     }
     ReleaseDC(nullptr, screen);

@@ -49,7 +49,9 @@ public:
 
 private:
     const BITMAPINFO* m_info = nullptr;
-    const void* m_bits = nullptr;
+    const BYTE* m_bits = nullptr;
+    std::size_t m_headerBytes = 0;  // header, masks and colour table
+    std::size_t m_stride = 0;       // bytes per row
 };
 
 // Where a button's look is cut from: a device bitmap or a bitmap resource

@@ -4,6 +4,12 @@
 
 void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
     if (!tool) return;
+    m_text = text;
+    m_wanted = true;
+    if (m_tip) Show(tool);
+}
+
+void SkinTooltip::Show(HWND tool) {
     if (!m_tip) {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&init);
@@ -13,7 +19,6 @@ void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
         if (!m_tip) return;
         SendMessageW(m_tip, TTM_ACTIVATE, FALSE, 0);
     }
-    m_text = text;
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every comctl32 version
     info.hwnd = tool;
@@ -27,7 +32,8 @@ void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
     SendMessageW(m_tip, TTM_ACTIVATE, TRUE, 0);
 }
 
-void SkinTooltip::Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam) const {
+void SkinTooltip::Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_tip && m_wanted) Show(tool);
     if (!m_tip) return;
     MSG msg{tool, message, wParam, lParam, 0, {0, 0}};
     SendMessageW(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
@@ -36,6 +42,7 @@ void SkinTooltip::Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam) c
 void SkinTooltip::Destroy() {
     if (m_tip) DestroyWindow(m_tip);
     m_tip = nullptr;
+    m_wanted = false;
 }
 
 bool TrackButtonHover(HWND button, bool& hovering, WPARAM keys, LPARAM point) {

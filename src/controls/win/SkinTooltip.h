@@ -1,6 +1,8 @@
-// The tooltip of a skinned button: made the first time a text is set, with one
-// tool covering the button's whole client area. The button relays its mouse
-// messages to it; it is destroyed with the button.
+// The tooltip of a skinned button, with one tool covering the button's whole
+// client area. The button relays its mouse messages to it; the tooltip window
+// is made when the first one arrives after a text was set (a window for each
+// button of each page at start-up would cost milliseconds apiece), and is
+// destroyed with the button.
 #pragma once
 
 #include <windows.h>
@@ -15,13 +17,17 @@ public:
     SkinTooltip& operator=(const SkinTooltip&) = delete;
 
     void SetText(HWND tool, const std::wstring& text);
-    void Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam) const;
+    void Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam);
     void Destroy();
+    // The tooltip window; null until the pointer has first come over the tool.
     HWND Handle() const { return m_tip; }
     const std::wstring& Text() const { return m_text; }
 
 private:
+    void Show(HWND tool);
+
     HWND m_tip = nullptr;
+    bool m_wanted = false;  // a text was set
     std::wstring m_text;
 };
 

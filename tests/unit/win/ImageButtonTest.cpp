@@ -230,6 +230,9 @@ TEST_F(ImageButtonTest, TooltipHasOneToolOverTheClientArea) {
     EXPECT_EQ(button.Tooltip(), nullptr);
     button.SetTooltip(L"Profile 1");
     button.SetTooltip(L"Gaming");
+    // The tooltip window comes with the pointer's first move over the button.
+    EXPECT_EQ(button.Tooltip(), nullptr);
+    SendMessageW(button.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     ASSERT_NE(button.Tooltip(), nullptr);
     EXPECT_EQ(SendMessageW(button.Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 1);
     wchar_t text[64] = {};
