@@ -6,7 +6,8 @@ reference, run alternately on one private virtual screen:
   that first loads the libraries the program cannot start without;
 - peak memory (VmHWM of the Wine process) once the window has been mapped
   and has settled (SETTLE seconds, the same for every side);
-- Apply: from the click to the progress dialog's unmap event, against the
+- Apply: from the click (the X server's button release, read with xinput) to
+  the progress dialog's unmap event, against the
   sum of the pauses in the plan of the same profile (q7tctl plan).
 
 Times come from X events (xev on the root window), never from polling.
@@ -128,10 +129,45 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+class ReleaseWatcher:
+    """The times at which the X server reported a mouse button's release
+    (xinput's raw events of the root window)."""
+
+    def __init__(self, screen):
+        self.process = subprocess.Popen(["xinput", "test-xi2", "--root"], env={**os.environ, **screen.env()},
+                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.cond = threading.Condition()
+        self.times = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            if "(RawButtonRelease)" in line:
+                now = time.monotonic()
+                with self.cond:
+                    self.times.append(now)
+                    self.cond.notify_all()
+
+    def mark(self):
+        with self.cond:
+            return len(self.times)
+
+    def wait(self, since, timeout=30):
+        with self.cond:
+            if not self.cond.wait_for(lambda: len(self.times) > since, timeout):
+                raise TimeoutError("no button release")
+            return self.times[since]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
 class Bench:
-    def __init__(self, inst, watcher):
+    def __init__(self, inst, watcher, releases):
         self.inst = inst
         self.watcher = watcher
+        self.releases = releases
 
     def launch(self, exe, *args):
         """Launch to map of the 822 x 544 window: seconds, peak kB, pid, geometry."""
@@ -149,11 +185,15 @@ class Bench:
 
     def apply(self, geometry, progress_size):
         x, y = geometry[0] + 760, geometry[1] + 524
+        # The button is pressed first; the click counts from its release as
+        # the X server saw it, not from the start of the tool that makes it.
         # One command: the pointer is often there already, and a synchronous
         # move would then wait for a motion that never comes.
+        self.inst.wine.screen.xdotool("mousemove", x, y, "mousedown", 1)
         since = self.watcher.mark()
-        start = time.monotonic()
-        self.inst.wine.screen.xdotool("mousemove", x, y, "click", 1)
+        released = self.releases.mark()
+        self.inst.wine.screen.xdotool("mouseup", 1)
+        start = self.releases.wait(released)
         _, dialog, _ = self.watcher.wait(
             since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == progress_size)
         at, _, _ = self.watcher.wait(since, lambda kind, w, g: kind in ("UnmapNotify", "DestroyNotify") and w == dialog)
@@ -174,7 +214,8 @@ def main():
     inst = harness.Installation(wine, ROOT / "build" / "bench-run" / "Q7T Mouse").lay_out()
     (inst.folder / "BareWindow.exe").write_bytes(BARE.read_bytes())
     watcher = MapWatcher(screen)
-    bench = Bench(inst, watcher)
+    releases = ReleaseWatcher(screen)
+    bench = Bench(inst, watcher, releases)
     try:
         inst.start_mouse()
         progress_size = png_size(next((inst.folder / "skins").rglob("Progress_Normal.png")))
@@ -215,6 +256,7 @@ def main():
             "the plan's pauses", 1.03)
     finally:
         watcher.stop()
+        releases.stop()
         for process in inst.processes:
             if process.poll() is None:
                 process.terminate()

@@ -65,10 +65,17 @@ void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& s) {
     pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), kMinPointerSpeed, kMaxPointerSpeed));
 }
 
-void CSettingsWriter::Step(bool showProgress, int position) {
-    if (!showProgress) return;
-    progress_.SetPosition(position);
-    link_.Pauses().Pause(kProgressPauseMs);
+void CSettingsWriter::Step(bool showProgress, int position, const std::function<void()>& alongside) {
+    if (!showProgress) {
+        if (alongside) alongside();
+        return;
+    }
+    // Repainting the progress and work that is no request of the mouse take
+    // their time out of the pause, not on top of it.
+    link_.Pauses().PauseAround(kProgressPauseMs, [&] {
+        progress_.SetPosition(position);
+        if (alongside) alongside();
+    });
 }
 
 int CSettingsWriter::Fail(bool showProgress) {
@@ -156,17 +163,14 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
     SendIfOpen(ReportIntervalPacket(s));
     Step(showProgress, 80);
     if (!SendRequired(LiftHeightPacket(s))) return Fail(showProgress);
-    Step(showProgress, 90);
-
-    ApplyPointerOptions(pointer_, s);
-    Step(showProgress, 95);
-
-    profiles_.SaveConfigInfo();
-    profiles_.SaveProfileFile();
+    Step(showProgress, 90, [&] { ApplyPointerOptions(pointer_, s); });
+    Step(showProgress, 95, [&] {
+        profiles_.SaveConfigInfo();
+        profiles_.SaveProfileFile();
+    });
 
     if (showProgress) {
-        progress_.SetPosition(100);
-        link_.Pauses().Pause(kFinalPauseMs);
+        link_.Pauses().PauseAround(kFinalPauseMs, [&] { progress_.SetPosition(100); });
         progress_.Close();
     }
     return 1;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "device/DriverTransport.h"
@@ -65,7 +66,8 @@ private:
     void SendDpiTable(const DeviceSettings& settings);
     bool SendRequired(const SettingPacket& packet);
     int Fail(bool showProgress);
-    void Step(bool showProgress, int position);
+    // The progress at `position`, then its pause, with `alongside` run within it.
+    void Step(bool showProgress, int position, const std::function<void()>& alongside = {});
 
     CDriverLink& link_;
     IRegistry& registry_;
