@@ -19,7 +19,8 @@ std::wstring SkinImagePath(const std::wstring& folder, const wchar_t* file) {
 
 // The main window is passed as the parent, but the window itself is made
 // without one, so it can come to the front on its own.
-CProgressDlg::CProgressDlg(CWindow*) : CDialog(IDD_PROGRESS_TEMPLATE, nullptr) {}
+CProgressDlg::CProgressDlg(CWindow*, ProgressPictures* pictures)
+    : CDialog(IDD_PROGRESS_TEMPLATE, nullptr), m_pictures(pictures ? *pictures : m_ownPictures) {}
 
 CProgressDlg::~CProgressDlg() { DestroyWindow(); }
 
@@ -33,17 +34,18 @@ bool CProgressDlg::Open() {
 BOOL CProgressDlg::OnInitDialog() {
     SetWindowTextW(m_hWnd, WidePtr(kProgressDialogTitle));
     const std::wstring folder = ModuleFolder();
-    m_background = LoadImageFile(SkinImagePath(folder, L"Progress_Normal.png"));
-    m_barImage = LoadImageFile(SkinImagePath(folder, L"Progress_Over.png"));
+    if (!m_pictures.background) m_pictures.background = LoadImageFile(SkinImagePath(folder, L"Progress_Normal.png"));
+    if (!m_pictures.bar) m_pictures.bar = LoadImageFile(SkinImagePath(folder, L"Progress_Over.png"));
+    Gdiplus::Bitmap* const background = m_pictures.background.get();
 
-    int width = m_background ? int(m_background->GetWidth()) : 0;
-    int height = m_background ? int(m_background->GetHeight()) : 0;
+    int width = background ? int(background->GetWidth()) : 0;
+    int height = background ? int(background->GetHeight()) : 0;
     SetWindowPos(m_hWnd, nullptr, (GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2,
                  (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     if (m_bar.Create(kBarRect, m_hWnd)) {
         m_bar.SetImages(kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left, kBarRect.bottom - kBarRect.top,
-                        m_background.get(), m_barImage.get());
+                        background, m_pictures.bar.get());
         m_bar.interactive = false;
         m_bar.disabled = true;
         m_bar.minimum = 0;
@@ -83,10 +85,10 @@ void CProgressDlg::Draw(HDC dc) const {
     RECT client{};
     if (m_hWnd) GetClientRect(m_hWnd, &client);
     Gdiplus::Graphics graphics(dc);
-    if (m_background) {
+    if (Gdiplus::Bitmap* background = m_pictures.background.get()) {
         Gdiplus::Rect dest(0, 0, client.right, client.bottom);
-        graphics.DrawImage(m_background.get(), dest, 0, 0, int(m_background->GetWidth()),
-                           int(m_background->GetHeight()), Gdiplus::UnitPixel);
+        graphics.DrawImage(background, dest, 0, 0, int(background->GetWidth()), int(background->GetHeight()),
+                           Gdiplus::UnitPixel);
     }
     const std::wstring text(str_probar_msg1.begin(), str_probar_msg1.end());
     // The generic sans-serif family at 8 points. Where the system has none of

@@ -13,10 +13,18 @@
 
 constexpr UINT IDD_PROGRESS_TEMPLATE = 151;
 
+// The dialog's two pictures (skins\Progress_Bar\), read the first time a
+// dialog needs them. An owner that opens a dialog for every write keeps one
+// set for all of them: reading them costs milliseconds of each write.
+struct ProgressPictures {
+    std::unique_ptr<Gdiplus::Bitmap> background, bar;
+};
+
 class CProgressDlg : public CDialog {
 public:
-    // `parent` is remembered but not made the window's owner.
-    explicit CProgressDlg(CWindow* parent = nullptr);
+    // `parent` is remembered but not made the window's owner. `pictures`, when
+    // given, outlives the dialog and is filled by the first one that needs it.
+    explicit CProgressDlg(CWindow* parent = nullptr, ProgressPictures* pictures = nullptr);
     ~CProgressDlg() override;
 
     // Creates the window from its template and shows it.
@@ -36,6 +44,7 @@ private:
     void Paint();
 
     CPngHProgressBar m_bar;
-    std::unique_ptr<Gdiplus::Bitmap> m_background, m_barImage;
+    ProgressPictures m_ownPictures;
+    ProgressPictures& m_pictures;
     int m_requested = 0;
 };

@@ -248,7 +248,7 @@ bool CQ3MouseDlg::ConfirmReset() { return ShowInfoMessage(str_resetinfo, 1, m_hW
 void CQ3MouseDlg::ShowMessage(const std::u16string& text) { ShowInfoMessage(text, 0, m_hWnd); }
 
 void CQ3MouseDlg::Open() {
-    m_progress = std::make_unique<CProgressDlg>(this);
+    m_progress = std::make_unique<CProgressDlg>(this, &m_progressPictures);
     if (!m_progress->Open()) m_progress.reset();
 }
 

@@ -177,6 +177,7 @@ private:
     std::unique_ptr<CADVDlg> m_performancePage;
     std::unique_ptr<CLedSetDlg> m_lightingPage;
     std::unique_ptr<CMacroDlg> m_macroPage;
+    ProgressPictures m_progressPictures;  // kept for every write's dialog
     std::unique_ptr<CProgressDlg> m_progress;
 
     CTrayIcon m_trayIcon;
