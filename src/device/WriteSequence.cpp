@@ -89,9 +89,12 @@ ButtonCodes CSettingsWriter::SendButtonPass(const DeviceSettings& s, bool showPr
     ButtonCodes codes{};
     unsigned slot = 1;
     for (int i = 0; i < kButtonCount; ++i) {
-        if (showProgress) progress_.SetPosition(4 * i);
+        auto showPosition = [&] {
+            if (showProgress) progress_.SetPosition(4 * i);
+        };
         const ButtonBinding& binding = s.bindings[i];
         if (binding.type == FunctionType::Macro) {
+            showPosition();
             std::uint32_t id = current >= 0 ? config.profiles[current].macroIds[i].get() : 0;
             std::optional<MacroRecord> macro = LoadMacro(registry_, id);
             // A macro that cannot be loaded leaves the slot 0, like a type
@@ -105,7 +108,11 @@ ButtonCodes CSettingsWriter::SendButtonPass(const DeviceSettings& s, bool showPr
             }
         } else {
             codes[i] = DeviceCodeForBinding(binding);
-            if (!codes[i]) continue;
+            // Nothing is sent for a plain function here: its repaint can take
+            // its time out of the pause.
+            if (codes[i]) link_.Pauses().PauseAround(kButtonPauseMs, showPosition);
+            else showPosition();
+            continue;
         }
         link_.Pauses().Pause(kButtonPauseMs);
     }
