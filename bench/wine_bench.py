@@ -36,63 +36,94 @@ MAIN_SIZE = (822, 544)
 SETTLE = 1.5  # seconds after the map before the peak memory is read
 
 
-class MapWatcher:
-    """X structure events of the root's children, as xev prints them, with the
-    time each was read."""
+class ToolEvents:
+    """Events an X tool prints, read in a thread, each with the time its line
+    was read. Subclasses turn lines into event tuples (or None)."""
 
-    def __init__(self, screen):
-        self.process = subprocess.Popen(["xev", "-root", "-event", "substructure"], env={**os.environ, **screen.env()},
-                                        stdout=subprocess.PIPE, text=True, bufsize=1)
+    def __init__(self, screen, command):
+        self.process = subprocess.Popen(command, env={**os.environ, **screen.env()}, stdout=subprocess.PIPE,
+                                        text=True, bufsize=1)
         self.cond = threading.Condition()
-        self.events = []  # (time, kind, window, geometry)
-        self.geometry = {}
+        self.events = []  # (time, *event)
         threading.Thread(target=self._read, daemon=True).start()
 
+    def parse(self, line):
+        raise NotImplementedError
+
     def _read(self):
-        kind = None
         for line in self.process.stdout:
             now = time.monotonic()
-            head = re.match(r"(\w+Notify) event", line)
-            if head:
-                kind = head.group(1)
-                continue
-            if kind is None:
-                continue
-            found = re.search(r"window (0x[0-9a-f]+)", line.split("event ")[-1]) if kind != "CreateNotify" else \
-                re.search(r"window (0x[0-9a-f]+)", line)
-            if not found:
-                continue
-            window = found.group(1)
-            size = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", line)
             with self.cond:
-                if size:
-                    self.geometry[window] = tuple(int(v) for v in size.groups())
-                self.events.append((now, kind, window))
-                self.cond.notify_all()
-            kind = None
+                event = self.parse(line)
+                if event is not None:
+                    self.events.append((now, *event))
+                    self.cond.notify_all()
 
     def mark(self):
         with self.cond:
             return len(self.events)
 
-    def wait(self, since, match, timeout=60):
-        """The first event after `since` for which match(kind, window, geometry) holds."""
+    def wait(self, since, match=lambda event: True, timeout=60):
+        """The first event after `since` for which match(event) holds."""
         end = time.monotonic() + timeout
         with self.cond:
             while True:
-                for i in range(since, len(self.events)):
-                    at, kind, window = self.events[i]
-                    if match(kind, window, self.geometry.get(window)):
-                        return at, window, self.geometry.get(window)
+                for event in self.events[since:]:
+                    if match(event):
+                        return event
                 since = len(self.events)
                 left = end - time.monotonic()
                 if left <= 0:
-                    raise TimeoutError("no such X event")
+                    raise TimeoutError(f"no such event from {self.process.args[0]}")
                 self.cond.wait(left)
 
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
+
+
+class MapWatcher(ToolEvents):
+    """X structure events of the root's children, as xev prints them."""
+
+    def __init__(self, screen):
+        self.kind = None
+        self.geometry = {}
+        super().__init__(screen, ["xev", "-root", "-event", "substructure"])
+
+    def parse(self, line):
+        head = re.match(r"(\w+Notify) event", line)
+        if head:
+            self.kind = head.group(1)
+            return None
+        if self.kind is None:
+            return None
+        found = re.search(r"window (0x[0-9a-f]+)", line.split("event ")[-1]) if self.kind != "CreateNotify" else \
+            re.search(r"window (0x[0-9a-f]+)", line)
+        if not found:
+            return None
+        window = found.group(1)
+        size = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", line)
+        if size:
+            self.geometry[window] = tuple(int(v) for v in size.groups())
+        kind, self.kind = self.kind, None
+        return kind, window
+
+    def wait(self, since, match, timeout=60):
+        """(time, window, geometry) of the first event after `since` for which
+        match(kind, window, geometry) holds."""
+        at, _, window = super().wait(since, lambda e: match(e[1], e[2], self.geometry.get(e[2])), timeout)
+        return at, window, self.geometry.get(window)
+
+
+class ReleaseWatcher(ToolEvents):
+    """Mouse button releases as the X server reported them (xinput's raw
+    events of the root window)."""
+
+    def __init__(self, screen):
+        super().__init__(screen, ["xinput", "test-xi2", "--root"])
+
+    def parse(self, line):
+        return ("release",) if "(RawButtonRelease)" in line else None
 
 
 def wine_pid(exe_name):
@@ -129,40 +160,6 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-class ReleaseWatcher:
-    """The times at which the X server reported a mouse button's release
-    (xinput's raw events of the root window)."""
-
-    def __init__(self, screen):
-        self.process = subprocess.Popen(["xinput", "test-xi2", "--root"], env={**os.environ, **screen.env()},
-                                        stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.cond = threading.Condition()
-        self.times = []
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            if "(RawButtonRelease)" in line:
-                now = time.monotonic()
-                with self.cond:
-                    self.times.append(now)
-                    self.cond.notify_all()
-
-    def mark(self):
-        with self.cond:
-            return len(self.times)
-
-    def wait(self, since, timeout=30):
-        with self.cond:
-            if not self.cond.wait_for(lambda: len(self.times) > since, timeout):
-                raise TimeoutError("no button release")
-            return self.times[since]
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
-
-
 class Bench:
     def __init__(self, inst, watcher, releases):
         self.inst = inst
@@ -193,7 +190,7 @@ class Bench:
         since = self.watcher.mark()
         released = self.releases.mark()
         self.inst.wine.screen.xdotool("mouseup", 1)
-        start = self.releases.wait(released)
+        start, _ = self.releases.wait(released)
         _, dialog, _ = self.watcher.wait(
             since, lambda kind, w, g: kind == "MapNotify" and g is not None and g[2:] == progress_size)
         at, _, _ = self.watcher.wait(since, lambda kind, w, g: kind in ("UnmapNotify", "DestroyNotify") and w == dialog)

@@ -142,7 +142,7 @@ COLORREF CBitmapResource::Pixel(int x, int y) const {
 }
 
 HBITMAP CLookSource::CopyRect(const RECT& rect) const {
-    return m_resource ? m_resource->CopyRect(rect) : CopyBitmapRect(m_bitmap, rect);
+    return m_resource.Loaded() ? m_resource.CopyRect(rect) : CopyBitmapRect(m_bitmap, rect);
 }
 
 HBITMAP CopyBitmapRect(HBITMAP source, const RECT& rect) {

@@ -55,19 +55,19 @@ private:
 };
 
 // Where a button's look is cut from: a device bitmap or a bitmap resource
-// (which must outlive the cutting).
+// (a resource lies in the program's image, so holding it by value is free).
 class CLookSource {
 public:
     CLookSource(HBITMAP bitmap) : m_bitmap(bitmap) {}  // NOLINT: both convert on purpose
-    CLookSource(const CBitmapResource& resource) : m_resource(resource.Loaded() ? &resource : nullptr) {}  // NOLINT
+    CLookSource(const CBitmapResource& resource) : m_resource(resource) {}  // NOLINT
     CLookSource(std::nullptr_t) {}  // NOLINT
-    explicit operator bool() const { return m_bitmap || m_resource; }
+    explicit operator bool() const { return m_bitmap || m_resource.Loaded(); }
     // `rect` of the look as a new device bitmap, or null.
     HBITMAP CopyRect(const RECT& rect) const;
 
 private:
     HBITMAP m_bitmap = nullptr;
-    const CBitmapResource* m_resource = nullptr;
+    CBitmapResource m_resource;
 };
 
 // A PNG (or any GDI+ format) file, or null when it cannot be read.

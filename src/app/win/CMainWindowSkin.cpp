@@ -2,6 +2,7 @@
 
 #include "app/MainWindowRules.h"
 #include "app/win/MainWindowLayout.h"
+#include "controls/win/SkinLooks.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
@@ -123,13 +124,6 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) const {
         int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
         DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, icon);
     } else {
-        OffscreenSurface surface(dc, client.right, client.bottom);
-        HDC d = surface.Get();
-        PatBlt(d, 0, 0, client.right, client.bottom, BLACKNESS);
-        m_normal.Draw(d);
-        HGDIOBJ oldFont = SelectObject(d, m_textFont ? m_textFont : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(d, TRANSPARENT);
-        SetTextColor(d, kPaintedText);
         struct Painted {
             const std::u16string* text;
             RECT rect;
@@ -138,13 +132,15 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) const {
         const Painted texts[] = {{&str_soft_version, kVersionTextRect, kTextFlags},
                                  {&str_autopath, kAutoPathTextRect, kTextFlags},
                                  {&str_proname, kProfileNameTextRect, kRightTextFlags}};
-        for (const Painted& t : texts) {
-            std::wstring w = Wide(*t.text);
-            RECT r = t.rect;
-            DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
-        }
-        SelectObject(d, oldFont);
-        surface.CopyTo(dc);
+        PaintSkinFace(
+            window, dc, [this](HDC d) { m_normal.Draw(d); }, m_textFont, kPaintedText,
+            [&](HDC d) {
+                for (const Painted& t : texts) {
+                    std::wstring w = Wide(*t.text);
+                    RECT r = t.rect;
+                    DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
+                }
+            });
     }
     EndPaint(window, &ps);
 }

@@ -1,5 +1,6 @@
 #include "controls/win/CSkinPage.h"
 
+#include "controls/win/SkinLooks.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -69,25 +70,16 @@ void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF col
 }
 
 void CSkinPage::Draw(HDC dc) const {
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    // Composed off screen, so the texts never flicker over the picture.
-    OffscreenSurface surface(dc, client.right, client.bottom);
-    HDC d = surface.Get();
-    PatBlt(d, 0, 0, client.right, client.bottom, BLACKNESS);
-    m_background.Draw(d);
-    if (!m_texts.empty()) {
-        HGDIOBJ oldFont = SelectObject(d, m_font ? m_font : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(d, TRANSPARENT);
-        SetTextColor(d, m_textColor);
-        for (const PaintedText& t : m_texts) {
-            std::wstring text(t.text->begin(), t.text->end());
-            RECT r = t.rect;
-            DrawTextW(d, text.c_str(), int(text.size()), &r, t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags);
-        }
-        SelectObject(d, oldFont);
-    }
-    surface.CopyTo(dc);
+    PaintSkinFace(
+        m_hWnd, dc, [this](HDC d) { m_background.Draw(d); }, m_font, m_textColor,
+        [this](HDC d) {
+            for (const PaintedText& t : m_texts) {
+                std::wstring text(t.text->begin(), t.text->end());
+                RECT r = t.rect;
+                DrawTextW(d, text.c_str(), int(text.size()), &r,
+                          t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags);
+            }
+        });
 }
 
 LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

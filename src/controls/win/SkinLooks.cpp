@@ -49,20 +49,25 @@ void CentreOnScreen(HWND window, SIZE size) {
     SetWindowPos(window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
-                     const std::function<void(HDC)>& texts) {
+void PaintSkinFace(HWND window, HDC dc, const std::function<void(HDC)>& background, HFONT font, COLORREF color,
+                   const std::function<void(HDC)>& texts) {
     RECT client{};
     GetClientRect(window, &client);
     OffscreenSurface surface(dc, client.right, client.bottom);
     HDC target = surface.Get();
     PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
-    looks.PaintBackground(target);
-    HFONT font = CreateSkinFont(14, 300);
-    HGDIOBJ oldFont = SelectObject(target, font);
+    background(target);
+    HGDIOBJ oldFont = SelectObject(target, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(target, TRANSPARENT);
     SetTextColor(target, color);
     texts(target);
     SelectObject(target, oldFont);
-    DeleteObject(font);
     surface.CopyTo(dc);
+}
+
+void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
+                     const std::function<void(HDC)>& texts) {
+    HFONT font = CreateSkinFont(14, 300);
+    PaintSkinFace(window, dc, [&](HDC target) { looks.PaintBackground(target); }, font, color, texts);
+    DeleteObject(font);
 }

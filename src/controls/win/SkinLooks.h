@@ -38,9 +38,15 @@ private:
     CBitmapResource m_over, m_pressed;
 };
 
-// Paints a skinned dialog's face off screen and copies it to `dc`: black, the
-// normal look at (0, 0), then whatever `texts` draws with the dialogs' font
-// (MS Shell Dlg, 14 pixels, weight 300), transparent, in `color`.
+// Composes a skinned window's face off screen, so its texts never flicker over
+// the picture, and copies it to `dc`: black over the client area, then
+// `background`, then whatever `texts` draws with `font` (the system's GUI font
+// when null), transparent, in `color`.
+void PaintSkinFace(HWND window, HDC dc, const std::function<void(HDC)>& background, HFONT font, COLORREF color,
+                   const std::function<void(HDC)>& texts);
+
+// The face of a skinned dialog: its normal look as the background, and the
+// dialogs' font (MS Shell Dlg, 14 pixels, weight 300).
 void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
                      const std::function<void(HDC)>& texts);
 
