@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/PixelCut.h"
 #include "ui/Window.h"
 
 namespace {
@@ -91,31 +92,36 @@ SIZE CBitmapResource::Size() const {
 HBITMAP CBitmapResource::CopyRect(const RECT& rect) const {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (!m_info || width <= 0 || height <= 0) return nullptr;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDib32(width, height, &bits);
+    if (!copy || !bits) return copy;
     const SIZE size = Size();
+    const BITMAPINFOHEADER& header = m_info->bmiHeader;
+    // The program's pictures are plain 24-bit rows: copied by hand, they need
+    // no device context, which under Wine costs server round trips per look.
+    const PackedPicture picture{m_bits, int(size.cx), int(size.cy), header.biHeight > 0, header.biBitCount, m_stride};
+    if (header.biCompression == BI_RGB &&
+        CutPixels(picture, rect.left, rect.top, width, height, static_cast<std::uint32_t*>(bits)))
+        return copy;
+
     RECT inside{};
-    const RECT picture{0, 0, size.cx, size.cy};
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
-    if (copy) {
-        MemoryDC to(screen, copy);
-        PatBlt(to.Get(), 0, 0, width, height, BLACKNESS);
-        if (IntersectRect(&inside, &rect, &picture)) {
-            const int w = inside.right - inside.left, h = inside.bottom - inside.top;
-            // Only the rows needed are handed over, as a picture of their own:
-            // given the whole picture, the system converts all of it for each
-            // piece. The rows of a bottom-up picture are stored last line first.
-            const bool bottomUp = m_info->bmiHeader.biHeight > 0;
-            const std::size_t firstRow = std::size_t(bottomUp ? size.cy - inside.bottom : inside.top);
-            std::vector<BYTE> header(reinterpret_cast<const BYTE*>(m_info),
+    const RECT whole{0, 0, size.cx, size.cy};
+    if (IntersectRect(&inside, &rect, &whole)) {
+        const int w = inside.right - inside.left, h = inside.bottom - inside.top;
+        // Only the rows needed are handed over, as a picture of their own:
+        // given the whole picture, the system converts all of it for each
+        // piece. The rows of a bottom-up picture are stored last line first.
+        const bool bottomUp = header.biHeight > 0;
+        const std::size_t firstRow = std::size_t(bottomUp ? size.cy - inside.bottom : inside.top);
+        std::vector<BYTE> rowsHeader(reinterpret_cast<const BYTE*>(m_info),
                                      reinterpret_cast<const BYTE*>(m_info) + m_headerBytes);
-            auto* rows = reinterpret_cast<BITMAPINFO*>(header.data());
-            rows->bmiHeader.biHeight = bottomUp ? h : -h;
-            rows->bmiHeader.biSizeImage = 0;
-            StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, 0, w, h,
-                          m_bits + firstRow * m_stride, rows, DIB_RGB_COLORS, SRCCOPY);
-        }
+        auto* rows = reinterpret_cast<BITMAPINFO*>(rowsHeader.data());
+        rows->bmiHeader.biHeight = bottomUp ? h : -h;
+        rows->bmiHeader.biSizeImage = 0;
+        MemoryDC to(nullptr, copy);
+        StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, 0, w, h,
+                      m_bits + firstRow * m_stride, rows, DIB_RGB_COLORS, SRCCOPY);
     }
-    ReleaseDC(nullptr, screen);
     return copy;
 }
 
@@ -148,14 +154,12 @@ HBITMAP CLookSource::CopyRect(const RECT& rect) const {
 HBITMAP CopyBitmapRect(HBITMAP source, const RECT& rect) {
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (!source || width <= 0 || height <= 0) return nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+    // A DIB section comes zeroed, so parts off the source stay black.
+    HBITMAP copy = CreateDib32(width, height, nullptr);
     if (copy) {
-        MemoryDC from(screen, source), to(screen, copy);
-        PatBlt(to.Get(), 0, 0, width, height, BLACKNESS);
+        MemoryDC from(nullptr, source), to(nullptr, copy);
         BitBlt(to.Get(), 0, 0, width, height, from.Get(), rect.left, rect.top, SRCCOPY);
     }
-    ReleaseDC(nullptr, screen);
     return copy;
 }
 
@@ -209,6 +213,8 @@ void DrawImageExact(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const RE
 }
 
 HBITMAP CreateDib32(int width, int height, void** bits) {
+    void* ignored = nullptr;
+    if (!bits) bits = &ignored;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -238,9 +244,11 @@ MemoryDC::~MemoryDC() {
     DeleteDC(m_dc);
 }
 
+// A DIB section, not a bitmap compatible with the reference: under Wine each
+// of those asks the server about the display, and a surface is made per paint.
 OffscreenSurface::OffscreenSurface(HDC reference, int width, int height)
     : m_width(width), m_height(height), m_dc(CreateCompatibleDC(reference)),
-      m_bitmap(CreateCompatibleBitmap(reference, width > 0 ? width : 1, height > 0 ? height : 1)),
+      m_bitmap(CreateDib32(width > 0 ? width : 1, height > 0 ? height : 1, nullptr)),
       m_old(SelectObject(m_dc, m_bitmap)) {}
 
 OffscreenSurface::~OffscreenSurface() {

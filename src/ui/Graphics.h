@@ -39,8 +39,8 @@ public:
     explicit CBitmapResource(UINT id, HINSTANCE module = nullptr);
     bool Loaded() const { return m_info != nullptr; }
     SIZE Size() const;
-    // A new device bitmap holding `rect` of the picture (parts outside it come
-    // out black), or null when there is no picture or the rectangle is empty.
+    // A new 32-bit DIB section holding `rect` of the picture (parts outside it
+    // come out black), or null when there is no picture or the rectangle is empty.
     HBITMAP CopyRect(const RECT& rect) const;
     // Draws the whole picture into `target` at (0, 0).
     void Draw(HDC target) const;
@@ -62,7 +62,7 @@ public:
     CLookSource(const CBitmapResource& resource) : m_resource(resource) {}  // NOLINT
     CLookSource(std::nullptr_t) {}  // NOLINT
     explicit operator bool() const { return m_bitmap || m_resource.Loaded(); }
-    // `rect` of the look as a new device bitmap, or null.
+    // `rect` of the look as a new 32-bit DIB section, or null.
     HBITMAP CopyRect(const RECT& rect) const;
 
 private:
@@ -76,8 +76,8 @@ std::unique_ptr<Gdiplus::Bitmap> LoadImageFile(const std::wstring& path);
 // Width and height of a device bitmap; zero when there is none.
 SIZE BitmapSize(HBITMAP bitmap);
 
-// A new device bitmap holding the pixels of `rect` of `source` (no scaling;
-// parts outside the source come out black). Null for a null source or an
+// A new 32-bit DIB section holding the pixels of `rect` of `source` (no
+// scaling; parts outside the source come out black). Null for a null source or an
 // empty rectangle.
 HBITMAP CopyBitmapRect(HBITMAP source, const RECT& rect);
 
@@ -99,8 +99,8 @@ std::vector<std::uint32_t> ImagePixels(Gdiplus::Bitmap& image);
 // Draws `image` 1:1 (no smoothing, whole pixels) into dest, from `source`.
 void DrawImageExact(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const RECT& dest, const RECT& source);
 
-// A 32-bit top-down DIB section of the given size; `bits` receives its pixels
-// (0xAARRGGBB words).
+// A 32-bit top-down DIB section of the given size, all zero; `bits`, when not
+// null, receives its pixels (0xAARRGGBB words).
 HBITMAP CreateDib32(int width, int height, void** bits);
 
 // Writes a device bitmap as a PNG file.
@@ -121,7 +121,7 @@ private:
     HGDIOBJ m_old;
 };
 
-// A compatible bitmap of the given size selected into a memory DC: the
+// A 32-bit DIB section of the given size selected into a memory DC: the
 // off-screen surface a control composes on before one copy to the screen.
 class OffscreenSurface {
 public:

@@ -1,11 +1,41 @@
 #include "ui/Window.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "ui/Menu.h"
 
 namespace {
 
-const wchar_t kObjectProperty[] = L"Q7T.WindowObject";
 const wchar_t kClassName[] = L"Q7TWindow";
+
+// Which object each bound window belongs to. Kept in the process, not as a
+// window property: it is looked up for every message, and under Wine every
+// property read is a round trip to the server.
+struct WindowObjects {
+    std::mutex lock;
+    std::unordered_map<HWND, CWindow*> objects;
+
+    CWindow* Find(HWND hwnd) {
+        std::lock_guard<std::mutex> hold(lock);
+        auto found = objects.find(hwnd);
+        return found == objects.end() ? nullptr : found->second;
+    }
+    void Set(HWND hwnd, CWindow* object) {
+        std::lock_guard<std::mutex> hold(lock);
+        objects[hwnd] = object;
+    }
+    void Remove(HWND hwnd) {
+        std::lock_guard<std::mutex> hold(lock);
+        objects.erase(hwnd);
+    }
+};
+
+// Never destroyed: windows may still end while static objects are torn down.
+WindowObjects& Objects() {
+    static WindowObjects* objects = new WindowObjects;
+    return *objects;
+}
 
 // Our own class routes WM_NCCREATE's creation parameter to the object.
 LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,7 +86,7 @@ LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 CWindow::~CWindow() { DestroyWindow(); }
 
 CWindow* CWindow::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<CWindow*>(GetPropW(hwnd, kObjectProperty)) : nullptr;
+    return hwnd ? Objects().Find(hwnd) : nullptr;
 }
 
 bool CWindow::CreateEx(DWORD exStyle, const wchar_t* title, DWORD style, const RECT& rect, HWND parent, UINT id) {
@@ -93,7 +123,7 @@ bool CWindow::Subclass(HWND hwnd) {
 void CWindow::Bind(HWND hwnd, WNDPROC previous) {
     m_hWnd = hwnd;
     m_previousProc = previous;
-    SetPropW(hwnd, kObjectProperty, this);
+    Objects().Set(hwnd, this);
 }
 
 void CWindow::DestroyWindow() {
@@ -190,7 +220,7 @@ LRESULT CALLBACK CWindow::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     if (message == WM_NCDESTROY) {
         LRESULT done = object->WindowProc(message, wParam, lParam);
         // Unbind after the class's own clean-up has run.
-        RemovePropW(hwnd, kObjectProperty);
+        Objects().Remove(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(object->m_previousProc));
         object->m_hWnd = nullptr;
         object->m_previousProc = nullptr;

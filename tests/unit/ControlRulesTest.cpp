@@ -6,6 +6,7 @@
 #include "TestText.h"
 #include "controls/ButtonLooks.h"
 #include "controls/NumberBox.h"
+#include "controls/PixelCut.h"
 #include "controls/SliderMath.h"
 #include "controls/ThumbShape.h"
 
@@ -157,4 +158,53 @@ TEST(ThumbShape, TransparentCornerCutsTheOutline) {
     EXPECT_TRUE(ThumbRuns(std::vector<std::uint32_t>(3, O), 4, 3).empty()) << "short buffer";
 }
 
+// A picture of 3 x 2 pixels, 0xRRGGBB row by row from the top:
+//   0x010203 0x040506 0x070809
+//   0x0A0B0C 0x0D0E0F 0x101112
+// stored as the resources store it (bottom row first, rows padded to 4 bytes)
+// or top row first with 32-bit pixels.
+TEST(PixelCut, CutsFromBothRowOrdersAndPadsOutsideWithBlack) {
+    const std::uint8_t bottomUp24[] = {0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0x12, 0x11, 0x10, 0xEE, 0xEE, 0xEE,
+                                       0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0xEE, 0xEE, 0xEE};
+    const std::uint8_t topDown32[] = {0x03, 0x02, 0x01, 0xFF, 0x06, 0x05, 0x04, 0xFF, 0x09, 0x08, 0x07, 0xFF,
+                                      0x0C, 0x0B, 0x0A, 0xFF, 0x0F, 0x0E, 0x0D, 0xFF, 0x12, 0x11, 0x10, 0xFF};
+    const PackedPicture pictures[] = {{bottomUp24, 3, 2, true, 24, 12}, {topDown32, 3, 2, false, 32, 12}};
+    struct Case {
+        int left, top, width, height;
+        std::vector<std::uint32_t> pixels;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 2, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112}},
+        {1, 1, 1, 1, {0x0D0E0F}},
+        {2, 0, 1, 2, {0x070809, 0x101112}},
+        // Running off every edge.
+        {-1, -1, 5, 4, {0, 0, 0, 0, 0,  //
+                        0, 0x010203, 0x040506, 0x070809, 0,
+                        0, 0x0A0B0C, 0x0D0E0F, 0x101112, 0,
+                        0, 0, 0, 0, 0}},
+        {2, 1, 2, 2, {0x101112, 0, 0, 0}},
+        // Wholly outside.
+        {5, 0, 2, 1, {0, 0}},
+        {0, -3, 1, 2, {0, 0}},
+    };
+    for (const PackedPicture& picture : pictures) {
+        for (const Case& c : cases) {
+            std::vector<std::uint32_t> out(c.pixels.size(), 0xDEADBEEF);
+            ASSERT_TRUE(CutPixels(picture, c.left, c.top, c.width, c.height, out.data()));
+            EXPECT_EQ(out, c.pixels) << picture.bitsPerPixel << " bits, cut at " << c.left << ", " << c.top << " size "
+                                     << c.width << " x " << c.height;
+        }
+    }
+}
+
+TEST(PixelCut, RefusesWhatItCannotCut) {
+    const std::uint8_t bits[12] = {};
+    std::uint32_t out[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 16, 4}, 0, 0, 2, 2, out));   // 16-bit pixels
+    EXPECT_FALSE(CutPixels({bits, 3, 1, true, 24, 8}, 0, 0, 2, 2, out));   // stride shorter than a row
+    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 24, 8}, 0, 0, 0, 2, out));   // empty rectangle
+    EXPECT_EQ(out[0], 7u);
+}
+
 }  // namespace
+
