@@ -2,8 +2,9 @@
 reference, run alternately on one private virtual screen:
 
 - start-up: from launch to the X map event of the 822 x 544 window, against
-  a bare window of that size (BareWindow.exe), and against the bare window
-  that first loads the libraries the program cannot start without;
+  a bare window of that size (BareWindow.exe), and against the same window
+  that first loads the libraries the program cannot start without, under the
+  program's manifest (BareWindowLibraries.exe);
 - peak memory (VmHWM of the Wine process) once the window has been mapped
   and has settled (SETTLE seconds, the same for every side);
 - Apply: from the click (the X server's button release, read with xinput) to
@@ -31,6 +32,7 @@ import harness  # noqa: E402
 ROOT = harness.ROOT
 PREFIX = str(ROOT / "build" / "wineprefix")
 BARE = harness.BUILD / "bench" / "BareWindow.exe"
+FLOOR = harness.BUILD / "bench" / "BareWindowLibraries.exe"
 Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 MAIN_SIZE = (822, 544)
 SETTLE = 1.5  # seconds after the map before the peak memory is read
@@ -209,7 +211,8 @@ def main():
     screen = harness.Screen().start()
     wine = harness.Wine(screen)
     inst = harness.Installation(wine, ROOT / "build" / "bench-run" / "Q7T Mouse").lay_out()
-    (inst.folder / "BareWindow.exe").write_bytes(BARE.read_bytes())
+    for reference in (BARE, FLOOR):
+        (inst.folder / reference.name).write_bytes(reference.read_bytes())
     watcher = MapWatcher(screen)
     releases = ReleaseWatcher(screen)
     bench = Bench(inst, watcher, releases)
@@ -223,7 +226,7 @@ def main():
         pauses = sum(int(line.split()[1]) for line in plan.splitlines() if line.startswith("sleep ")) / 1000
 
         sides = {"program": ("Q7TMouse.exe",), "bare": ("BareWindow.exe",),
-                 "floor": ("BareWindow.exe", "--libraries")}
+                 "floor": ("BareWindowLibraries.exe",)}
         times = {k: [] for k in sides}
         peaks = {k: [] for k in sides}
         applies = []

@@ -1,10 +1,11 @@
 // The reference of the start-up and memory benchmark: a bare window of the
 // main window's size (822 x 544, borderless, centred) under the same Wine.
-// With --libraries it first loads what the program cannot start without
-// (GDI+, the shell, SetupAPI, common controls), to show the floor those set.
+// Built as BareWindowLibraries it first loads what the program cannot start
+// without (GDI+, the shell, SetupAPI and the HID library, common controls 6
+// under the program's manifest), to show the floor those set.
 #include <windows.h>
+#include <commctrl.h>
 
-#include <cwchar>
 #include <initializer_list>
 
 namespace {
@@ -25,17 +26,19 @@ struct GdiplusInput {
 using GdiplusStartupFn = int(WINAPI*)(ULONG_PTR*, const GdiplusInput*, void*);
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-    if (std::wcsstr(commandLine, L"--libraries") != nullptr) {
-        for (const wchar_t* name : {L"shell32.dll", L"setupapi.dll", L"comctl32.dll", L"msimg32.dll", L"ole32.dll"})
-            LoadLibraryW(name);
-        if (HMODULE gdiplus = LoadLibraryW(L"gdiplus.dll")) {
-            auto startup = reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(gdiplus, "GdiplusStartup")));
-            ULONG_PTR token = 0;
-            GdiplusInput input;
-            if (startup) startup(&token, &input, nullptr);
-        }
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+#ifdef Q7T_BENCH_LIBRARIES
+    for (const wchar_t* name : {L"shell32.dll", L"setupapi.dll", L"hid.dll", L"msimg32.dll", L"ole32.dll"})
+        LoadLibraryW(name);
+    INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};  // the classes the program asks for
+    InitCommonControlsEx(&controls);
+    if (HMODULE gdiplus = LoadLibraryW(L"gdiplus.dll")) {
+        auto startup = reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(gdiplus, "GdiplusStartup")));
+        ULONG_PTR token = 0;
+        GdiplusInput input;
+        if (startup) startup(&token, &input, nullptr);
     }
+#endif
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = BareProc;
     windowClass.hInstance = instance;
