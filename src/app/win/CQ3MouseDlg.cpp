@@ -95,7 +95,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     }
     m_initialized = true;
 
-    if (IsMousePresent()) Show(true);
+    if (IsMousePresent()) ShowPresent(true);
     return TRUE;
 }
 
@@ -183,7 +183,10 @@ void CQ3MouseDlg::CloseToolDialogs() {
 bool CQ3MouseDlg::IsMousePresent() { return ::IsMousePresent(m_device); }
 
 void CQ3MouseDlg::Show(bool bringToTop) {
-    if (!IsMousePresent()) return;
+    if (IsMousePresent()) ShowPresent(bringToTop);
+}
+
+void CQ3MouseDlg::ShowPresent(bool bringToTop) {
     RefreshControls();
     if (!bringToTop && m_macroPage) m_macroPage->StopAndSave();
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,

@@ -123,6 +123,8 @@ protected:
     bool OwnDialogOpen() const;
 
 private:
+    // Show without asking for the mouse first: for callers that just did.
+    void ShowPresent(bool bringToTop);
     // IWriteProgress: the progress dialog of one write.
     void Open() override;
     void SetPosition(int position) override;

@@ -75,12 +75,21 @@ void CVirtualDriverDevice::Close() {
 }
 
 bool CVirtualDriverDevice::IsDevicePresent(std::u16string_view part) {
-    // Asked on a connection of its own, so that it works with no device open.
+    const std::vector<std::uint8_t> request = EncodeVirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2);
+    std::vector<std::uint8_t> reply;
+    {
+        // Asked on the open device's connection when there is one: a new
+        // connection costs a pipe instance and a serving thread in the mouse,
+        // milliseconds that every Apply would wait for.
+        Locked hold(lock_);
+        HANDLE open = pipe_.load();
+        if (open && VirtualMouseTransact(open, request, reply)) return Answered(reply);
+    }
+    // With no device open, or its connection broken (the mouse's process
+    // ended), on a connection of its own.
     HANDLE h = ConnectVirtualMouse(pipePath_);
     if (!h) return false;
-    std::vector<std::uint8_t> reply;
-    bool present = VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2), reply) &&
-                   Answered(reply);
+    bool present = VirtualMouseTransact(h, request, reply) && Answered(reply);
     ::CloseHandle(h);
     return present;
 }
