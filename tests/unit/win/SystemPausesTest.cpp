@@ -35,3 +35,12 @@ TEST(SystemPausesTest, WorkWithinAPauseNeverShortensIt) {
         EXPECT_GE(took, double(c.pause > c.work ? c.pause : c.work)) << c.work << " within " << c.pause;
     }
 }
+
+// The short pauses of the protocol are waited out against the clock: none may
+// end early, whatever the timer's granularity.
+TEST(SystemPausesTest, APauseIsNeverShorterThanAsked) {
+    IPauses& pauses = SystemPauses();
+    for (std::uint32_t ms : {0u, 1u, 2u, 3u, 10u, 20u}) {
+        for (int i = 0; i < 5; ++i) EXPECT_GE(MillisecondsOf([&] { pauses.Pause(ms); }), double(ms)) << ms << " ms";
+    }
+}
