@@ -130,8 +130,11 @@ void CWindow::DestroyWindow() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
 
+// A window that is not on screen is painted whole when it is shown: asking
+// now would only cost a round trip to the system (the controls are set up,
+// text and looks, before their window is first shown).
 void CWindow::Invalidate() const {
-    if (m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
+    if (m_hWnd && IsWindowVisible(m_hWnd)) InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CWindow::ModifyStyle(DWORD remove, DWORD add) const {
