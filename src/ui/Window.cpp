@@ -83,7 +83,12 @@ LRESULT CALLBACK StartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-CWindow::~CWindow() { DestroyWindow(); }
+CWindow::~CWindow() {
+    DestroyWindow();
+    // A window that outlives its object (another thread's, which this thread
+    // cannot destroy) must not lead its messages to the object.
+    if (m_hWnd) Objects().Remove(m_hWnd);
+}
 
 CWindow* CWindow::FromHandle(HWND hwnd) {
     return hwnd ? Objects().Find(hwnd) : nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "UiTestSupport.h"
 #include "ui/Dialog.h"
@@ -43,6 +44,37 @@ TEST(WindowFramework, ObjectIsBoundForTheWindowsLife) {
     EXPECT_EQ(window.Hwnd(), nullptr);
     EXPECT_TRUE(window.finalMessage);
     EXPECT_EQ(CWindow::FromHandle(hwnd), nullptr);
+}
+
+// Another thread's window cannot be destroyed from here: it outlives the
+// object bound to it, and its messages must no longer reach that object.
+TEST(WindowFramework, AWindowThatOutlivesItsObjectIsUnbound) {
+    HWND hwnd = nullptr;
+    DWORD ownerThread = 0;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread owner([&] {
+        ownerThread = GetCurrentThreadId();
+        hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(ready);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        if (hwnd) DestroyWindow(hwnd);
+    });
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    CloseHandle(ready);
+    EXPECT_NE(hwnd, nullptr);
+    if (hwnd) {
+        {
+            Recorder window;
+            EXPECT_TRUE(window.Subclass(hwnd));
+            EXPECT_EQ(CWindow::FromHandle(hwnd), &window);
+        }
+        EXPECT_TRUE(IsWindow(hwnd)) << "the owner thread still holds it";
+        EXPECT_EQ(CWindow::FromHandle(hwnd), nullptr);
+        SendMessageW(hwnd, WM_NULL, 0, 0);  // answered without the object
+    }
+    PostThreadMessageW(ownerThread, WM_QUIT, 0, 0);
+    owner.join();
 }
 
 TEST(WindowFramework, SubclassedControlKeepsItsOwnBehaviourAndReflectsOnRequest) {
