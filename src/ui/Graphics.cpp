@@ -67,19 +67,18 @@ CBitmapResource::CBitmapResource(UINT id, HINSTANCE module) {
     const auto* bytes = static_cast<const BYTE*>(data ? LockResource(data) : nullptr);
     if (!bytes || size < sizeof(BITMAPINFOHEADER)) return;
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
-    // Only what the pictures of the program are: uncompressed, 16 to 32 bits.
+    // Only what the pictures of the program are (the resource tests hold them
+    // to it): uncompressed 24-bit rows, or 32-bit ones, which cut the same.
     if (header->biSize < sizeof(BITMAPINFOHEADER) || header->biSize > size || header->biWidth <= 0 ||
-        header->biHeight == 0 || header->biPlanes != 1 || header->biBitCount < 16 ||
-        (header->biCompression != BI_RGB && header->biCompression != BI_BITFIELDS))
+        header->biHeight == 0 || header->biPlanes != 1 || (header->biBitCount != 24 && header->biBitCount != 32) ||
+        header->biCompression != BI_RGB)
         return;
-    std::size_t offset = header->biSize + header->biClrUsed * sizeof(RGBQUAD);
-    if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) offset += 3 * sizeof(DWORD);
+    const std::size_t offset = header->biSize + header->biClrUsed * sizeof(RGBQUAD);
     const std::size_t height = std::size_t(header->biHeight < 0 ? -std::int64_t(header->biHeight) : header->biHeight);
     const std::size_t stride = ((std::size_t(header->biWidth) * header->biBitCount + 31) / 32) * 4;
     if (offset > size || stride * height > size - offset) return;
     m_info = reinterpret_cast<const BITMAPINFO*>(bytes);
     m_bits = bytes + offset;
-    m_headerBytes = offset;
     m_stride = stride;
 }
 
@@ -89,39 +88,22 @@ SIZE CBitmapResource::Size() const {
     return {m_info->bmiHeader.biWidth, height < 0 ? -height : height};
 }
 
+// The rows are copied by hand: no device context, which under Wine costs
+// server round trips for each look.
+bool CBitmapResource::Cut(int left, int top, int width, int height, std::uint32_t* out) const {
+    if (!m_info) return false;
+    const SIZE size = Size();
+    const PackedPicture picture{m_bits, int(size.cx), int(size.cy), m_info->bmiHeader.biHeight > 0,
+                                m_info->bmiHeader.biBitCount, m_stride};
+    return CutPixels(picture, left, top, width, height, out);
+}
+
 HBITMAP CBitmapResource::CopyRect(const RECT& rect) const {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (!m_info || width <= 0 || height <= 0) return nullptr;
     void* bits = nullptr;
     HBITMAP copy = CreateDib32(width, height, &bits);
-    if (!copy || !bits) return copy;
-    const SIZE size = Size();
-    const BITMAPINFOHEADER& header = m_info->bmiHeader;
-    // The program's pictures are plain 24-bit rows: copied by hand, they need
-    // no device context, which under Wine costs server round trips per look.
-    const PackedPicture picture{m_bits, int(size.cx), int(size.cy), header.biHeight > 0, header.biBitCount, m_stride};
-    if (header.biCompression == BI_RGB &&
-        CutPixels(picture, rect.left, rect.top, width, height, static_cast<std::uint32_t*>(bits)))
-        return copy;
-
-    RECT inside{};
-    const RECT whole{0, 0, size.cx, size.cy};
-    if (IntersectRect(&inside, &rect, &whole)) {
-        const int w = inside.right - inside.left, h = inside.bottom - inside.top;
-        // Only the rows needed are handed over, as a picture of their own:
-        // given the whole picture, the system converts all of it for each
-        // piece. The rows of a bottom-up picture are stored last line first.
-        const bool bottomUp = header.biHeight > 0;
-        const std::size_t firstRow = std::size_t(bottomUp ? size.cy - inside.bottom : inside.top);
-        std::vector<BYTE> rowsHeader(reinterpret_cast<const BYTE*>(m_info),
-                                     reinterpret_cast<const BYTE*>(m_info) + m_headerBytes);
-        auto* rows = reinterpret_cast<BITMAPINFO*>(rowsHeader.data());
-        rows->bmiHeader.biHeight = bottomUp ? h : -h;
-        rows->bmiHeader.biSizeImage = 0;
-        MemoryDC to(nullptr, copy);
-        StretchDIBits(to.Get(), inside.left - rect.left, inside.top - rect.top, w, h, inside.left, 0, w, h,
-                      m_bits + firstRow * m_stride, rows, DIB_RGB_COLORS, SRCCOPY);
-    }
+    if (copy && bits) Cut(rect.left, rect.top, width, height, static_cast<std::uint32_t*>(bits));
     return copy;
 }
 
@@ -134,17 +116,9 @@ void CBitmapResource::Draw(HDC target) const {
 COLORREF CBitmapResource::Pixel(int x, int y) const {
     const SIZE size = Size();
     if (x < 0 || y < 0 || x >= size.cx || y >= size.cy) return CLR_INVALID;
-    HBITMAP dot = CopyRect({x, y, x + 1, y + 1});
-    if (!dot) return CLR_INVALID;
-    HDC screen = GetDC(nullptr);
-    COLORREF color;
-    {
-        MemoryDC from(screen, dot);
-        color = GetPixel(from.Get(), 0, 0);
-    }
-    ReleaseDC(nullptr, screen);
-    DeleteObject(dot);
-    return color;
+    std::uint32_t pixel = 0;  // 0x00RRGGBB
+    if (!Cut(x, y, 1, 1, &pixel)) return CLR_INVALID;
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 HBITMAP CLookSource::CopyRect(const RECT& rect) const {

@@ -48,10 +48,12 @@ public:
     COLORREF Pixel(int x, int y) const;
 
 private:
+    // `width` x `height` pixels from (left, top) as 0x00RRGGBB, top row first.
+    bool Cut(int left, int top, int width, int height, std::uint32_t* out) const;
+
     const BITMAPINFO* m_info = nullptr;
     const BYTE* m_bits = nullptr;
-    std::size_t m_headerBytes = 0;  // header, masks and colour table
-    std::size_t m_stride = 0;       // bytes per row
+    std::size_t m_stride = 0;  // bytes per row
 };
 
 // Where a button's look is cut from: a device bitmap or a bitmap resource

@@ -132,10 +132,7 @@ void CButtonDlg::OnHoverTimer() {
         RECT label;
         if (!m_labels[i].Hwnd() || !hotspot.Hwnd() || !GetWindowRect(m_labels[i].Hwnd(), &label)) continue;
         const bool lit = HotspotLitAfterTick(PtInRect(&label, cursor) != FALSE, mainInFront, hotspot.GetCheck());
-        if (lit != hotspot.GetCheck()) {
-            hotspot.SetCheck(lit);
-            InvalidateRect(hotspot.Hwnd(), nullptr, FALSE);
-        }
+        hotspot.SetCheck(lit);  // repaints only on a change
     }
 }
 

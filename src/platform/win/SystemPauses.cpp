@@ -26,11 +26,7 @@ class CWin32Pauses : public IPauses {
 public:
     CWin32Pauses() { ::QueryPerformanceFrequency(&frequency_); }
 
-    void Pause(std::uint32_t ms) override {
-        LARGE_INTEGER start{};
-        ::QueryPerformanceCounter(&start);
-        WaitUntil(start, frequency_, double(ms));
-    }
+    void Pause(std::uint32_t ms) override { PauseAround(ms, [] {}); }
 
     void PauseAround(std::uint32_t ms, const std::function<void()>& work) override {
         LARGE_INTEGER start{};

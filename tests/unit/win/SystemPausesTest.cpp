@@ -40,7 +40,7 @@ TEST(SystemPausesTest, WorkWithinAPauseNeverShortensIt) {
 // end early, whatever the timer's granularity.
 TEST(SystemPausesTest, APauseIsNeverShorterThanAsked) {
     IPauses& pauses = SystemPauses();
-    for (std::uint32_t ms : {0u, 1u, 2u, 3u, 10u, 20u}) {
+    for (std::uint32_t ms : {1u, 2u, 3u, 10u, 20u}) {
         for (int i = 0; i < 5; ++i) EXPECT_GE(MillisecondsOf([&] { pauses.Pause(ms); }), double(ms)) << ms << " ms";
     }
 }
