@@ -212,7 +212,7 @@ class Installation:
     def mouse_state(self):
         out = self.mouse("state")
         if out.returncode != 0:
-            raise RuntimeError(f"VirtualMouse state failed: {out.stderr}")
+            raise RuntimeError(f"VirtualMouse state failed (exit {out.returncode:#x}): {out.stderr}{out.stdout}")
         return json.loads(out.stdout)
 
     def log_lines(self):
