@@ -11,6 +11,7 @@ import os
 import random
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -130,6 +131,20 @@ class Wine:
                                                out.read().decode("utf-8", "replace"),
                                                err.read().decode("utf-8", "replace"))
 
+    def ask(self, *args, answered, env=None, attempts=3):
+        """Runs a query of one of our own tools, which say something on every
+        path they take. A run that `answered` says the tool never spoke in
+        ended before the tool ran (its Wine process went first): it is noted
+        on stderr with its exit code and run again, since a query changes
+        nothing. The last run is returned whatever it was."""
+        for attempt in range(1, attempts + 1):
+            out = self.run(*args, env=env, timeout=30)
+            if answered(out) or attempt == attempts:
+                return out
+            print(f"note: {Path(str(args[0])).name} {' '.join(map(str, args[1:]))} ended with exit "
+                  f"{out.returncode} before it said anything (stdout {out.stdout!r}); asked again",
+                  file=sys.stderr, flush=True)
+
     def start(self, *args, env=None, log=None):
         out = open(log, "ab") if log else subprocess.DEVNULL
         return subprocess.Popen([str(WINE_RUN), *map(str, args)], env=self.env(env), stdout=out,
@@ -159,14 +174,20 @@ class Wine:
 
     # Looking at windows from outside.
     def window(self, title):
-        out = self.run(PROBE, "window", title, timeout=30)
-        if out.returncode != 0:
-            return None
-        return json.loads(out.stdout)
+        return self._probe_window("window", title)
 
     def window_of_class(self, name):
-        out = self.run(PROBE, "class", name, timeout=30)
-        return json.loads(out.stdout) if out.returncode == 0 else None
+        return self._probe_window("class", name)
+
+    def _probe_window(self, how, what):
+        """The probe's window, or None when it answered that there is none.
+        A probe that ended without answering is not taken for "no window"."""
+        out = self.ask(PROBE, how, what, answered=lambda out: bool(out.stdout.strip()))
+        if not out.stdout.strip():
+            raise RuntimeError(f"Q7TProbe {how} {what} ended with exit {out.returncode} without an answer: "
+                               f"{out.stderr}")
+        found = json.loads(out.stdout)
+        return found if out.returncode == 0 else None
 
     def windows(self):
         out = self.run(PROBE, "windows", timeout=30)
@@ -210,9 +231,12 @@ class Installation:
         return self.wine.run(self.folder / "VirtualMouse.exe", *command, env=self.device_env, timeout=30)
 
     def mouse_state(self):
-        out = self.mouse("state")
+        """What the mouse holds. Its command line says every failure on
+        stderr, so a failed query with nothing there never reached it."""
+        out = self.wine.ask(self.folder / "VirtualMouse.exe", "state", env=self.device_env,
+                            answered=lambda out: out.returncode == 0 or bool(out.stderr.strip()))
         if out.returncode != 0:
-            raise RuntimeError(f"VirtualMouse state failed (exit {out.returncode:#x}): {out.stderr}{out.stdout}")
+            raise RuntimeError(f"VirtualMouse state failed (exit {out.returncode}): {out.stderr}{out.stdout}")
         return json.loads(out.stdout)
 
     def log_lines(self):
