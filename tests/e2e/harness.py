@@ -132,11 +132,11 @@ class Wine:
                                                err.read().decode("utf-8", "replace"))
 
     def ask(self, *args, answered, env=None, attempts=3):
-        """Runs a query of one of our own tools, which say something on every
-        path they take. A run that `answered` says the tool never spoke in
-        ended before the tool ran (its Wine process went first): it is noted
-        on stderr with its exit code and run again, since a query changes
-        nothing. The last run is returned whatever it was."""
+        """Runs a query of one of our own tools. Those say something on every
+        path they take, so a run in which `answered` finds no word of the
+        tool ended before the tool ran (its Wine process went first). Such a
+        run is noted on stderr with its exit code and run again: a query
+        changes nothing. The last run is returned whatever it was."""
         for attempt in range(1, attempts + 1):
             out = self.run(*args, env=env, timeout=30)
             if answered(out) or attempt == attempts:
