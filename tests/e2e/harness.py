@@ -1,33 +1,68 @@
-"""Runs the Windows programs under Wine on one virtual screen, against the
+"""Runs the Windows programs under Wine on a virtual screen, against the
 virtual mouse, and looks at them as a user would: windows by title, clicks at
 pixel positions, screenshots, the virtual mouse's log and state, the registry
 and the profile files.
 
-Used by the whole-program scenarios (test_program.py) and by scripts/demo.
+Every scenario file is a `ScenarioTest`: it runs on a private screen of its
+own and in a Wine prefix of its own (a copy of one made once), so that two
+files can run side by side. Used by the scenarios and by scripts/demo; no
+scenario file imports another.
 """
 
 import json
 import os
 import random
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "windows"
 DIST = BUILD / "dist"
 PROBE = BUILD / "tests" / "e2e" / "Q7TProbe.exe"
+TIMER_TAP = BUILD / "tests" / "e2e" / "Q7TTimerTap.dll"
+WITNESS = BUILD / "tests" / "e2e" / "Q7TWitness.exe"
+ART = BUILD / "resources" / "art"
+Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 WINE_RUN = ROOT / "scripts" / "wine-run"
+OUT = ROOT / "build" / "e2e"
+PREFIXES = ROOT / "build" / "e2e-prefixes"
+
 MAIN_TITLE = "Velda Q7T Mouse Driver Program"
 INFO_TITLE = "VeldaQ7TInfoDlg"
 PROGRESS_TITLE = "VeldaQ7TProcessDlg"
+TRAY_TITLE = "Wine System Tray"
+MENU_CLASS = "#32768"
 REG_KEY = r"HKLM\Software\VELDA\Q7TMouse"
+MACRO_KEY = REG_KEY + r"\Macro"
+
+# The main window (window pixels).
+PAGE_TOP = 96  # the pages lie at (0, 96)
+APPLY = (760, 524)
+RESET = (683, 524)
+PROFILE = {1: (140, 452), 2: (260, 452)}
+NAME_BOX = (176, 508)
+RESTING = (600, 14)  # a bare part of the window, where the pointer hovers nothing
+
+# The profile file: the settings record and one trailing byte.
+PROFILE_SIZE = 22589
+NAME_OFFSET = 22028
+BINDING_SIZE = 3144  # seven bindings from offset 4
+FIRST_BINDING = 4
+DISPLAY_TEXT_OFFSET = 544  # in a binding
+TEXT_CHARS = 260
+
+# Timers of the program's window thread.
+FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s
+HOVER_TIMER = 17  # the button page's hover light
 
 
-def wait_for(condition, timeout=15.0, interval=0.2, what="condition"):
+def wait_for(condition, timeout=15.0, interval=0.1, what="condition"):
     """Polls until condition() is truthy and returns its value."""
     end = time.monotonic() + timeout
     while True:
@@ -39,8 +74,75 @@ def wait_for(condition, timeout=15.0, interval=0.2, what="condition"):
         time.sleep(interval)
 
 
+def centre(rect):
+    left, top, right, bottom = rect
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def windows_path(path):
+    """The path as the programs under Wine see it (the Z: drive is /)."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def differing_pixels(shot, rect, reference, ref_origin):
+    """How many pixels of rect (x, y, w, h) of the screenshot differ from the
+    reference image at ref_origin."""
+    x, y, w, h = rect
+    rx, ry = ref_origin
+    out = subprocess.run(
+        ["compare", "-metric", "AE",
+         f"{shot}[{w}x{h}+{x}+{y}]", f"{reference}[{w}x{h}+{rx}+{ry}]", "null:"],
+        capture_output=True, text=True, timeout=60)
+    return int(float(out.stderr.split()[0]))
+
+
+def pixel(shot, x, y):
+    """(red, green, blue) of one pixel of a PNG."""
+    out = subprocess.run(["convert", f"{shot}[1x1+{x}+{y}]", "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, timeout=60, check=True)
+    hexa = out.stdout.splitlines()[-1].split("#")[1][:6]
+    return tuple(int(hexa[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def macro_record(identifier, name, events, repeat=1):
+    """A stored macro record: the 64-byte header, then the event words."""
+    name_bytes = name.encode("utf-16-le")[:38]
+    record = struct.pack("<5I", 64 + 4 * len(events), 0xE8E80010, identifier, 0, repeat)
+    record += name_bytes.ljust(40, b"\0") + struct.pack("<I", len(events))
+    return record + b"".join(struct.pack("<I", e) for e in events)
+
+
+def encoded_macro(path):
+    """(entries, device bytes in hex) of a macro record file, as the mouse receives it."""
+    words = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
+                           check=True, timeout=60).stdout.split()
+    assert words[0] == "entries", words[:2]
+    return int(words[1]), "".join(words[2:]).lower()
+
+
+def display_text(profile, button):
+    """A binding's display text as the profile file stores it."""
+    data = profile.read_bytes()
+    start = FIRST_BINDING + button * BINDING_SIZE + DISPLAY_TEXT_OFFSET
+    return data[start:start + TEXT_CHARS * 2].decode("utf-16-le").split("\0", 1)[0]
+
+
+def scenario_prefix(name):
+    """A fresh Wine prefix for one scenario file: a copy of a template that
+    scripts/wine-run makes once, so that files running side by side share no
+    Wine session and each starts from the same registry."""
+    template = PREFIXES / "template"
+    subprocess.run([str(WINE_RUN), "--prepare"], env={**os.environ, "Q7T_WINEPREFIX": str(template)},
+                   check=True, timeout=600, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    prefix = PREFIXES / name
+    if prefix.exists():
+        shutil.rmtree(prefix)
+    shutil.copytree(template, prefix, symlinks=True)
+    return prefix
+
+
 class Screen:
-    """A private Xvfb for a whole run (or the user's display when given)."""
+    """A private Xvfb (or the display given)."""
 
     def __init__(self, display=None):
         self.display = display
@@ -85,6 +187,8 @@ class Screen:
                               capture_output=True, text=True, timeout=20)
 
     def click(self, x, y, button=1):
+        # The pause lets the window take the pointer's arrival (hover looks,
+        # the tooltip) before the press, as a user's hand would.
         self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.15)
         self.xdotool("click", button)
@@ -109,14 +213,16 @@ class Screen:
 
 
 class Wine:
-    """Wine in the project's prefix, on the given screen."""
+    """Wine in one prefix (the project's own unless given), on the given screen."""
 
-    def __init__(self, screen, extra_env=None):
+    def __init__(self, screen, prefix=None, extra_env=None):
         self.screen = screen
+        self.prefix = Path(prefix) if prefix else ROOT / "build" / "wineprefix"
         self.extra_env = dict(extra_env or {})
 
     def env(self, more=None):
-        return {**os.environ, **self.screen.env(), **self.extra_env, **(more or {})}
+        return {**os.environ, **self.screen.env(), "Q7T_WINEPREFIX": str(self.prefix), **self.extra_env,
+                **(more or {})}
 
     def run(self, *args, timeout=60, env=None):
         # Output goes through files, not pipes: a Wine service that the command
@@ -152,24 +258,30 @@ class Wine:
 
     def kill_all(self):
         """Ends every process of the prefix (a clean slate between scenarios)."""
-        subprocess.run(["wineserver", "-k"], env=self.env({"WINEPREFIX": str(ROOT / "build" / "wineprefix")}),
-                       capture_output=True, timeout=30)
-        subprocess.run(["wineserver", "-w"], env=self.env({"WINEPREFIX": str(ROOT / "build" / "wineprefix")}),
-                       capture_output=True, timeout=30)
+        env = {**os.environ, "WINEPREFIX": str(self.prefix)}
+        subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=30)
+        subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=30)
 
     # The registry of the prefix.
     def reg_delete(self, key):
         self.run("reg", "delete", key, "/f")
 
+    def reg_add_binary(self, key, value, data):
+        """Sets a REG_BINARY value (the key's default when value is None)."""
+        args = ["reg", "add", key] + (["/ve"] if value is None else ["/v", value])
+        out = self.run(*args, "/t", "REG_BINARY", "/d", data.hex(), "/f")
+        assert out.returncode == 0, out.stderr
+
     def reg_binary(self, key, value):
-        """A REG_BINARY value as bytes, or None when it is not there."""
-        out = self.run("reg", "query", key, "/v", value)
+        """A REG_BINARY value as bytes (the key's default when value is
+        None), or None when it is not there."""
+        out = self.run("reg", "query", key, *(["/ve"] if value is None else ["/v", value]))
         if out.returncode != 0:
             return None
         for line in out.stdout.splitlines():
             parts = line.split()
-            if len(parts) >= 2 and parts[0] == value and parts[1] == "REG_BINARY":
-                return bytes.fromhex("".join(parts[2:]))
+            if "REG_BINARY" in parts and (value is None or parts[0] == value):
+                return bytes.fromhex("".join(parts[parts.index("REG_BINARY") + 1:]))
         return None
 
     # Looking at windows from outside.
@@ -178,6 +290,18 @@ class Wine:
 
     def window_of_class(self, name):
         return self._probe_window("class", name)
+
+    def shown(self, title, timeout=30, foreground=False):
+        """The window once it is on screen (and in front, with foreground):
+        a window exists a moment before it is shown, and a click on where it
+        will be is lost."""
+        def check():
+            w = self.window(title)
+            return w if w and w["visible"] and (w["foreground"] or not foreground) else None
+        return wait_for(check, timeout=timeout, what=f"the window {title!r} shown")
+
+    def gone(self, title, timeout=30):
+        wait_for(lambda: self.window(title) is None, timeout=timeout, what=f"the window {title!r} to close")
 
     def _probe_window(self, how, what):
         """The probe's window, or None when it answered that there is none.
@@ -193,11 +317,54 @@ class Wine:
         out = self.run(PROBE, "windows", timeout=30)
         return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
 
+    def children(self, title):
+        """The visible child windows of the window with that title."""
+        out = self.run(PROBE, "children", title, timeout=30)
+        return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
     def mouse_speed(self):
         return int(self.run(PROBE, "mousespeed").stdout.strip())
 
     def post(self, title, message, wparam=0, lparam=0):
         return self.run(PROBE, "post", title, message, wparam, lparam).returncode == 0
+
+
+class TimerTicks:
+    """The timer ticks of a window's thread, as the thread takes them from its
+    queue. A scenario that must show that nothing happens waits for the ticks
+    of the timer that would have done it, then looks."""
+
+    def __init__(self, wine, title, folder):
+        folder = Path(folder)
+        folder.mkdir(parents=True, exist_ok=True)
+        tap = folder / TIMER_TAP.name
+        shutil.copy(TIMER_TAP, tap)
+        self.log = tap.with_suffix(".log")
+        self.log.unlink(missing_ok=True)
+        output = folder / "timer-tap-output.log"
+        output.unlink(missing_ok=True)
+        self.process = wine.start(PROBE, "timers", title, windows_path(tap), log=output)
+        wait_for(lambda: "ready" in output.read_text(errors="replace") or self.process.poll() is not None,
+                 timeout=30, what="the timer tap")
+        if self.process.poll() is not None:
+            raise RuntimeError(f"the timer tap did not start: {output.read_text(errors='replace')}")
+
+    def count(self, timer):
+        if not self.log.exists():
+            return 0
+        return sum(1 for line in self.log.read_text().splitlines() if line.split()[-1:] == [str(timer)])
+
+    def wait(self, timer, ticks, timeout=30):
+        """Waits until `ticks` whole ticks of `timer` have run from now: the
+        thread takes the tick after the last of them, so that one is over."""
+        start = self.count(timer)
+        wait_for(lambda: self.count(timer) > start + ticks, timeout=timeout,
+                 what=f"{ticks} ticks of timer {timer}")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
 
 
 class Installation:
@@ -208,13 +375,13 @@ class Installation:
         self.wine = wine
         self.folder = Path(folder)
         self.log = self.folder.parent / "VirtualMouse.log"
-        self.processes = []
+        self.output = self.folder.parent / "wine-output.log"
 
     def lay_out(self):
         if self.folder.parent.exists():
             shutil.rmtree(self.folder.parent)
         shutil.copytree(DIST, self.folder)
-        self.folder.parent.joinpath("wine-output.log").touch()
+        self.output.touch()
         return self
 
     @property
@@ -223,8 +390,7 @@ class Installation:
 
     def start_mouse(self, plugged=True):
         args = [self.folder / "VirtualMouse.exe"] + ([] if plugged else ["--unplugged"])
-        self.processes.append(self.wine.start(*args, env=self.device_env,
-                                              log=self.folder.parent / "wine-output.log"))
+        self.wine.start(*args, env=self.device_env, log=self.output)
         wait_for(lambda: self.mouse("state").returncode == 0, timeout=30, what="the virtual mouse")
 
     def mouse(self, *command):
@@ -244,11 +410,12 @@ class Installation:
             return []
         return [line.split() for line in self.log.read_text().splitlines() if line.strip()]
 
+    def commands(self, since=0):
+        """The command names the program sent, from log line `since` on (presses left out)."""
+        return [l[2] for l in self.log_lines()[since:] if len(l) > 2 and l[1] != "press"]
+
     def start_program(self, exe="Q7TMouse.exe", env=None):
-        process = self.wine.start(self.folder / exe, env={**self.device_env, **(env or {})},
-                                  log=self.folder.parent / "wine-output.log")
-        self.processes.append(process)
-        return process
+        return self.wine.start(self.folder / exe, env={**self.device_env, **(env or {})}, log=self.output)
 
     def profile(self, n):
         return self.folder / "Profile" / f"Profile{n}.cfg"
@@ -261,13 +428,110 @@ class Installation:
         return wait_for(check, timeout=timeout, what=f"main window visible={visible}")
 
     def wait_write_done(self, before):
-        """Waits until a settings write that began after `before` log lines has
-        ended: the progress dialog has come and gone and the log is quiet."""
-        wait_for(lambda: len(self.log_lines()) > before, timeout=20, what="the write to begin")
-        wait_for(lambda: self.wine.window(PROGRESS_TITLE) is None, timeout=30, what="the write to end")
-        wait_for(self._log_quiet, timeout=30, what="the log to settle")
+        """Waits until a settings write that began after `before` log lines is
+        over: its last request, the lift height (setting 04), is in the log,
+        and the progress dialog, which closes after the saves, is gone."""
+        def last_request_sent():
+            return any(len(l) > 3 and l[2] == "setting" and l[3].startswith("04") for l in self.log_lines()[before:])
+        wait_for(last_request_sent, timeout=30, what="the write's last request")
+        self.wine.gone(PROGRESS_TITLE)
 
-    def _log_quiet(self):
-        first = len(self.log_lines())
-        time.sleep(1.0)
-        return len(self.log_lines()) == first
+
+class ScenarioTest(unittest.TestCase):
+    """A scenario file's tests. The file has its own screen and Wine prefix;
+    every test gets a clean Wine session, no settings in the registry and a
+    fresh installed folder under build/e2e/<out>/<test name>, where the
+    screenshots stay. With `start_at_setup` every test begins with the mouse
+    plugged in and the main window shown (self.w)."""
+
+    out = ""
+    start_at_setup = False
+    page_top = PAGE_TOP  # where the file's pages lie in the main window
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
+        cls.addClassCleanup(cls.screen.stop)
+        cls.wine = Wine(cls.screen, scenario_prefix(Path(sys.modules[cls.__module__].__file__).stem))
+        cls.addClassCleanup(cls.wine.kill_all)
+
+    def setUp(self):
+        self.wine.reg_delete(REG_KEY)
+        self.dir = OUT / self.out / self._testMethodName
+        self.app = Installation(self.wine, self.dir / "Q7T Mouse").lay_out()
+        self.w = None
+        if self.start_at_setup:
+            self.start_plugged()
+
+    def tearDown(self):
+        self.screen.screenshot(self.dir / "last-screen.png")  # what the screen showed at the end, pass or fail
+        self.wine.kill_all()
+
+    def start_plugged(self, exe="Q7TMouse.exe"):
+        """The mouse plugged in and the program started; the main window once shown."""
+        self.app.start_mouse()
+        self.program = self.app.start_program(exe)
+        self.w = self.app.main_window()
+        return self.w
+
+    # Driving the main window.
+    def click(self, x, y):
+        self.screen.click(self.w["x"] + x, self.w["y"] + y)
+
+    def click_in(self, window, x, y):
+        self.screen.click(window["x"] + x, window["y"] + y)
+
+    def click_page(self, rect_or_point, page_top=None):
+        """A click on the shown page, at a point or the centre of a rectangle (page pixels)."""
+        x, y = centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
+        self.click(x, y + (self.page_top if page_top is None else page_top))
+
+    def rest_pointer(self):
+        self.screen.xdotool("mousemove", "--sync", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+
+    def apply(self):
+        """Clicks Apply and waits until the write is over; returns the log lines it added."""
+        before = len(self.app.log_lines())
+        self.click(*APPLY)
+        self.app.wait_write_done(before)
+        return self.app.log_lines()[before:]
+
+    def shot(self, name, window=None):
+        """A screenshot of a window (a probe answer or a rectangle x, y,
+        width, height), the main window by default, or the whole screen."""
+        window = window or self.w
+        if isinstance(window, dict):
+            window = (window["x"], window["y"], window["width"], window["height"])
+        return self.screen.screenshot(self.dir / f"{name}.png", window)
+
+    # The notification icon.
+    def tray_icon(self):
+        """The centre of our notification icon once it is drawn. Wine shows
+        the icons in a tray window of its own when the desktop has none; the
+        window is shown, moved and sized as icons come and go, so the place is
+        read from the icon itself once it is there."""
+        def icon():
+            tray = self.wine.window(TRAY_TITLE)
+            if not tray or not tray["visible"]:
+                return None
+            icons = self.wine.children(TRAY_TITLE)
+            return icons[0] if len(icons) == 1 else None
+        found = wait_for(icon, timeout=30, what="the notification icon")
+        return found["x"] + found["width"] // 2, found["y"] + found["height"] // 2
+
+    def tray_menu(self):
+        """Right-clicks the notification icon and returns its menu once shown.
+
+        The press brings the tray window to the front, and the program opens
+        its menu on the release. Released at once, the tray's activation can
+        reach the program after the menu has opened, and the menu closes as
+        soon as it is shown. So the button is released only once the tray
+        window is in front, as a hand's click would be."""
+        x, y = self.tray_icon()
+        self.screen.xdotool("mousemove", "--sync", x, y)
+        self.screen.xdotool("mousedown", 3)
+        try:
+            wait_for(lambda: (self.wine.window(TRAY_TITLE) or {}).get("foreground"), what="the tray in front")
+        finally:
+            self.screen.xdotool("mouseup", 3)
+        return wait_for(lambda: self.wine.window_of_class(MENU_CLASS), timeout=15, what="the tray menu")

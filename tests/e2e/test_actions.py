@@ -4,26 +4,21 @@ macros typed into the focused window, and the profile that follows the
 program in the foreground. Functions are bound through the profile file and
 the registry, then applied as a user would."""
 
-import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness  # noqa: E402
-from harness import INFO_TITLE, PROGRESS_TITLE, REG_KEY, wait_for  # noqa: E402
+from harness import (FOREGROUND_TIMER, INFO_TITLE, MAIN_TITLE, PROFILE, PROGRESS_TITLE, REG_KEY,  # noqa: E402
+                     RESET, TEXT_CHARS, WITNESS, BINDING_SIZE, FIRST_BINDING, ScenarioTest, TimerTicks,
+                     macro_record, wait_for, windows_path)
 
-OUT = harness.ROOT / "build" / "e2e-actions"
-WITNESS = harness.BUILD / "tests" / "e2e" / "Q7TWitness.exe"
 USER_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 
-# DeviceSettings: the seven bindings of 3144 bytes from offset 4.
-BINDING_SIZE = 3144
-FIRST_BINDING = 4
+# The bindings of a profile file.
 TYPE_ADVANCED = 19
 TYPE_MACRO = 6
 TYPE_COPY = 65
@@ -31,32 +26,8 @@ TYPE_SCREENSHOT = 116
 # ConfigInfo: five entries of 1600 bytes.
 ENTRY_SIZE = 1600
 ENTRY_MAGIC = 0x0000BEBE
-TEXT_CHARS = 260
-# Macro records.
-MACRO_MAGIC = 0xE8E80010
 EV_KEY_DOWN, EV_KEY_UP, EV_DELAY = 0xC0, 0xE0, 0xA0
-TIMER_PERIOD_S = 1.3
-
-screen = None
-wine = None
-
-
-def setUpModule():
-    global screen, wine
-    screen = harness.Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
-    wine = harness.Wine(screen)
-
-
-def tearDownModule():
-    if wine:
-        wine.kill_all()
-    if screen:
-        screen.stop()
-
-
-def windows_path(path):
-    """The path as the programs under Wine see it (the Z: drive is /)."""
-    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+WITNESS_TITLE = "Q7T key witness"
 
 
 def text_field(text):
@@ -89,21 +60,7 @@ def config_info(active=1, auto_switch=None, macros=None):
     return bytes(table)
 
 
-def macro_record(identifier, name, repeat, events):
-    name_bytes = name.encode("utf-16-le")[:38]
-    record = struct.pack("<IIII", 64 + 4 * len(events), MACRO_MAGIC, identifier, 0)
-    record += struct.pack("<I", repeat) + name_bytes + bytes(40 - len(name_bytes))
-    record += struct.pack("<I", len(events)) + b"".join(struct.pack("<I", e) for e in events)
-    return record
-
-
-def reg_add_binary(key, value, data):
-    args = ["reg", "add", key] + (["/ve"] if value is None else ["/v", value])
-    out = wine.run(*args, "/t", "REG_BINARY", "/d", data.hex(), "/f")
-    assert out.returncode == 0, out.stderr
-
-
-def active_profile():
+def active_profile(wine):
     """The profile (1..5) marked active in the stored ConfigInfo, or None."""
     table = wine.reg_binary(REG_KEY, "ConfigInfo")
     if not table:
@@ -112,39 +69,29 @@ def active_profile():
     return marked[0] if len(marked) == 1 else None
 
 
-class ActionsTest(unittest.TestCase):
+class ActionsTest(ScenarioTest):
+    out = "actions"
+
     def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        super().setUp()
         self.tools = self.dir / "My Tools"
         self.tools.mkdir(parents=True)
 
-    def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
-
     def start(self, config=None):
         if config:
-            reg_add_binary(REG_KEY, "ConfigInfo", config)
-        self.app.start_mouse()
-        self.app.start_program()
-        window = self.app.main_window()
+            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
+        self.start_plugged()
         wait_for(lambda: self.app.profile(1).exists(), what="Profile1.cfg")
-        return window
 
-    def bind_and_apply(self, window, bindings):
+    def bind_and_apply(self, bindings):
         """Binds functions in profile 1's file, has the program load it again
         (the profile 1 selector) and applies it."""
         profile = bytearray(self.app.profile(1).read_bytes())
         for binding in bindings:
             bind(profile, *binding)
         self.app.profile(1).write_bytes(bytes(profile))
-        screen.click(window["x"] + 140, window["y"] + 452)  # profile 1
-        before = len(self.app.log_lines())
-        screen.click(window["x"] + 760, window["y"] + 524)  # Apply
-        self.app.wait_write_done(before)
+        self.click(*PROFILE[1])
+        self.apply()
 
     def press(self, control):
         out = self.app.mouse("press", control)
@@ -157,10 +104,11 @@ class ActionsTest(unittest.TestCase):
     def witness(self):
         """The key witness window in front; returns its record file."""
         record = self.dir / "keys.txt"
-        wine.start(WITNESS, "keys", windows_path(record), log=self.dir / "wine-output.log")
+        self.wine.start(WITNESS, "keys", windows_path(record), log=self.app.output)
         wait_for(lambda: record.exists() and "ready" in record.read_text(), what="the key witness")
-        wait_for(lambda: (wine.window("Q7T key witness") or {}).get("visible"), what="the witness window")
-        screen.click(300, 250)  # inside the witness: it has the focus
+        self.wine.shown(WITNESS_TITLE)
+        self.screen.click(300, 250)  # inside the witness: it has the focus
+        self.wine.shown(WITNESS_TITLE, foreground=True)
         return record
 
     @staticmethod
@@ -175,11 +123,11 @@ class ActionsTest(unittest.TestCase):
 
     # 1
     def test_a_press_opens_the_bound_program_and_file(self):
-        w = self.start()
+        self.start()
         program = self.tools / "leave mark.exe"
         shutil.copy(WITNESS, program)
         marks = self.tools / "marks.txt"
-        self.bind_and_apply(w, [
+        self.bind_and_apply([
             (2, TYPE_ADVANCED, 0x00D20006, ""),                       # middle: open, empty path
             (3, TYPE_ADVANCED, 0x00D30006, windows_path(program)),   # open a program: as it is
             (4, TYPE_ADVANCED, 0x00E40006, windows_path(program)),   # open a file: quoted, it has spaces
@@ -207,10 +155,10 @@ class ActionsTest(unittest.TestCase):
         pictures = self.dir / "Pictures"
         pictures.mkdir()
         (pictures / "keep.txt").write_text("not a picture\n")
-        previous = wine.run("reg", "query", USER_FOLDERS, "/v", "My Pictures").stdout.split("REG_EXPAND_SZ")
-        self.addCleanup(wine.run, "reg", "add", USER_FOLDERS, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d",
+        previous = self.wine.run("reg", "query", USER_FOLDERS, "/v", "My Pictures").stdout.split("REG_EXPAND_SZ")
+        self.addCleanup(self.wine.run, "reg", "add", USER_FOLDERS, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d",
                         previous[1].strip() if len(previous) == 2 else r"%USERPROFILE%\Pictures", "/f")
-        wine.run("reg", "add", USER_FOLDERS, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d",
+        self.wine.run("reg", "add", USER_FOLDERS, "/v", "My Pictures", "/t", "REG_EXPAND_SZ", "/d",
                  windows_path(pictures), "/f")
         return pictures
 
@@ -223,12 +171,12 @@ class ActionsTest(unittest.TestCase):
     # 2
     def test_a_screenshot_press_leaves_a_png_of_the_screen(self):
         pictures = self.redirect_pictures()
-        w = self.start()
-        self.bind_and_apply(w, [(1, TYPE_SCREENSHOT)])
+        self.start()
+        self.bind_and_apply([(1, TYPE_SCREENSHOT)])
         self.assertIn("event 4000C900", self.press(1))
         shots = wait_for(lambda: list(pictures.glob("Q7T Screenshots/*.png")), timeout=30, what="the screenshot")
         self.assertEqual(len(shots), 1)
-        geometry = screen.xdotool("getdisplaygeometry").stdout.split()
+        geometry = self.screen.xdotool("getdisplaygeometry").stdout.split()
         self.assertEqual(self.png_size(shots[0]), tuple(int(v) for v in geometry))
         # Named by the date and time it was taken.
         self.assertRegex(shots[0].name, r"^\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$")
@@ -238,29 +186,29 @@ class ActionsTest(unittest.TestCase):
         pictures = self.redirect_pictures()
         grabview = self.app.folder / "GrabView.exe"
         self.witness()
-        front = wine.window("Q7T key witness")
-        self.assertEqual(wine.run(grabview, "-t", "window", "-p").returncode, 0)
+        front = self.wine.window(WITNESS_TITLE)
+        self.assertEqual(self.wine.run(grabview, "-t", "window", "-p").returncode, 0)
         shots = list(pictures.glob("Q7T Screenshots/*.png"))
         self.assertEqual(len(shots), 1)
         self.assertEqual(self.png_size(shots[0]), (front["width"], front["height"]))
 
         # A region: dragged from (100, 100) to (300, 250) on the overlay.
-        process = wine.start(grabview, "-t", "region", "-p", log=self.dir / "wine-output.log")
-        wait_for(lambda: (wine.window("GrabView region") or {}).get("visible"), what="the region overlay")
-        screen.xdotool("mousemove", "--sync", 100, 100)
-        screen.xdotool("mousedown", 1)
-        screen.xdotool("mousemove", "--sync", 200, 180)
-        screen.xdotool("mousemove", "--sync", 300, 250)
-        screen.xdotool("mouseup", 1)
+        process = self.wine.start(grabview, "-t", "region", "-p", log=self.app.output)
+        self.wine.shown("GrabView region")
+        self.screen.xdotool("mousemove", "--sync", 100, 100)
+        self.screen.xdotool("mousedown", 1)
+        self.screen.xdotool("mousemove", "--sync", 200, 180)
+        self.screen.xdotool("mousemove", "--sync", 300, 250)
+        self.screen.xdotool("mouseup", 1)
         self.assertEqual(process.wait(30), 0)
         shots = set(pictures.glob("Q7T Screenshots/*.png")) - set(shots)
         self.assertEqual([self.png_size(p) for p in shots], [(200, 150)])
 
         # Escape cancels: status 1, no picture.
         before = set(pictures.glob("Q7T Screenshots/*.png"))
-        process = wine.start(grabview, "-t", "region", "-p", log=self.dir / "wine-output.log")
-        wait_for(lambda: (wine.window("GrabView region") or {}).get("visible"), what="the region overlay")
-        self.assertTrue(wine.post("GrabView region", 0x0100, 0x1B))  # WM_KEYDOWN Escape
+        process = self.wine.start(grabview, "-t", "region", "-p", log=self.app.output)
+        self.wine.shown("GrabView region")
+        self.assertTrue(self.wine.post("GrabView region", 0x0100, 0x1B))  # WM_KEYDOWN Escape
         self.assertEqual(process.wait(30), 1)
         self.assertEqual(set(pictures.glob("Q7T Screenshots/*.png")), before)
 
@@ -268,31 +216,31 @@ class ActionsTest(unittest.TestCase):
     def test_grabview_shows_its_usage_for_bad_arguments(self):
         grabview = self.app.folder / "GrabView.exe"
         for args in (["-t", "screen", "-p"], ["-p"], ["-t"], ["-t", "desktop", "-x"], ["-t", "desktop", "-t", "window"]):
-            process = wine.start(grabview, *args, log=self.dir / "wine-output.log")
-            # The box's window exists a moment before it is shown: wait for it to be seen.
-            wait_for(lambda: (wine.window("GrabView") or {}).get("visible"), what=f"the usage box for {args}")
-            self.assertTrue(wine.post("GrabView", 0x0010))  # WM_CLOSE
+            process = self.wine.start(grabview, *args, log=self.app.output)
+            self.wine.shown("GrabView")  # the usage box
+            self.assertTrue(self.wine.post("GrabView", 0x0010))  # WM_CLOSE
             self.assertEqual(process.wait(30), 2, args)
 
     # 3
     def test_the_profile_follows_the_program_in_front(self):
         self.start(config_info(active=1, auto_switch={3: "NOTEPAD.exe"}))
-        self.assertEqual(wait_for(active_profile, what="the stored table"), 1)
+        self.assertEqual(wait_for(lambda: active_profile(self.wine), what="the stored table"), 1)
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         before = len(self.app.log_lines())
         started = time.monotonic()
-        wine.start("notepad", log=self.dir / "wine-output.log")
+        self.wine.start("notepad", log=self.app.output)
         progress_seen = []
 
         def switched():
-            progress_seen.append(wine.window(PROGRESS_TITLE) is not None)
-            return active_profile() == 3
+            progress_seen.append(self.wine.window(PROGRESS_TITLE) is not None)
+            return active_profile(self.wine) == 3
         wait_for(switched, timeout=15, what="the switch to profile 3")
         # Within two timer periods of the editor's window coming up, allowing
         # for Wine starting it.
         self.assertLess(time.monotonic() - started, 10)
         self.app.wait_write_done(before)
         self.assertFalse(any(progress_seen), "a progress window was shown")
-        commands = [l[2] for l in self.app.log_lines()[before:] if l[1] != "press"]
+        commands = self.app.commands(before)
         self.assertEqual(commands[0], "setting")
         self.assertIn("data", commands)
         # The whole sequence: button table, DPI table, colour, effect, interval, lift.
@@ -300,39 +248,40 @@ class ActionsTest(unittest.TestCase):
 
         # While the bound editor stays in front nothing more is written.
         settled = len(self.app.log_lines())
-        time.sleep(3 * TIMER_PERIOD_S)  # three ticks of the switching timer
+        ticks.wait(FOREGROUND_TIMER, 3)
         self.assertEqual(len(self.app.log_lines()), settled)
 
         # Another window in front keeps profile 3.
         self.witness()
-        time.sleep(3 * TIMER_PERIOD_S)
+        ticks.wait(FOREGROUND_TIMER, 3)
         self.assertEqual(len(self.app.log_lines()), settled)
-        self.assertEqual(active_profile(), 3)
+        self.assertEqual(active_profile(self.wine), 3)
 
     # 3
     def test_no_switch_while_a_dialog_of_the_program_is_open(self):
-        w = self.start(config_info(active=1, auto_switch={3: "notepad.exe"}))
-        screen.click(w["x"] + 690, w["y"] + 524)  # Reset: asks first
-        wait_for(lambda: wine.window(INFO_TITLE), what="the Reset question")
+        self.start(config_info(active=1, auto_switch={3: "notepad.exe"}))
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
+        self.click(*RESET)  # asks first
+        self.wine.shown(INFO_TITLE)
         before = len(self.app.log_lines())
-        wine.start("notepad", log=self.dir / "wine-output.log")
-        wait_for(lambda: any(x["title"].endswith("Notepad") and x["visible"] for x in wine.windows()),
-                 what="the editor")
-        time.sleep(3 * TIMER_PERIOD_S)  # three ticks of the switching timer
+        self.wine.start("notepad", log=self.app.output)
+        wait_for(lambda: any(x["title"].endswith("Notepad") and x["visible"] and x["foreground"]
+                             for x in self.wine.windows()), what="the editor in front")
+        ticks.wait(FOREGROUND_TIMER, 3)
         self.assertEqual(len(self.app.log_lines()), before)
-        self.assertEqual(active_profile(), 1)
+        self.assertEqual(active_profile(self.wine), 1)
         # Cancelled, the next tick switches.
-        self.assertTrue(wine.post(INFO_TITLE, 0x0100, 0x1B))  # WM_KEYDOWN Escape
-        wait_for(lambda: active_profile() == 3, timeout=15, what="the switch after the dialog closed")
+        self.assertTrue(self.wine.post(INFO_TITLE, 0x0100, 0x1B))  # WM_KEYDOWN Escape
+        wait_for(lambda: active_profile(self.wine) == 3, timeout=15, what="the switch after the dialog closed")
 
     # 4
     def test_keys_and_macros_reach_the_focused_window(self):
-        macro = macro_record(0x51, "hello", 2, [
+        macro = macro_record(0x51, "hello", [
             (EV_KEY_DOWN << 24) | 0x41, (EV_DELAY << 24) | 300, (EV_KEY_UP << 24) | 0x41,
-        ])
-        reg_add_binary(REG_KEY + r"\Macro\00000051", None, macro)
-        w = self.start(config_info(active=1, macros={(1, 4): 0x51}))
-        self.bind_and_apply(w, [(3, TYPE_COPY), (4, TYPE_MACRO)])
+        ], repeat=2)
+        self.wine.reg_add_binary(REG_KEY + r"\Macro\00000051", None, macro)
+        self.start(config_info(active=1, macros={(1, 4): 0x51}))
+        self.bind_and_apply([(3, TYPE_COPY), (4, TYPE_MACRO)])
         record = self.witness()
 
         self.assertIn("keyboard ctrl+c", self.press(3))

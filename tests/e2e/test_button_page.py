@@ -4,24 +4,15 @@ combination-key dialog filled through the real keyboard hook, then Apply, the
 mouse's button table and the profile file. Screenshots of the page, the open
 menu and the combination dialog are kept under build/e2e/."""
 
-import struct
-import subprocess
 import sys
-import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness  # noqa: E402
-import test_program as program  # noqa: E402
-from harness import INFO_TITLE, MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
-from test_actions import WITNESS, windows_path  # noqa: E402
-from test_pages import centre  # noqa: E402
+from harness import (FOREGROUND_TIMER, HOVER_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
+                     PAGE_TOP, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text, encoded_macro,
+                     macro_record, wait_for, windows_path)
 
-OUT = harness.ROOT / "build" / "e2e"
-PAGE_TOP = 96  # the pages lie at (0, 96) of the main window
-APPLY = (760, 524)
-RESTING = (600, 14)
 COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE = "SkinPopMenu"
 SUBMENU_TITLE = "SkinPopSubmenu"
@@ -39,84 +30,23 @@ COMBO_SIZE = (349, 185)
 CIRCLE_4 = (447, 127, 473, 152)
 WITNESS_TITLE = "Q7T key witness"
 
-Q7TCTL = harness.ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
-MACRO_KEY = REG_KEY + r"\Macro"
 MANAGER_TITLE = "VeldaQ7TMacro"
 MANAGER_OK = (196, 240)  # the centre of its OK button (dialog pixels)
 
-BINDING_SIZE = 3144
-TEXT_OFFSET = 544
 
-screen = None
-wine = None
-
-
-def setUpModule():
-    global screen, wine
-    program.setUpModule()
-    screen, wine = program.screen, program.wine
-
-
-def tearDownModule():
-    program.tearDownModule()
-
-
-def display_text(profile, button):
-    """A binding's display text as the profile file stores it."""
-    data = profile.read_bytes()
-    start = 4 + button * BINDING_SIZE + TEXT_OFFSET
-    text = data[start:start + 520].decode("utf-16-le")
-    return text.split("\0", 1)[0]
-
-
-def macro_record(identifier, name, events):
-    """A stored macro record: the 64-byte header and the event words."""
-    header = struct.pack("<5I", 64 + 4 * len(events), 0xE8E80010, identifier, 0, 1)
-    header += name.encode("utf-16-le").ljust(40, b"\0") + struct.pack("<I", len(events))
-    return header + b"".join(struct.pack("<I", e) for e in events)
-
-
-class ButtonPageTest(unittest.TestCase):
-    def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / "button_page" / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
-        self.app.start_mouse()
-        self.app.start_program()
-        self.w = self.app.main_window()
-
-    def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
-
-    # The notification icon and its menu, found as in the program's scenarios.
-    tray_icon = program.ProgramTest.tray_icon
-    tray_menu = program.ProgramTest.tray_menu
-
-    def click(self, x, y):
-        screen.click(self.w["x"] + x, self.w["y"] + y)
+class ButtonPageTest(ScenarioTest):
+    out = "button_page"
+    start_at_setup = True
 
     def click_label(self, button):
-        x, y = centre(LABELS[button])
-        self.click(x, y + PAGE_TOP)
+        self.click_page(LABELS[button])
 
     def open_menu(self, button):
         self.click_label(button)
-        return wait_for(lambda: wine.window(MENU_TITLE), timeout=20, what="the function menu")
+        return self.wine.shown(MENU_TITLE)
 
     def wait_menu_closed(self):
-        wait_for(lambda: wine.window(MENU_TITLE) is None, timeout=20, what="the menu to close")
-
-    def apply(self):
-        before = len(self.app.log_lines())
-        self.click(*APPLY)
-        self.app.wait_write_done(before)
-
-    def shot(self, name, rect=None):
-        if rect is None:
-            rect = (self.w["x"], self.w["y"], self.w["width"], self.w["height"])
-        return screen.screenshot(self.dir / f"{name}.png", rect)
+        self.wine.gone(MENU_TITLE)
 
     def buttons(self):
         return [int(code, 16) for code in self.app.mouse_state()["buttons"]]
@@ -126,9 +56,9 @@ class ButtonPageTest(unittest.TestCase):
         # Label 4: the upper side button, index 3, slot 4 of the button table.
         self.open_menu(3)
         # Combination, advanced, basic; into basic (Cut), down to Copy.
-        screen.key("Down", "Down", "Down", "Right")
-        screen.screenshot(self.dir / "menu-basic-open.png")
-        screen.key("Down", "Return")
+        self.screen.key("Down", "Down", "Down", "Right")
+        self.shot("menu-basic-open", (0, 0, 1280, 1024))
+        self.screen.key("Down", "Return")
         self.wait_menu_closed()
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00060100)
@@ -139,8 +69,8 @@ class ButtonPageTest(unittest.TestCase):
     def test_combination_key_dialog_records_keys_through_the_hook(self):
         # Label 5: the lower side button, index 4, slot 5; the combination entry comes first.
         self.open_menu(4)
-        screen.key("Down", "Return")
-        dialog = wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
+        self.screen.key("Down", "Return")
+        dialog = self.wine.shown(COMBO_TITLE)
         self.assertEqual((dialog["width"], dialog["height"]), COMBO_SIZE)
         # Centred on the 1280 x 1024 screen (the full-screen height leaves out a caption).
         self.assertEqual(dialog["x"], (1280 - COMBO_SIZE[0]) // 2)
@@ -148,17 +78,17 @@ class ButtonPageTest(unittest.TestCase):
 
         def click_dialog(rect):
             x, y = centre(rect)
-            screen.click(dialog["x"] + x, dialog["y"] + y)
+            self.screen.click(dialog["x"] + x, dialog["y"] + y)
 
         click_dialog(COMBO_BOX["ctrl"])
         click_dialog(COMBO_BOX["shift"])
         # Enter is a key to record, not the end of the dialog.
-        screen.key("Return")
-        screen.key("c")
-        wait_for(lambda: wine.window(COMBO_TITLE), timeout=5, what="the dialog to stay open")
+        self.screen.key("Return")
+        self.screen.key("c")
+        self.assertIsNotNone(self.wine.window(COMBO_TITLE), "the dialog stays open")
         self.shot("combination-dialog", (dialog["x"], dialog["y"], COMBO_SIZE[0], COMBO_SIZE[1]))
         click_dialog(COMBO_OK)
-        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.wine.gone(COMBO_TITLE)
         self.apply()
         self.assertEqual(self.buttons()[5], 0x00060300)
         self.assertEqual(display_text(self.app.profile(1), 4), "Ctrl + Shift + C")
@@ -166,11 +96,11 @@ class ButtonPageTest(unittest.TestCase):
 
         # The close button stores nothing, even with a key recorded.
         self.open_menu(2)
-        screen.key("Down", "Return")
-        dialog = wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
-        screen.key("x")
+        self.screen.key("Down", "Return")
+        dialog = self.wine.shown(COMBO_TITLE)
+        self.screen.key("x")
         click_dialog(COMBO_CLOSE)
-        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.wine.gone(COMBO_TITLE)
         self.apply()
         self.assertEqual(self.buttons()[2], 0x00F20001)
         self.assertEqual(display_text(self.app.profile(1), 2), middle)
@@ -181,13 +111,13 @@ class ButtonPageTest(unittest.TestCase):
         menu = self.open_menu(3)
         # Hover the fourth entry (mouse functions): its submenu opens beside it.
         row = menu["y"] + 1 + 3 * ITEM_HEIGHT + ITEM_HEIGHT // 2
-        screen.xdotool("mousemove", "--sync", menu["x"] + 60, row)
-        sub = wait_for(lambda: wine.window(SUBMENU_TITLE), timeout=20, what="the submenu")
+        self.screen.xdotool("mousemove", "--sync", menu["x"] + 60, row)
+        sub = self.wine.shown(SUBMENU_TITLE)
         self.assertGreaterEqual(sub["x"], menu["x"] + menu["width"] - 2)
-        screen.screenshot(self.dir / "menu-mouse-open.png")
+        self.shot("menu-mouse-open", (0, 0, 1280, 1024))
         # Along the row into the submenu, then down to its second entry (middle click).
-        screen.xdotool("mousemove", "--sync", sub["x"] + 60, row)
-        screen.click(sub["x"] + 60, sub["y"] + 1 + ITEM_HEIGHT + ITEM_HEIGHT // 2)
+        self.screen.xdotool("mousemove", "--sync", sub["x"] + 60, row)
+        self.screen.click(sub["x"] + 60, sub["y"] + 1 + ITEM_HEIGHT + ITEM_HEIGHT // 2)
         self.wait_menu_closed()
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00F20001)
@@ -198,11 +128,11 @@ class ButtonPageTest(unittest.TestCase):
         self.apply()
         before = self.buttons()
         self.open_menu(0)
-        screen.key("Down", "Down", "Down", "Right", "Down", "Return")  # basic functions: Copy
-        info = wait_for(lambda: wine.window(INFO_TITLE), timeout=20, what="the information dialog")
+        self.screen.key("Down", "Down", "Down", "Right", "Down", "Return")  # basic functions: Copy
+        info = self.wine.shown(INFO_TITLE)
         self.shot("left-click-guard", (info["x"], info["y"], info["width"], info["height"]))
-        wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
-        wait_for(lambda: wine.window(INFO_TITLE) is None, timeout=20, what="the information dialog to close")
+        self.wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        self.wine.gone(INFO_TITLE)
         self.apply()
         self.assertEqual(self.buttons(), before)
         self.assertEqual(self.buttons()[0], 0x00F00001)
@@ -212,22 +142,22 @@ class ButtonPageTest(unittest.TestCase):
     def test_program_entry_takes_the_path_typed_into_the_file_dialog(self):
         def open_program_dialog():
             self.open_menu(3)
-            screen.key("Down", "Down", "Right", "Down", "Return")  # advanced: the program entry
-            return wait_for(lambda: wine.window("Open"), timeout=30, what="the file dialog")
+            self.screen.key("Down", "Down", "Right", "Down", "Return")  # advanced: the program entry
+            return self.wine.shown("Open")
 
         # Cancelled: nothing changes.
         open_program_dialog()
-        screen.key("Escape")
-        wait_for(lambda: wine.window("Open") is None, timeout=20, what="the file dialog to close")
+        self.screen.key("Escape")
+        self.wine.gone("Open")
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00F40001)
 
         dialog = open_program_dialog()
         self.shot("file-dialog", (dialog["x"], dialog["y"], dialog["width"], dialog["height"]))
-        screen.key("ctrl+a")
-        screen.type_text("C:\\windows\\notepad.exe")
-        screen.key("Return")
-        wait_for(lambda: wine.window("Open") is None, timeout=20, what="the file dialog to close")
+        self.screen.key("ctrl+a")
+        self.screen.type_text("C:\\windows\\notepad.exe")
+        self.screen.key("Return")
+        self.wine.gone("Open")
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00D30006)
         self.assertEqual(display_text(self.app.profile(1), 3).lower(), "c:\\windows\\notepad.exe")
@@ -238,20 +168,16 @@ class ButtonPageTest(unittest.TestCase):
     def test_macro_from_the_menu_reaches_a_macro_slot_of_the_mouse(self):
         events = [0xC0000041, 0xA0000032, 0xE0000041]  # A down, 50 ms, A up
         record = macro_record(0x101, "Hello", events)
-        out = wine.run("reg", "add", MACRO_KEY + r"\00000101", "/ve", "/t", "REG_BINARY", "/d", record.hex(), "/f")
-        self.assertEqual(out.returncode, 0, out.stderr)
+        self.wine.reg_add_binary(MACRO_KEY + r"\00000101", None, record)
         path = self.dir / "00000101.bin"
         path.write_bytes(record)
-        encoded = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
-                                 check=True, timeout=60).stdout.split()
-        self.assertEqual(encoded[0], "entries")
-        entries, device_bytes = int(encoded[1]), "".join(encoded[2:]).lower()
+        entries, device_bytes = encoded_macro(path)
 
         self.open_menu(3)
         # Combination, then the macro group: its first entry is the macro.
-        screen.key("Down", "Down", "Right")
-        screen.screenshot(self.dir / "menu-macros-open.png")
-        screen.key("Return")
+        self.screen.key("Down", "Down", "Right")
+        self.shot("menu-macros-open", (0, 0, 1280, 1024))
+        self.screen.key("Return")
         self.wait_menu_closed()
         self.apply()
         state = self.app.mouse_state()
@@ -271,33 +197,29 @@ class ButtonPageTest(unittest.TestCase):
                       "@=hex:" + ",".join(f"{b:02x}" for b in records[n])]
         reg_file = self.dir / "macros.reg"
         reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
-        out = wine.run("reg", "import", windows_path(reg_file))
+        out = self.wine.run("reg", "import", windows_path(reg_file))
         self.assertEqual(out.returncode, 0, out.stderr)
 
         def encoded(n):
             path = self.dir / f"macro-{n}.bin"
             path.write_bytes(records[n])
-            words = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
-                                   check=True, timeout=60).stdout.split()
-            return int(words[1]), "".join(words[2:]).lower()
+            return encoded_macro(path)
 
         def open_manager():
             self.open_menu(3)
             # Combination, then the macro group: twenty macros, then "More".
-            screen.key("Down", "Down", "Right", *["Down"] * 20)
-            screen.screenshot(self.dir / "menu-more.png")
-            screen.key("Return")
+            self.screen.key("Down", "Down", "Right", *["Down"] * 20)
+            self.shot("menu-more", (0, 0, 1280, 1024))
+            self.screen.key("Return")
             # Keys go to the list once the dialog is shown in front.
-            return wait_for(lambda: (lambda w: w if w and w["visible"] and w["foreground"] else None)(
-                wine.window(MANAGER_TITLE)), timeout=20, what="the macro manager in front")
+            return self.wine.shown(MANAGER_TITLE, foreground=True)
 
         def choose_in_manager(*keys):
             manager = open_manager()
-            screen.key(*keys)
-            screen.screenshot(self.dir / f"manager-{len(keys)}.png",
-                              (manager["x"], manager["y"], manager["width"], manager["height"]))
-            screen.click(manager["x"] + MANAGER_OK[0], manager["y"] + MANAGER_OK[1])
-            wait_for(lambda: wine.window(MANAGER_TITLE) is None, timeout=20, what="the macro manager to close")
+            self.screen.key(*keys)
+            self.shot(f"manager-{len(keys)}", manager)
+            self.click_in(manager, *MANAGER_OK)
+            self.wine.gone(MANAGER_TITLE)
 
         # Nothing is selected yet: the first Down selects the first row; then
         # the last of 25 rows, and up to the 23rd.
@@ -325,62 +247,63 @@ class ButtonPageTest(unittest.TestCase):
         label = (self.w["x"] + label[0], self.w["y"] + PAGE_TOP + label[1])
 
         def look():
-            return screen.screenshot(self.dir / "circle.rgb", circle).read_bytes()
+            return self.screen.screenshot(self.dir / "circle.rgb", circle).read_bytes()
 
-        screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+        self.screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
         unlit = look()
-        screen.xdotool("mousemove", *label)
+        self.screen.xdotool("mousemove", *label)
         wait_for(lambda: look() != unlit, what="the circle to light")
         self.shot("circle-lit")
-        screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
+        self.screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
         wait_for(lambda: look() == unlit, what="the circle to go out")
 
         # Another program in front (its window lies clear of label and circle).
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         record = self.dir / "witness.txt"
-        wine.start(WITNESS, "keys", windows_path(record), log=self.dir / "wine-output.log")
-        wait_for(lambda: (wine.window(WITNESS_TITLE) or {}).get("foreground"), what="the witness in front")
-        screen.xdotool("mousemove", *label)
-        # Five ticks of the hover timer: the circle stays out all along.
-        end = time.monotonic() + 1.0
-        while time.monotonic() < end:
-            self.assertTrue(look() == unlit, "the circle lit with another program in front")
+        self.wine.start(WITNESS, "keys", windows_path(record), log=self.app.output)
+        self.wine.shown(WITNESS_TITLE, foreground=True)
+        self.screen.xdotool("mousemove", "--sync", *label)
+        # Three ticks of the hover timer, each of which would light it: the circle stays out.
+        ticks.wait(HOVER_TIMER, 3)
+        self.assertEqual(look(), unlit, "the circle lit with another program in front")
         # The main window in front again lights it.
-        wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
+        self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
         wait_for(lambda: look() != unlit, what="the circle to light with the main window in front")
 
     # A missing SkinPop.dll: the page goes, the program stays and applies.
     def test_without_the_menu_library_the_program_runs_on(self):
-        wine.kill_all()
+        self.wine.kill_all()
         (self.app.folder / "SkinPop.dll").unlink()
         self.app.start_mouse()
         self.app.start_program()
         self.w = self.app.main_window()
         self.click_label(3)
         self.click(*RESTING)  # the main window's background closes a menu, if the library were there
-        self.assertIsNone(wine.window(MENU_TITLE))
+        self.assertIsNone(self.wine.window(MENU_TITLE))
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00F40001)
         self.assertIsNotNone(self.app.main_window())
         self.shot("without-skinpop")
 
-
     # 7
     def test_exit_from_the_notification_menu_waits_for_the_combination_dialog(self):
         self.open_menu(4)
-        screen.key("Down", "Return")
-        wait_for(lambda: wine.window(COMBO_TITLE), timeout=20, what="the combination dialog")
+        self.screen.key("Down", "Return")
+        self.wine.shown(COMBO_TITLE)
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         menu = self.tray_menu()
-        screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # Exit
-        wait_for(lambda: wine.window_of_class("#32768") is None, timeout=20, what="the tray menu to close")
-        self.assertIsNotNone(wine.window(COMBO_TITLE))
-        self.assertIsNotNone(wine.window(MAIN_TITLE))
+        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # Exit
+        wait_for(lambda: self.wine.window_of_class(MENU_CLASS) is None, timeout=20, what="the tray menu to close")
+        # The menu's command is taken before the next tick of the window's timer.
+        ticks.wait(FOREGROUND_TIMER, 1)
+        self.assertIsNotNone(self.wine.window(COMBO_TITLE))
+        self.assertIsNotNone(self.wine.window(MAIN_TITLE))
         # Under Wine the window the notification menu brought forward may now
         # cover the dialog; the dialog is ended as its close button would.
-        wine.post(COMBO_TITLE, 0x10, 0, 0)  # WM_CLOSE
-        wait_for(lambda: wine.window(COMBO_TITLE) is None, timeout=20, what="the dialog to close")
+        self.wine.post(COMBO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        self.wine.gone(COMBO_TITLE)
         self.apply()
         self.assertEqual(self.buttons()[5], 0x00F30001)
-
 
     # Every label given a function by keyboard, for the page's picture.
     def test_all_seven_labels_set(self):
@@ -397,7 +320,7 @@ class ButtonPageTest(unittest.TestCase):
         ]
         for button, keys in choices:
             self.open_menu(button)
-            screen.key(*keys, "Return")
+            self.screen.key(*keys, "Return")
             self.wait_menu_closed()
         self.apply()
         texts = [display_text(self.app.profile(1), b) for b in range(7)]

@@ -5,27 +5,22 @@ the profiles, and a recording that a tab switch ends. The registry must hold
 the records the editor builds. Screenshots are kept under build/e2e/."""
 
 import struct
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness  # noqa: E402
-import test_button_page as button_page  # noqa: E402
-import test_program as program  # noqa: E402
-from harness import REG_KEY, wait_for  # noqa: E402
-from test_pages import centre  # noqa: E402
-from test_program import differing_pixels  # noqa: E402
+from harness import (ART, INFO_TITLE, MACRO_KEY, REG_KEY, ScenarioTest, differing_pixels,  # noqa: E402
+                     display_text, encoded_macro, wait_for)
 
-OUT = harness.ROOT / "build" / "e2e"
-ART = harness.BUILD / "resources" / "art"
 PAGE_TOP = 93  # the macro page lies at (0, 93) of the main window
-MACRO_KEY = REG_KEY + r"\Macro"
 
 TAB_BUTTONS = (62, 71)
 TAB_MACROS = (209, 71)
-RESTING = (600, 14)
+MENU_TITLE = "SkinPopMenu"
+# The button page: label 4 (page pixels, the page at 96).
+BUTTON_PAGE_TOP = 96
+LABEL_4 = (132, 156, 263, 182)
 
 # Page pixels.
 RECORD = (565, 41, 691, 69)
@@ -47,19 +42,6 @@ DRAWN_MOUSE = (580, 130, 110, 70)  # x, y, w, h: the drawn mouse, the page's own
 VK_A, VK_B = 0x41, 0x42
 DOWN, UP, DELAY = 0xC0, 0xE0, 0xA0
 
-screen = None
-wine = None
-
-
-def setUpModule():
-    global screen, wine
-    program.setUpModule()
-    screen, wine = program.screen, program.wine
-
-
-def tearDownModule():
-    program.tearDownModule()
-
 
 def decode(record):
     """(identifier, repeat, name, [(type, value)]) of a stored macro record."""
@@ -71,46 +53,13 @@ def decode(record):
     return identifier, repeat, name, [(e >> 24, e & 0xFFFFFF) for e in events]
 
 
-def default_binary(key):
-    """The key's default value as bytes, or None."""
-    out = wine.run("reg", "query", key, "/ve")
-    for line in out.stdout.splitlines():
-        parts = line.split()
-        if "REG_BINARY" in parts:
-            return bytes.fromhex("".join(parts[parts.index("REG_BINARY") + 1:]))
-    return None
-
-
-class MacroPageTest(unittest.TestCase):
-    def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
-        self.app.start_mouse()
-        self.app.start_program()
-        self.w = self.app.main_window()
-
-    def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
+class MacroPageTest(ScenarioTest):
+    start_at_setup = True
+    page_top = PAGE_TOP
 
     # Driving the window.
-    def click(self, x, y):
-        screen.click(self.w["x"] + x, self.w["y"] + y)
-
-    def click_page(self, rect):
-        x, y = centre(rect)
-        self.click(x, y + PAGE_TOP)
-
     def click_row(self, rect, row):
         self.click(rect[0] + 40, rect[1] + PAGE_TOP + ROW_HEIGHT * row + ROW_HEIGHT // 2)
-
-    def rest_pointer(self):
-        screen.xdotool("mousemove", "--sync", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
-
-    def shot(self, name):
-        return screen.screenshot(self.dir / f"{name}.png", (self.w["x"], self.w["y"], self.w["width"], self.w["height"]))
 
     def open_macro_page(self):
         self.click(*TAB_MACROS)
@@ -125,13 +74,13 @@ class MacroPageTest(unittest.TestCase):
     # The store.
     def stored(self):
         """{identifier: decoded record} of every macro in the registry."""
-        out = wine.run("reg", "query", MACRO_KEY)
+        out = self.wine.run("reg", "query", MACRO_KEY)
         macros = {}
         for line in out.stdout.splitlines():
             line = line.strip()
             # Subkeys are listed with the root's long name.
             if line.upper().startswith("HKEY_LOCAL_MACHINE\\") and "\\MACRO\\" in line.upper():
-                record = default_binary(line)
+                record = self.wine.reg_binary(line, None)
                 if record:
                     decoded = decode(record)
                     macros[decoded[0]] = decoded
@@ -144,14 +93,14 @@ class MacroPageTest(unittest.TestCase):
     def record_demo(self, name):
         """New macro named `name`; records A, B and a left click; returns its record."""
         self.click_page(NEW_MACRO)
-        screen.type_text(name)
+        self.screen.type_text(name)
         self.shot("renaming")
-        screen.key("Return")  # discarded: the name is taken when the field loses the focus
+        self.screen.key("Return")  # discarded: the name is taken when the field loses the focus
         self.click_page(EVENT_LIST)
         self.click_page(RECORD)
         self.shot("recording")
-        screen.key("a")
-        screen.key("b")
+        self.screen.key("a")
+        self.screen.key("b")
         self.click_page(MOUSE_LEFT)
         self.click_page(RECORD)
         stored = self.wait_stored(lambda m: any(r[2] == name and len(r[3]) >= 6 for r in m.values()),
@@ -177,7 +126,7 @@ class MacroPageTest(unittest.TestCase):
         self.click_row(EVENT_LIST, 2)
         self.click_page(INSERT_EVENT)
         self.click_page(PAUSE_CHOICE)
-        screen.type_text("100")
+        self.screen.type_text("100")
         self.shot("inserting")
         self.click_page(OK)
         self.wait_stored(lambda m: m[identifier][3][1] == (DELAY, min(first_pause + 100, 327670)), "the grown pause")
@@ -185,7 +134,7 @@ class MacroPageTest(unittest.TestCase):
         # Modify that pause to 42 ms.
         self.click_row(EVENT_LIST, 1)
         self.click_page(MODIFY_EVENT)
-        screen.type_text("42")
+        self.screen.type_text("42")
         self.click_page(OK)
         self.wait_stored(lambda m: m[identifier][3][1] == (DELAY, 42), "the modified pause")
 
@@ -198,10 +147,10 @@ class MacroPageTest(unittest.TestCase):
 
         # Every change of the repeat field is saved; the record holds at most 65533.
         self.click_page(REPEAT_FIELD)
-        screen.key("End")
+        self.screen.key("End")
         for _ in range(5):
-            screen.key("BackSpace")
-        screen.type_text("99999")
+            self.screen.key("BackSpace")
+        self.screen.type_text("99999")
         self.wait_stored(lambda m: m[identifier][1] == 65533, "the capped repeat count")
 
     # 3
@@ -210,19 +159,16 @@ class MacroPageTest(unittest.TestCase):
         identifier = self.record_demo("Kept")[0]
         # Bind it in profile 3 slot 6 of the stored profiles; the program reads
         # the profile table when it starts.
-        config = bytearray(wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000))
+        config = bytearray(self.wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000))
         struct.pack_into("<I", config, 2 * 1600 + 1572 + 5 * 4, identifier)
-        wine.kill_all()
-        wine.run("reg", "add", REG_KEY, "/v", "ConfigInfo", "/t", "REG_BINARY", "/d", config.hex(), "/f")
-        self.app.start_mouse()
-        self.app.start_program()
-        self.w = self.app.main_window()
+        self.wine.kill_all()
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
+        self.start_plugged()
         self.open_macro_page()
         self.click_row(MACRO_LIST, 0)
         self.click_page(DELETE_MACRO)
-        info = wait_for(lambda: wine.window(harness.INFO_TITLE), what="the information dialog")
-        self.assertTrue(info["visible"])
-        screen.key("Escape")
+        self.wine.shown(INFO_TITLE)
+        self.screen.key("Escape")
         self.assertIn(identifier, self.stored())
 
     def test_an_unused_macro_is_deleted(self):
@@ -236,30 +182,24 @@ class MacroPageTest(unittest.TestCase):
     def test_recorded_macro_bound_on_the_button_page_reaches_the_mouse(self):
         self.open_macro_page()
         identifier = self.record_demo("Bound")[0]
-        record = default_binary(MACRO_KEY + "\\%08x" % identifier)
+        record = self.wine.reg_binary(MACRO_KEY + "\\%08x" % identifier, None)
         self.assertIsNotNone(record)
         path = self.dir / "recorded.bin"
         path.write_bytes(record)
-        encoded = subprocess.run([str(button_page.Q7TCTL), "macro", "encode", str(path)], capture_output=True,
-                                 text=True, check=True, timeout=60).stdout.split()
-        self.assertEqual(encoded[0], "entries")
-        entries, device_bytes = int(encoded[1]), "".join(encoded[2:]).lower()
+        entries, device_bytes = encoded_macro(path)
 
         # Tab 1, label 4: combination, then the macro group, whose first entry is the recorded macro.
         self.click(*TAB_BUTTONS)
-        x, y = centre(button_page.LABELS[3])
-        self.click(x, y + button_page.PAGE_TOP)
-        wait_for(lambda: wine.window(button_page.MENU_TITLE), timeout=20, what="the function menu")
-        screen.key("Down", "Down", "Right", "Return")
-        wait_for(lambda: wine.window(button_page.MENU_TITLE) is None, timeout=20, what="the menu to close")
-        before = len(self.app.log_lines())
-        self.click(*button_page.APPLY)
-        self.app.wait_write_done(before)
+        self.click_page(LABEL_4, BUTTON_PAGE_TOP)
+        self.wine.shown(MENU_TITLE)
+        self.screen.key("Down", "Down", "Right", "Return")
+        self.wine.gone(MENU_TITLE)
+        self.apply()
 
         state = self.app.mouse_state()
         self.assertEqual(state["macros"][0].lower(), device_bytes)
         self.assertEqual(int(state["buttons"][4], 16), 0x00000009 | 1 << 16 | entries << 24)
-        self.assertEqual(button_page.display_text(self.app.profile(1), 3), "Bound")
+        self.assertEqual(display_text(self.app.profile(1), 3), "Bound")
 
     # 4
     def test_switching_tabs_during_a_recording_saves_it(self):

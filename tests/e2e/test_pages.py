@@ -3,26 +3,15 @@ mouse, driven as a user would: tabs, buttons, sliders dragged, numbers typed,
 a click on the colour strip, then Apply and the mouse's state. Screenshots of
 both pages are kept under build/e2e/ for people to look at."""
 
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness  # noqa: E402
-import test_program as program  # noqa: E402
-from harness import REG_KEY, wait_for  # noqa: E402
-from test_program import differing_pixels  # noqa: E402
+from harness import ART, PAGE_TOP, PROBE, PROFILE, ScenarioTest, differing_pixels, pixel, wait_for  # noqa: E402
 
-OUT = harness.ROOT / "build" / "e2e"
-ART = harness.BUILD / "resources" / "art"
-PAGE_TOP = 96  # the pages lie at (0, 96) of the main window
-
-APPLY = (760, 524)
 TAB_PERFORMANCE = (111, 71)
 TAB_LIGHTING = (161, 71)
-PROFILE = {1: (140, 452), 2: (260, 452)}
-RESTING = (600, 14)  # a bare part of the main window, where the pointer hovers nothing
 
 # Performance page (page pixels).
 DPI_RECTS = {250: (131, 124, 181, 139), 500: (206, 124, 253, 139), 1000: (277, 124, 323, 139),
@@ -46,25 +35,6 @@ STRIP_POINT = (600, 157)
 
 THUMB = (14, 15)  # skins\Icon\Slider.png
 
-screen = None
-wine = None
-
-
-def setUpModule():
-    # The screen and Wine session of the program's scenarios.
-    global screen, wine
-    program.setUpModule()
-    screen, wine = program.screen, program.wine
-
-
-def tearDownModule():
-    program.tearDownModule()
-
-
-def centre(rect):
-    left, top, right, bottom = rect
-    return (left + right) // 2, (top + bottom) // 2
-
 
 def thumb_left(value, lo, hi, bar_width):
     """Where a slider's thumb stands for a value (bar pixels)."""
@@ -76,59 +46,19 @@ def value_at_thumb(left, lo, hi, bar_width):
     return lo + (hi - lo) * left // (bar_width - THUMB[0])
 
 
-def pixel(shot, x, y):
-    """(red, green, blue) of one pixel of a PNG."""
-    out = subprocess.run(["convert", f"{shot}[1x1+{x}+{y}]", "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, timeout=60, check=True)
-    line = out.stdout.splitlines()[-1]
-    hexa = line.split("#")[1][:6]
-    return tuple(int(hexa[i:i + 2], 16) for i in (0, 2, 4))
-
-
-class PagesTest(unittest.TestCase):
-    def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
-        self.app.start_mouse()
-        self.app.start_program()
-        self.w = self.app.main_window()
-
-    def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
-
-    # Driving the window.
-    def click(self, x, y):
-        screen.click(self.w["x"] + x, self.w["y"] + y)
-
-    def click_page(self, rect_or_point):
-        x, y = centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
-        self.click(x, y + PAGE_TOP)
+class PagesTest(ScenarioTest):
+    start_at_setup = True
 
     def drag_page(self, x, y, dx):
         """Presses at page (x, y), moves dx pixels in small steps and releases."""
         sx, sy = self.w["x"] + x, self.w["y"] + y + PAGE_TOP
-        screen.xdotool("mousemove", "--sync", sx, sy)
-        screen.xdotool("mousedown", 1)
+        self.screen.xdotool("mousemove", "--sync", sx, sy)
+        self.screen.xdotool("mousedown", 1)
         step = 1 if dx > 0 else -1
         for moved in range(step * 10, dx + step, step * 10):
-            screen.xdotool("mousemove", "--sync", sx + moved, sy)
-        screen.xdotool("mousemove", "--sync", sx + dx, sy)
-        screen.xdotool("mouseup", 1)
-
-    def rest_pointer(self):
-        screen.xdotool("mousemove", "--sync", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
-
-    def apply(self):
-        before = len(self.app.log_lines())
-        self.click(*APPLY)
-        self.app.wait_write_done(before)
-        return self.app.log_lines()[before:]
-
-    def shot(self, name):
-        return screen.screenshot(self.dir / f"{name}.png", (self.w["x"], self.w["y"], self.w["width"], self.w["height"]))
+            self.screen.xdotool("mousemove", "--sync", sx + moved, sy)
+        self.screen.xdotool("mousemove", "--sync", sx + dx, sy)
+        self.screen.xdotool("mouseup", 1)
 
     # Looking at a page.
     def look(self, shot, page, rect):
@@ -183,8 +113,8 @@ class PagesTest(unittest.TestCase):
         self.assertEqual(state["interval"], 8)
         self.assertEqual(state["lift"], lift)
         self.assertNotEqual(lift, 128)
-        self.assertEqual(wine.mouse_speed(), speed)
-        self.assertEqual(wine.run(harness.PROBE, "mouse").stdout.split()[2], "1")
+        self.assertEqual(self.wine.mouse_speed(), speed)
+        self.assertEqual(self.wine.run(PROBE, "mouse").stdout.split()[2], "1")
         self.shot("performance-applied")
 
     # 2
@@ -212,8 +142,8 @@ class PagesTest(unittest.TestCase):
         self.drag_page(GREEN_BAR[0] + THUMB[0] // 2, (GREEN_BAR[1] + GREEN_BAR[3]) // 2, 60)
         green = value_at_thumb(60, 0, 255, width)
         self.click_page(BLUE_FIELD)
-        screen.key("End", "BackSpace", "BackSpace", "BackSpace")
-        screen.type_text("77")
+        self.screen.key("End", "BackSpace", "BackSpace", "BackSpace")
+        self.screen.type_text("77")
         self.wait_looks("lighting-custom", "lighting-page",
                         {CUSTOM_CHOICE: "pressed", PRESET_CHOICE: "normal", SWATCH[1]: "normal"})
         self.apply()

@@ -2,40 +2,19 @@
 whatever the Profile folder holds, Apply never unbinds the mouse and the
 user's settings are never lost. Screenshots are kept under build/e2e/."""
 
-import os
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import harness  # noqa: E402
-from harness import MAIN_TITLE, REG_KEY, wait_for  # noqa: E402
+from harness import APPLY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, PROFILE_SIZE, REG_KEY, ScenarioTest  # noqa: E402
 
-OUT = harness.ROOT / "build" / "e2e"
-PROFILE_SIZE = 22589
 SETTINGS_SIZE = 22588
-NAME_OFFSET = 22028
 MAGIC = bytes.fromhex("BABA8080")
 # The default button table as the mouse holds it: left, right, middle click,
 # the fixed slot 3, forward and back, then the wheel in slots 14 and 15.
 DEFAULT_SLOTS = {0: 0x00F00001, 1: 0x00F10001, 2: 0x00F20001, 3: 0x00030007, 4: 0x00F40001, 5: 0x00F30001,
                  14: 0x00010004, 15: 0x00020004}
-
-screen = None
-wine = None
-
-
-def setUpModule():
-    global screen, wine
-    screen = harness.Screen(os.environ.get("Q7T_E2E_DISPLAY")).start()
-    wine = harness.Wine(screen)
-
-
-def tearDownModule():
-    if wine:
-        wine.kill_all()
-    if screen:
-        screen.stop()
 
 
 def name_of(settings):
@@ -43,41 +22,23 @@ def name_of(settings):
     return raw.decode("utf-16-le").split("\0")[0]
 
 
-class ReliabilityTest(unittest.TestCase):
+class ReliabilityTest(ScenarioTest):
     def setUp(self):
-        wine.kill_all()
-        wine.reg_delete(REG_KEY)
-        self.dir = OUT / self._testMethodName
-        self.app = harness.Installation(wine, self.dir / "Q7T Mouse").lay_out()
+        super().setUp()
         self.profiles = self.app.folder / "Profile"
 
-    def tearDown(self):
-        screen.screenshot(self.dir / "last-screen.png")
-        wine.kill_all()
-
-    def click_in(self, window, x, y):
-        screen.click(window["x"] + x, window["y"] + y)
-
-    def info_box(self, what):
-        return wait_for(lambda: wine.window("Info"), timeout=30, what=what)
-
     def dismiss_info(self):
-        screen.key("Return")
-        wait_for(lambda: wine.window("Info") is None, timeout=15, what="the message to close")
+        self.screen.key("Return")
+        self.wine.gone("Info")
 
-    def start(self):
-        self.app.start_mouse()
-        self.app.start_program()
-
-    def apply(self, window, expect_message=False):
-        """Clicks Apply and waits until the write is over; with expect_message
-        the save shows its message box, which is closed."""
+    def apply_past_message(self):
+        """Clicks Apply; the save shows its message box, which is closed; then
+        waits until the write is over."""
         before = len(self.app.log_lines())
-        self.click_in(window, 760, 524)
-        if expect_message:
-            self.info_box("the save's message")
-            screen.screenshot(self.dir / "save-message.png")
-            self.dismiss_info()
+        self.click(*APPLY)
+        self.wine.shown("Info")  # the save's message
+        self.shot("save-message", (0, 0, 1280, 1024))
+        self.dismiss_info()
         self.app.wait_write_done(before)
 
     def assert_mouse_holds_defaults(self):
@@ -87,7 +48,7 @@ class ReliabilityTest(unittest.TestCase):
         self.assertTrue(state["dpi"].lower().startswith("02040880"), state["dpi"])
         self.assertEqual(state["interval"], 1)
         self.assertEqual(state["lift"], 128)
-        self.assertEqual(wine.mouse_speed(), 10)
+        self.assertEqual(self.wine.mouse_speed(), 10)
 
     def assert_default_profile(self, path):
         data = path.read_bytes()
@@ -97,9 +58,8 @@ class ReliabilityTest(unittest.TestCase):
     # Fault 1: the Profile folder cannot be created.
     def test_profile_folder_that_cannot_be_created_applies_the_defaults(self):
         self.profiles.write_bytes(b"not a folder")
-        self.start()
-        w = self.app.main_window()
-        self.apply(w, expect_message=True)  # the profile file cannot be opened or created
+        self.start_plugged()
+        self.apply_past_message()  # the profile file cannot be opened or created
         self.assert_mouse_holds_defaults()
         self.assertEqual(self.profiles.read_bytes(), b"not a folder")
 
@@ -108,14 +68,15 @@ class ReliabilityTest(unittest.TestCase):
         self.profiles.mkdir()
         cut = MAGIC + bytes(range(96))
         self.app.profile(1).write_bytes(cut)
-        self.start()
-        self.info_box("the invalid-profile message")
-        screen.screenshot(self.dir / "invalid-profile.png")
+        self.app.start_mouse()
+        self.app.start_program()
+        self.wine.shown("Info")  # the invalid-profile message
+        self.shot("invalid-profile", (0, 0, 1280, 1024))
         self.dismiss_info()
-        w = self.app.main_window()
+        self.w = self.app.main_window()
         self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), cut)
         self.assert_default_profile(self.app.profile(1))
-        self.apply(w)
+        self.apply()
         self.assert_mouse_holds_defaults()
         self.assert_default_profile(self.app.profile(1))
 
@@ -125,12 +86,13 @@ class ReliabilityTest(unittest.TestCase):
         damaged = bytes([0x5A]) * PROFILE_SIZE
         self.app.profile(1).write_bytes(damaged)
         (self.profiles / "Profile1.cfg.bad").write_bytes(b"an older copy")
-        self.start()
-        self.info_box("the invalid-profile message")
+        self.app.start_mouse()
+        self.app.start_program()
+        self.wine.shown("Info")  # the invalid-profile message
         self.dismiss_info()
-        w = self.app.main_window()
+        self.w = self.app.main_window()
         self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), damaged)
-        self.apply(w)
+        self.apply()
         self.assert_mouse_holds_defaults()
         self.assert_default_profile(self.app.profile(1))
 
@@ -139,28 +101,26 @@ class ReliabilityTest(unittest.TestCase):
     # a folder in the file's place is denied as a protected file is.
     def test_profile_one_that_cannot_be_written_keeps_its_change_across_a_restart(self):
         self.app.profile(1).mkdir(parents=True)
-        self.start()
-        w = self.app.main_window()
-        self.click_in(w, 176, 508)  # name box
-        screen.key("ctrl+a")
-        screen.type_text("Kept")
-        self.apply(w)  # no message: the save went to the registry
-        stored = wine.reg_binary(REG_KEY, "DefaultSetting")
+        self.start_plugged()
+        self.click(*NAME_BOX)
+        self.screen.key("ctrl+a")
+        self.screen.type_text("Kept")
+        self.apply()  # no message: the save went to the registry
+        stored = self.wine.reg_binary(REG_KEY, "DefaultSetting")
         self.assertIsNotNone(stored)
         self.assertEqual(len(stored), SETTINGS_SIZE)
         self.assertEqual(stored[:4], MAGIC)
         self.assertEqual(name_of(stored), "Kept")
         self.assert_mouse_holds_defaults()
 
-        wine.kill_all()
-        self.start()
-        w = self.app.main_window()
-        self.apply(w)  # saves what start-up loaded: profile 1 from the registry
-        self.assertEqual(name_of(wine.reg_binary(REG_KEY, "DefaultSetting")), "Kept")
+        self.wine.kill_all()
+        self.start_plugged()
+        self.apply()  # saves what start-up loaded: profile 1 from the registry
+        self.assertEqual(name_of(self.wine.reg_binary(REG_KEY, "DefaultSetting")), "Kept")
         self.assertTrue(self.app.profile(1).is_dir())
         self.assert_mouse_holds_defaults()
-        screen.screenshot(self.dir / "after-restart.png")
-        self.assertEqual(sum(1 for x in wine.windows() if x["title"] == MAIN_TITLE), 1)
+        self.shot("after-restart")
+        self.assertEqual(sum(1 for x in self.wine.windows() if x["title"] == MAIN_TITLE), 1)
 
 
 if __name__ == "__main__":

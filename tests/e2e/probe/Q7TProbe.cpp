@@ -7,6 +7,10 @@
 //   mouse                   the two thresholds and the acceleration (SPI_GETMOUSE);
 //                           an acceleration other than 0 is enhanced pointer precision
 //   post TITLE MSG WP LP    posts a message to the window with that title
+//   children TITLE          every visible child window of that window, one a line
+//   timers TITLE DLL        places DLL's TimerTapProc as a message hook on the
+//                           window's thread, prints "ready" and stays until ended
+//                           (the hook goes with it)
 // Exit status 0 when it found what it looked for, 1 otherwise, 2 for usage.
 #include <windows.h>
 
@@ -39,12 +43,17 @@ void PrintWindow(HWND w) {
     GetClassNameW(w, cls, 256);
     RECT r{};
     GetWindowRect(w, &r);
-    std::printf("{\"title\": %s, \"class\": %s, \"visible\": %s, \"iconic\": %s, \"x\": %ld, \"y\": %ld, "
-                "\"width\": %ld, \"height\": %ld, \"exstyle\": %lu, \"foreground\": %s}\n",
-                Json(Utf8(title)).c_str(), Json(Utf8(cls)).c_str(), IsWindowVisible(w) ? "true" : "false",
-                IsIconic(w) ? "true" : "false", r.left, r.top, r.right - r.left, r.bottom - r.top,
-                static_cast<unsigned long>(GetWindowLongW(w, GWL_EXSTYLE)),
-                GetForegroundWindow() == w ? "true" : "false");
+    std::printf(
+        "{\"title\": %s, \"class\": %s, \"visible\": %s, \"iconic\": %s, \"x\": %ld, \"y\": %ld, "
+        "\"width\": %ld, \"height\": %ld, \"exstyle\": %lu, \"foreground\": %s}\n",
+        Json(Utf8(title)).c_str(), Json(Utf8(cls)).c_str(), IsWindowVisible(w) ? "true" : "false",
+        IsIconic(w) ? "true" : "false", r.left, r.top, r.right - r.left, r.bottom - r.top,
+        static_cast<unsigned long>(GetWindowLongW(w, GWL_EXSTYLE)), GetForegroundWindow() == w ? "true" : "false");
+}
+
+BOOL CALLBACK ListChild(HWND w, LPARAM) {
+    if (IsWindowVisible(w)) PrintWindow(w);
+    return TRUE;
 }
 
 BOOL CALLBACK ListWindow(HWND w, LPARAM) {
@@ -98,6 +107,30 @@ int wmain(int argc, wchar_t** argv) {
         const LPARAM lp = static_cast<LPARAM>(wcstoll(argv[5], nullptr, 0));
         return PostMessageW(w, msg, wp, lp) ? 0 : 1;
     }
-    std::fputs("usage: Q7TProbe window TITLE | class NAME | windows | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n", stderr);
+    if (argc == 3 && wcscmp(argv[1], L"children") == 0) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        if (!w) return 1;
+        EnumChildWindows(w, ListChild, 0);
+        return 0;
+    }
+    if (argc == 4 && wcscmp(argv[1], L"timers") == 0) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        const DWORD thread = w ? GetWindowThreadProcessId(w, nullptr) : 0;
+        HMODULE tap = LoadLibraryW(argv[3]);
+        // Through void*: the entry is a hook procedure, not the FARPROC GetProcAddress is declared to give.
+        auto proc =
+            tap ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(tap, "TimerTapProc"))) : nullptr;
+        if (!thread || !proc || !SetWindowsHookExW(WH_GETMESSAGE, proc, tap, thread)) {
+            std::fputs("timers: no window, library or hook\n", stderr);
+            return 1;
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+        Sleep(INFINITE);
+    }
+    std::fputs(
+        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | timers TITLE DLL | mousespeed | "
+        "mouse | post TITLE MSG WPARAM LPARAM\n",
+        stderr);
     return 2;
 }
