@@ -187,8 +187,11 @@ class Screen:
                               capture_output=True, text=True, timeout=20)
 
     def click(self, x, y, button=1):
-        # The pause lets the window take the pointer's arrival (hover looks,
-        # the tooltip) before the press, as a user's hand would.
+        # The pauses are a hand's pace, not waits for a result: the window
+        # takes the pointer's arrival (hover looks, the tooltip) before the
+        # press, and Wine moves the focus the click gives before the next key
+        # or click arrives; no window says when either is done. What a click
+        # does is waited for by the scenario.
         self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.15)
         self.xdotool("click", button)
