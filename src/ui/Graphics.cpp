@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/PixelCut.h"
+#include "platform/PixelCut.h"
 #include "ui/Window.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "TestText.h"
 #include "controls/ButtonLooks.h"
 #include "controls/NumberBox.h"
-#include "controls/PixelCut.h"
 #include "controls/SliderMath.h"
 #include "controls/ThumbShape.h"
+#include "platform/PixelCut.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/PixelCut.h"
+#include "platform/PixelCut.h"
 
 #include <algorithm>
 #include <cstring>
