@@ -56,7 +56,7 @@ public:
 
     // A click on label `button`: selects it and builds its menu.
     const std::vector<MenuItemRecord>& OpenMenu(int button);
-    // WM_MENU_CHOICE: the chosen item id and its group (the id of its
+    // kWmMenuChoice: the chosen item id and its group (the id of its
     // top-level entry, or its own for a top-level entry).
     void OnChoice(std::uint32_t item, std::uint32_t group);
 

@@ -26,7 +26,7 @@ constexpr std::array<RateChoice, kRateChoiceCount> kRateChoices = {{{125, 8}, {5
 // The button shown checked for a code that matches none (a damaged profile).
 constexpr int kFallbackRateChoice = 2;
 
-// The two sliders: their identifiers (the lParam of WM_SLIDER_VALUE) and ranges.
+// The two sliders: their identifiers (the lParam of kWmSliderValue) and ranges.
 constexpr unsigned kPointerSpeedSliderId = 512;
 constexpr unsigned kLiftHeightSliderId = 513;
 constexpr ValueRange kPointerSpeedRange{1, 20};
@@ -61,7 +61,7 @@ public:
     // The precision box flips, and with it the pointer precision.
     void ClickPrecision();
 
-    // WM_SLIDER_VALUE: 512 pointer speed, 513 lift height; false for any other
+    // kWmSliderValue: 512 pointer speed, 513 lift height; false for any other
     // identifier (nothing changes).
     bool SliderMoved(unsigned id, int value);
 

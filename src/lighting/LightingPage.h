@@ -62,10 +62,10 @@ public:
     void SpeedUp();
     void SpeedDown();
 
-    // WM_SLIDER_VALUE from slider 769..771: that component of the custom
+    // kWmSliderValue from slider 769..771: that component of the custom
     // colour, which becomes the colour in use. False for other identifiers.
     bool SliderMoved(unsigned id, int position);
-    // WM_EDIT_TEXT_CHANGED from field 772..776 with the numbers all five
+    // kWmEditTextChanged from field 772..776 with the numbers all five
     // fields hold now; the sender's number takes effect. False for other
     // identifiers (the numbers are still read back).
     bool FieldChanged(unsigned id, const std::array<int, kLightingValueCount>& fields);

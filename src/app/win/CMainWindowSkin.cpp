@@ -2,6 +2,7 @@
 
 #include "app/MainWindowRules.h"
 #include "app/win/MainWindowLayout.h"
+#include "controls/SkinColours.h"
 #include "controls/win/SkinLooks.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
@@ -45,7 +46,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
                  (GetSystemMetrics(SM_CYFULLSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
     auto captionColours = [](CGDIBitmapBtn& b) {
-        b.textNormal = kCaptionNormal;
+        b.textNormal = kSkinText;
         b.textOver = kCaptionLit;
         b.textPressed = kCaptionLit;
     };
@@ -87,7 +88,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         HRGN region = SelectorRegion(screen, i);
         CIrrButton& selector = c.selectors[i];
         selector.checkable = true;
-        selector.textNormal = kCaptionNormal;
+        selector.textNormal = kSkinText;
         selector.textOver = kCaptionLit;
         selector.textPressed = kCaptionLit;
         selector.Create(Wide(*names[i]), region, window, m_normal, m_pressed, m_over, m_normal);
@@ -110,7 +111,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
 
 
 HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
-    SetTextColor(dc, kNameBoxText);
+    SetTextColor(dc, kSkinText);
     SetBkColor(dc, kNameBoxBackground);
     return m_nameBoxBrush;
 }

@@ -4,10 +4,8 @@
 
 #include <windows.h>
 
-constexpr COLORREF kCaptionNormal = 0x676153;
 constexpr COLORREF kCaptionLit = 0xFFFFFF;
 constexpr COLORREF kPaintedText = 0x646153;
-constexpr COLORREF kNameBoxText = 0x676153;
 constexpr COLORREF kNameBoxBackground = 0x060606;
 
 constexpr RECT kMinimiseRect{759, 2, 790, 30};

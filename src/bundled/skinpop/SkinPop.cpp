@@ -2,7 +2,7 @@
 // a flat list of entries (88-byte records: parent position, id, text), the
 // look (item height, three colours, eight images of skins\Menu\) and its
 // window; the menu stays open while the page goes on, and the choice comes
-// back as one WM_MENU_CHOICE posted to that window. Two levels: top-level
+// back as one kWmMenuChoice posted to that window. Two levels: top-level
 // entries and the submenus built from the parent fields.
 //
 // The first level is an activated popup that takes the keyboard; a submenu
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr UINT WM_MENU_CHOICE = WM_USER + 257;  // 1281
+constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
 constexpr std::uint32_t kTopLevel = 0xFF;
 constexpr int kTextUnits = 40;  // 39 characters and the NUL
 constexpr int kItemWidth = 150;
@@ -196,7 +196,7 @@ void Choose(int levelIndex, int index) {
     // Closed first: whatever the owner does next, the menu is gone and no
     // second choice can follow.
     CloseMenu();
-    PostMessageW(owner, WM_MENU_CHOICE, id, group);
+    PostMessageW(owner, kWmMenuChoice, id, group);
 }
 
 int HitTest(LPARAM lParam) {

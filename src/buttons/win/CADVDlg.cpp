@@ -1,5 +1,6 @@
 #include "buttons/win/CADVDlg.h"
 
+#include "controls/SkinColours.h"
 #include "localization/TextTable.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr RECT kLiftSliderRect{485, 130, 689, 145};
 constexpr RECT kSpeedSliderRect{485, 252, 689, 267};
 constexpr int kTrackLeft = 492, kTrackRight = 683;
 
-constexpr COLORREF kTextColor = 0x696358;
 const PaintedText kTexts[] = {
     {&str_dpititle, {132, 83, 352, 103}},
     {&str_pointer_speed_title, {470, 220, 613, 236}},
@@ -36,7 +36,7 @@ BOOL CADVDlg::OnInitDialog() {
 
 void CADVDlg::CreateControls() {
     LoadButtonLooks(IDB_PERFORMANCE_PAGE_OVER, IDB_PERFORMANCE_PAGE_PRESSED);
-    SetPaintedTexts(kTexts, kTextColor);
+    SetPaintedTexts(kTexts, kSkinFaceText);
     CreateSkinSlider(m_lift, kLiftHeightSliderId, kLiftSliderRect, kLiftHeightRange, kTrackLeft, kTrackRight);
     CreateSkinSlider(m_speed, kPointerSpeedSliderId, kSpeedSliderRect, kPointerSpeedRange, kTrackLeft, kTrackRight);
     // The page sets the checks itself: no button toggles on its own.
@@ -74,7 +74,7 @@ void CADVDlg::OnSliderValue(int value, unsigned id) {
 
 LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SLIDER_VALUE:
+    case kWmSliderValue:
         OnSliderValue(int(wParam), unsigned(lParam));
         return 0;
     }

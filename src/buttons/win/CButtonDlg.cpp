@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "buttons/win/CComboDlg.h"
+#include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
@@ -19,13 +20,12 @@ constexpr RECT kHotspotRects[kButtonCount] = {
     {479, 66, 506, 92},   {563, 66, 589, 92}, {522, 86, 548, 112},  {447, 127, 473, 152},
     {453, 177, 479, 202}, {523, 57, 549, 81}, {523, 117, 548, 142},
 };
-constexpr COLORREF kLabelText = 0x676153;
 constexpr COLORREF kLabelTextLit = 0xFFFFFF;
 constexpr UINT kHoverPeriodMs = 200;
 
 // The menu's look: item height 26 (the skin's images), text colours and frame.
 constexpr int kMenuItemHeight = 26;
-constexpr COLORREF kMenuText = 0x676153, kMenuTextOver = 0xFFFFFF, kMenuFrame = 0xB98C15;
+constexpr COLORREF kMenuTextOver = 0xFFFFFF, kMenuFrame = 0xB98C15;
 const wchar_t* const kMenuImages[8] = {L"MenuNor.BMP",         L"MenuOver.BMP",       L"MenuDown.BMP",
                                        L"MenuNor.BMP",         L"MenuNorHaveSub.BMP", L"MenuOverHaveSub.BMP",
                                        L"MenuDownHaveSub.BMP", L"MenuNorHaveSub.BMP"};
@@ -85,7 +85,7 @@ BOOL CButtonDlg::OnInitDialog() {
     LoadButtonLooks(IDB_BUTTON_PAGE_OVER, IDB_BUTTON_PAGE_PRESSED);
     for (int i = 0; i < kButtonCount; ++i) {
         CreateSkinButton(m_labels[i], kLabelRects[i], false);
-        m_labels[i].textNormal = kLabelText;
+        m_labels[i].textNormal = kSkinText;
         m_labels[i].textOver = m_labels[i].textPressed = kLabelTextLit;
         CreateSkinButton(m_hotspots[i], kHotspotRects[i], true);
         m_hotspots[i].toggle = true;
@@ -151,7 +151,7 @@ void CButtonDlg::OpenMenu(int button) {
     const std::vector<MenuItemRecord>& items = m_page.OpenMenu(button);
     std::wstring images[8];
     for (int i = 0; i < 8; ++i) images[i] = SkinFilePath(L"Menu", kMenuImages[i]);
-    m_createSkinPop(m_hWnd, kMenuItemHeight, 0, kMenuText, kMenuTextOver, kMenuFrame, images[0].c_str(),
+    m_createSkinPop(m_hWnd, kMenuItemHeight, 0, kSkinText, kMenuTextOver, kMenuFrame, images[0].c_str(),
                     images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
                     images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
 }
@@ -180,7 +180,7 @@ std::optional<IButtonPageView::MacroChoice> CButtonDlg::RunMacroManager(int init
 
 LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_MENU_CHOICE:
+        case kWmMenuChoice:
             CloseMenu();
             m_page.OnChoice(LOWORD(wParam), LOWORD(lParam));
             return 0;

@@ -2,7 +2,7 @@
 // looks 135 normal, 133 over, 134 pressed with the numbered circles lit).
 // Seven labels name the functions of the mouse's seven controls; a click on
 // one opens the function menu through SkinPop.dll, and the choice comes back
-// as WM_MENU_CHOICE. The rules are ButtonPage's; the window opens the dialogs
+// as kWmMenuChoice. The rules are ButtonPage's; the window opens the dialogs
 // it asks for and shows the labels. The main window reads the dialog-open
 // flag to hold off its exit command while one of the page's dialogs runs.
 #pragma once
@@ -21,7 +21,7 @@ constexpr UINT IDB_BUTTON_PAGE_OVER = 133;
 constexpr UINT IDB_BUTTON_PAGE_PRESSED = 134;
 
 // Sent by the menu library: wParam the chosen id, lParam its group.
-constexpr UINT WM_MENU_CHOICE = WM_USER + 257;  // 1281
+constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
 constexpr UINT_PTR kHoverTimer = 17;
 
 class CButtonDlg : public CSkinPage, private IButtonPageView {

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "controls/SkinColours.h"
 #include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "platform/SharedNames.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr UINT WM_HOOK_KEY = 1034;  // from HookTap.dll: wParam the virtual-key code
 constexpr SIZE kDefaultSize{349, 185};
 constexpr RECT kOkRect{260, 152, 326, 184};
 constexpr RECT kCloseRect{318, 0, 348, 29};
@@ -21,7 +21,7 @@ const wchar_t* const kBoxNames[4] = {L"Ctrl", L"Alt", L"Shift", L"Win"};
 constexpr RECT kTitleRect{11, 5, 140, 21};
 constexpr RECT kTipsRect{151, 57, 320, 71};
 constexpr RECT kKeyRect{152, 87, 310, 110};
-constexpr COLORREF kCaptionColor = 0x676153, kCaptionLitColor = 0xFFFFFF, kTextColor = 0x696358;
+constexpr COLORREF kCaptionLitColor = 0xFFFFFF;
 
 void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT flags) {
     std::wstring wide = Wide(text);
@@ -44,7 +44,7 @@ BOOL CComboDlg::OnInitDialog() {
     m_skins.Dress(m_close, kCloseRect);
     m_ok.Create(kOkRect, m_hWnd);
     m_skins.Dress(m_ok, kOkRect);
-    m_ok.textNormal = kCaptionColor;
+    m_ok.textNormal = kSkinText;
     m_ok.textOver = m_ok.textPressed = kCaptionLitColor;
     m_ok.SetText(Wide(str_ok));
     m_ok.SetTooltip(Wide(str_ok));
@@ -100,7 +100,7 @@ bool CComboDlg::PreTranslateMessage(MSG& message) {
 }
 
 void CComboDlg::Draw(HDC dc) const {
-    PaintDialogFace(m_hWnd, dc, m_skins, kTextColor, [&](HDC target) {
+    PaintDialogFace(m_hWnd, dc, m_skins, kSkinFaceText, [&](HDC target) {
         constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
         DrawLine(target, str_combo_title, kTitleRect, kLeft);
         DrawLine(target, str_combo_tips, kTipsRect, kLeft);
@@ -113,7 +113,7 @@ LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
-        case WM_HOOK_KEY: OnKey(std::uint32_t(wParam)); return 0;
+        case kWmHookKey: OnKey(std::uint32_t(wParam)); return 0;
         case WM_COMMAND: {
             HWND from = reinterpret_cast<HWND>(lParam);
             if (!from || HIWORD(wParam) != BN_CLICKED) break;

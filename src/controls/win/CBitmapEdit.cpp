@@ -65,7 +65,7 @@ void CBitmapEdit::OnTextChanged() {
             SetWindowTextW(m_hWnd, replacement.c_str());
         }
     }
-    PostMessageW(GetParent(m_hWnd), WM_EDIT_TEXT_CHANGED, WPARAM(m_hWnd), LPARAM(GetDlgCtrlID(m_hWnd)));
+    PostMessageW(GetParent(m_hWnd), kWmEditTextChanged, WPARAM(m_hWnd), LPARAM(GetDlgCtrlID(m_hWnd)));
     Invalidate();
 }
 

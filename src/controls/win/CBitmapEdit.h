@@ -1,6 +1,6 @@
 // CBitmapEdit: a borderless single-line number box that shows its owner's
 // skin behind its text and keeps its number within a range. Every change of
-// text, its own corrections included, posts WM_EDIT_TEXT_CHANGED to the
+// text, its own corrections included, posts kWmEditTextChanged to the
 // parent. The box learns of changes through the EN_CHANGE its parent
 // reflects to it, so its parent must be a framework window.
 #pragma once
@@ -11,7 +11,7 @@
 #include "ui/Window.h"
 
 // Posted to the parent: wParam the box's window, lParam its identifier.
-constexpr UINT WM_EDIT_TEXT_CHANGED = 0x802;
+constexpr UINT kWmEditTextChanged = 0x802;  // WM_EDIT_TEXT_CHANGED
 
 // Text and background colour of the box.
 constexpr COLORREF kEditTextColor = 0x675F58;

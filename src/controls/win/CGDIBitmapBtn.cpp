@@ -124,11 +124,11 @@ LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             m_checked = !m_checked;
             Invalidate();
         }
-        if (notify) PostMessageW(GetParent(m_hWnd), WM_BUTTON_PRESS_NOTIFY, WM_LBUTTONDOWN, LPARAM(m_hWnd));
+        if (notify) PostMessageW(GetParent(m_hWnd), kWmButtonPressNotify, WM_LBUTTONDOWN, LPARAM(m_hWnd));
         break;
     }
     case WM_LBUTTONUP:
-        if (notify) PostMessageW(GetParent(m_hWnd), WM_BUTTON_PRESS_NOTIFY, WM_LBUTTONUP, LPARAM(m_hWnd));
+        if (notify) PostMessageW(GetParent(m_hWnd), kWmButtonPressNotify, WM_LBUTTONUP, LPARAM(m_hWnd));
         break;
     case WM_NCDESTROY:
         m_tooltip.Destroy();

@@ -14,7 +14,7 @@
 
 // Posted to the parent by a button with the notify flag: wParam 0x201 at the
 // press, 0x202 at the release; lParam the button's window.
-constexpr UINT WM_BUTTON_PRESS_NOTIFY = 0x70D;
+constexpr UINT kWmButtonPressNotify = 0x70D;  // WM_BUTTON_PRESS_NOTIFY
 
 // The look's text colour when disabled.
 constexpr COLORREF kDisabledTextColor = 0x272A26;
@@ -48,7 +48,7 @@ public:
     bool checkable = false;  // the pressed look follows the checked flag
     bool toggle = false;     // each press inverts the checked flag
     bool overLook = true;    // the over image may be used
-    bool notify = false;     // post WM_BUTTON_PRESS_NOTIFY
+    bool notify = false;     // post kWmButtonPressNotify
     COLORREF textOver = 0xFFFFFF;
     COLORREF textNormal = 0xC8BDBD;
     COLORREF textPressed = 0x051D26;

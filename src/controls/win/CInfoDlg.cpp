@@ -1,5 +1,6 @@
 #include "controls/win/CInfoDlg.h"
 
+#include "controls/SkinColours.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int kDefaultWidth = 330, kDefaultHeight = 160;
-constexpr COLORREF kTextColor = 0x676153;
 
 // A count, not a flag: a message shown from within another one must not let
 // the main window exit when the inner one closes.
@@ -44,7 +44,7 @@ BOOL CInfoDlg::OnInitDialog() {
         button.Create(rect, m_hWnd);
         m_skins.Dress(button, rect);
         button.textOver = 0xFFFFFF;
-        button.textNormal = kTextColor;
+        button.textNormal = kSkinText;
         button.textPressed = 0xFFFFFF;
         button.SetText(Wide(caption));
     };
@@ -61,7 +61,7 @@ BOOL CInfoDlg::OnInitDialog() {
 }
 
 void CInfoDlg::Draw(HDC dc) const {
-    PaintDialogFace(m_hWnd, dc, m_skins, kTextColor, [&](HDC target) {
+    PaintDialogFace(m_hWnd, dc, m_skins, kSkinText, [&](HDC target) {
         const std::wstring message = Wide(text);
         RECT messageRect{90, 73, 305, 91};
         DrawTextW(target, message.c_str(), static_cast<int>(message.size()), &messageRect,

@@ -68,7 +68,7 @@ LRESULT CPngHProgressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (disabled || !interactive) break;
         m_dragging = false;
         position = PositionAt(lParam);
-        PostMessageW(m_owner, WM_PROGRESS_POSITION, WPARAM(position), LPARAM(kProgressBarId));
+        PostMessageW(m_owner, kWmProgressPosition, WPARAM(position), LPARAM(kProgressBarId));
         if (GetCapture() == m_hWnd) ReleaseCapture();
         Invalidate();
         return 0;

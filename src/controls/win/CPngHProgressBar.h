@@ -1,6 +1,6 @@
 // CPngHProgressBar: a horizontal bar showing its position as the filled part
 // of a fill image over a background image. While interactive and not
-// disabled it can be dragged; the release posts WM_PROGRESS_POSITION to the
+// disabled it can be dragged; the release posts kWmProgressPosition to the
 // owner. The write progress dialog disables it and uses it as a plain bar.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "ui/Window.h"
 
 // Posted at the release: wParam the new position, lParam kProgressBarId.
-constexpr UINT WM_PROGRESS_POSITION = 0x450;
+constexpr UINT kWmProgressPosition = 0x450;  // WM_PROGRESS_POSITION
 constexpr UINT kProgressBarId = 769;
 
 class CPngHProgressBar : public CWindow {

@@ -68,7 +68,7 @@ void CPngHSlider::OnMouseMove(int x) {
     const int left = r.left + offset;
     const int value = ValueForThumbLeft(left, m_range, m_leftBound, m_rightBound, m_width);
     SetPos(ClampToRange(value, m_limits));
-    PostMessageW(m_bar, WM_SLIDER_VALUE, WPARAM(value), LPARAM(m_id));
+    PostMessageW(m_bar, kWmSliderValue, WPARAM(value), LPARAM(m_id));
 }
 
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,7 @@
 // CPngHSlider: the thumb of an image slider. A child window of its bar that
 // shows a PNG image at its natural size, shaped to the image's visible pixels
 // (see controls/ThumbShape.h), and dragged with the left button. Every move
-// while dragging posts WM_SLIDER_VALUE to the bar, which relays it.
+// while dragging posts kWmSliderValue to the bar, which relays it.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "ui/Window.h"
 
 // Posted by a slider: wParam the value, lParam the slider's identifier.
-constexpr UINT WM_SLIDER_VALUE = 0x800;
+constexpr UINT kWmSliderValue = 0x800;  // WM_SLIDER_VALUE
 
 class CPngHSlider : public CWindow {
 public:

@@ -58,12 +58,12 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         MapWindowPoints(m_hWnd, m_owner, &at, 1);
         const int value = ValueAtTrackPoint(at.x, m_trackLeft, m_trackRight, m_range);
         m_thumb.SetPos(value);
-        PostMessageW(m_owner, WM_SLIDER_VALUE, WPARAM(value), LPARAM(m_id));
+        PostMessageW(m_owner, kWmSliderValue, WPARAM(value), LPARAM(m_id));
         break;
     }
-    case WM_SLIDER_VALUE:
+    case kWmSliderValue:
         // From the thumb: relayed with the bar's own identifier.
-        PostMessageW(m_owner, WM_SLIDER_VALUE, wParam, LPARAM(m_id));
+        PostMessageW(m_owner, kWmSliderValue, wParam, LPARAM(m_id));
         return 0;
     }
     return CWindow::WindowProc(message, wParam, lParam);

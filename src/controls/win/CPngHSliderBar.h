@@ -1,7 +1,7 @@
 // CPngHSliderBar: a horizontal image slider. The bar paints a background
 // image given by its owner; its thumb (CPngHSlider) is a child window. A click
 // on the bar jumps the thumb to the clicked place of the track; every change
-// made by the user reaches the owner as WM_SLIDER_VALUE (value, identifier).
+// made by the user reaches the owner as kWmSliderValue (value, identifier).
 //
 // After Create the owner sets the track, the bar's range, the thumb's range
 // and limits, and the background, before the bar is first painted.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/NumberBox.h"
+#include "controls/SkinColours.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
@@ -32,7 +33,6 @@ RECT SwatchRect(int k) {
     return {left, rows[k / 8][0], left + 33, rows[k / 8][1]};
 }
 
-constexpr COLORREF kTextColor = 0x696358;
 const PaintedText kTexts[] = {
     {&str_led_preSet, {125, 21, 305, 36}},
     {&str_led_diySet, {450, 21, 658, 36}},
@@ -70,7 +70,7 @@ BOOL CLedSetDlg::OnInitDialog() {
 
 void CLedSetDlg::CreateControls() {
     LoadButtonLooks(IDB_LIGHTING_PAGE_OVER, IDB_LIGHTING_PAGE_PRESSED);
-    SetPaintedTexts(kTexts, kTextColor);
+    SetPaintedTexts(kTexts, kSkinFaceText);
 
     CreateSkinButton(m_preset, kPresetRect, true);
     CreateSkinButton(m_custom, kCustomRect, true);
@@ -164,10 +164,10 @@ void CLedSetDlg::OnStripMouse(UINT message, LPARAM point) {
 
 LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SLIDER_VALUE:
+    case kWmSliderValue:
         if (m_page.SliderMoved(unsigned(lParam), int(wParam))) ShowView();
         return 0;
-    case WM_EDIT_TEXT_CHANGED:
+    case kWmEditTextChanged:
         OnFieldChanged(unsigned(lParam));
         return 0;
     case WM_SETCURSOR:

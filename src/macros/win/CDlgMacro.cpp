@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/SkinColours.h"
 #include "localization/TextTable.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroStore.h"
@@ -19,9 +20,7 @@ constexpr RECT kCloseRect{211, 0, 241, 27};
 constexpr RECT kListRect{5, 30, 234, 219};
 constexpr RECT kTitleRect{10, 6, 100, 26};
 
-constexpr COLORREF kCaptionColor = 0x676153;
 constexpr COLORREF kCaptionLitColor = 0xFFFFFF;
-constexpr COLORREF kTitleColor = 0x696358;
 constexpr short kRowHeight = 16;
 constexpr COLORREF kListBackground = 0x010101;
 constexpr COLORREF kRowText = 0x41372E;
@@ -43,7 +42,7 @@ BOOL CDlgMacro::OnInitDialog() {
 
     m_ok.Create(kOkRect, m_hWnd);
     m_skins.Dress(m_ok, kOkRect);
-    m_ok.textNormal = kCaptionColor;
+    m_ok.textNormal = kSkinText;
     m_ok.textOver = kCaptionLitColor;
     m_ok.textPressed = kCaptionLitColor;
     m_ok.SetText(Wide(str_ok));
@@ -79,7 +78,7 @@ void CDlgMacro::OnOK() {
 }
 
 void CDlgMacro::Draw(HDC dc) const {
-    PaintDialogFace(m_hWnd, dc, m_skins, kTitleColor, [&](HDC target) {
+    PaintDialogFace(m_hWnd, dc, m_skins, kSkinFaceText, [&](HDC target) {
         const std::wstring title = Wide(str_macro_list);
         RECT titleRect = kTitleRect;
         DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
@@ -117,7 +116,7 @@ LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
         return 0;
     }
-    case WM_REFRESH_MACROS:
+    case kWmRefreshMacros:
         FillList();
         return 0;
     }

@@ -18,7 +18,7 @@ constexpr UINT IDB_MACRO_MANAGER_OVER = 163;
 constexpr UINT IDB_MACRO_MANAGER_PRESSED = 164;
 
 // Re-reads the macro list (wParam and lParam unused).
-constexpr UINT WM_REFRESH_MACROS = 1158;
+constexpr UINT kWmRefreshMacros = 1158;  // WM_REFRESH_MACROS
 constexpr UINT kMacroManagerListId = 10001;
 
 // The window text by which the main window finds the open manager.

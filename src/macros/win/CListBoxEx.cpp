@@ -248,7 +248,7 @@ void CListBoxEx::CommitEdit() {
     // the editing row is already cleared.
     DropEdit();
     InvalidateRect(m_hWnd, nullptr, TRUE);
-    PostMessageW(GetParent(m_hWnd), WM_LIST_TEXT_EDITED, GetDlgCtrlID(m_hWnd), row);
+    PostMessageW(GetParent(m_hWnd), kWmListTextEdited, GetDlgCtrlID(m_hWnd), row);
 }
 
 void CListBoxEx::CancelEdit() {
@@ -338,7 +338,7 @@ bool CListBoxEx::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         if (HIWORD(wParam) == LBN_SELCHANGE) {
             // The row now selected: after a click that is the row under the
             // pointer, after an arrow key it is where the keyboard went.
-            PostMessageW(GetParent(m_hWnd), WM_LIST_SELECT, GetDlgCtrlID(m_hWnd), Selection());
+            PostMessageW(GetParent(m_hWnd), kWmListSelect, GetDlgCtrlID(m_hWnd), Selection());
             result = 0;
             return true;
         }

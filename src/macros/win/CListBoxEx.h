@@ -3,7 +3,7 @@
 // picks an icon from skins\Macro_editor\ (macros/MacroListRows.h). Owners
 // set the row height, the colours, the background and whether a double
 // click renames a row in place. Selection changes and finished renames reach
-// the parent as WM_LIST_SELECT and WM_LIST_TEXT_EDITED (wParam: the list's
+// the parent as kWmListSelect and kWmListTextEdited (wParam: the list's
 // control id, lParam: the row).
 #pragma once
 
@@ -12,8 +12,8 @@
 
 #include "ui/Window.h"
 
-constexpr UINT WM_LIST_SELECT = 1125;       // 0x465
-constexpr UINT WM_LIST_TEXT_EDITED = 1136;  // 0x470
+constexpr UINT kWmListSelect = 1125;      // WM_LIST_SELECT (0x465)
+constexpr UINT kWmListTextEdited = 1136;  // WM_LIST_TEXT_EDITED (0x470)
 
 // The style every owner gives its list: child, visible, vertical scroll bar,
 // notify, variable owner-drawn rows with strings, unsorted.
@@ -47,7 +47,7 @@ public:
 
     int RowCount() const;
     int Selection() const;  // -1: none
-    // Selects the row (none for -1 or a row that does not exist); no WM_LIST_SELECT.
+    // Selects the row (none for -1 or a row that does not exist); no kWmListSelect.
     void Select(int index);
     std::wstring RowText(int index) const;
     std::uint32_t ItemWord(int index) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
 #include "localization/TextTable.h"
 #include "platform/win/HookTap.h"
@@ -35,7 +36,6 @@ constexpr RECT kHintRect{564, 294, 740, 310};
 constexpr int kFieldChars = 5;
 constexpr UINT kRepeatCheckMs = 2000;
 constexpr short kRowHeight = 18;
-constexpr COLORREF kTextColor = 0x676153;
 constexpr COLORREF kCaptionLit = 0xFFFFFF;
 constexpr COLORREF kListBackground = 0x000000;
 constexpr COLORREF kSelectedRow = 0x141414;
@@ -100,7 +100,7 @@ void CMacroDlg::CreateControls() {
     m_over = CBitmapResource(IDB_MACRO_PAGE_OVER);
     m_pressed = CBitmapResource(IDB_MACRO_PAGE_PRESSED);
     m_fieldBrush = CreateSolidBrush(kFieldBackground);
-    SetPaintedTexts(m_texts, kTextColor);
+    SetPaintedTexts(m_texts, kSkinText);
     const CBitmapResource& normal = Background();
 
     // The covers lie under everything they cover: made first, they stay at
@@ -124,7 +124,7 @@ void CMacroDlg::CreateControls() {
         c.button.SetTooltip(Wide(c.tooltip));
     }
     for (CGDIBitmapBtn* captioned : {&m_record, &m_ok}) {
-        captioned->textNormal = kTextColor;
+        captioned->textNormal = kSkinText;
         captioned->textOver = kCaptionLit;
         captioned->textPressed = kCaptionLit;
     }
@@ -159,7 +159,7 @@ void CMacroDlg::CreateControls() {
         list->Create(kListBoxExStyle, rect, m_hWnd, id);
         list->SetRowHeight(kRowHeight);
         list->SetBackground(kListBackground);
-        list->SetColors(kTextColor, kFieldText, kSelectedRow);
+        list->SetColors(kSkinText, kFieldText, kSelectedRow);
         // Enter and Escape do nothing on this page, in a rename too.
         list->renameKeys = false;
     }
@@ -315,7 +315,7 @@ void CMacroDlg::OnMouseButton(WPARAM message, HWND sender) {
                                                           : 0;
     if (code == 0 || (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)) return;
     if (std::optional<KeyReport> report = m_editor.MouseButtonReport(code, message == WM_LBUTTONDOWN))
-        PostMessageW(m_hWnd, WM_HOOK_KEY, report->code, report->flags);
+        PostMessageW(m_hWnd, kWmHookKey, report->code, report->flags);
 }
 
 void CMacroDlg::OnFieldChanged(UINT id) {
@@ -333,16 +333,16 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_HOOK_KEY:
+    case kWmHookKey:
         if (m_editor.OnKeyReport({std::uint32_t(wParam), std::uint32_t(lParam)}, GetTickCount())) ShowModel();
         return 0;
-    case WM_BUTTON_PRESS_NOTIFY:
+    case kWmButtonPressNotify:
         OnMouseButton(wParam, reinterpret_cast<HWND>(lParam));
         return 0;
-    case WM_LIST_SELECT:
+    case kWmListSelect:
         OnListSelect(UINT(wParam), int(lParam));
         return 0;
-    case WM_LIST_TEXT_EDITED:
+    case kWmListTextEdited:
         if (wParam == kMacroListId) OnRenamed(int(lParam));
         return 0;
     case WM_TIMER:

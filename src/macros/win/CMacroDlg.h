@@ -3,7 +3,7 @@
 // the selected macro's events on the right, the record button, the drawn
 // mouse, the no-delay box and the repeat field, and the insert and modify
 // panel below them. The rules are MacroEditor's: the window turns clicks,
-// key reports (WM_HOOK_KEY from HookTap.dll) and field changes into calls on
+// key reports (kWmHookKey from HookTap.dll) and field changes into calls on
 // it and shows what it holds. The main window calls StopAndSave whenever it
 // switches pages, hides or minimises itself or is shown again.
 #pragma once
@@ -22,7 +22,6 @@ constexpr UINT IDB_MACRO_PAGE_NORMAL = 156;
 constexpr UINT IDB_MACRO_PAGE_OVER = 154;
 constexpr UINT IDB_MACRO_PAGE_PRESSED = 155;
 
-constexpr UINT WM_HOOK_KEY = 1034;  // 0x40A: wParam virtual key, lParam flags (0x80: released)
 constexpr UINT kMacroListId = 256;
 constexpr UINT kEventListId = 257;
 constexpr UINT kRepeatFieldId = 1001;

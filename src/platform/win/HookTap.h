@@ -1,10 +1,14 @@
 // The entry points of HookTap.dll, the keyboard hook that reports keys to a
-// window as WM_HOOK_KEY. The program loads the library once at start; the
+// window as kWmHookKey. The program loads the library once at start; the
 // combination-key dialog and the macro page switch the hook and choose the
 // window that receives the keys.
 #pragma once
 
 #include <windows.h>
+
+// WM_HOOK_KEY (WM_USER + 10): a key the hook saw. wParam the virtual-key
+// code, lParam its flags (0x80: released).
+constexpr UINT kWmHookKey = WM_USER + 10;
 
 // Plain C calls; a member is null when the library or its export is missing.
 struct HookTapEntries {

@@ -35,7 +35,7 @@ protected:
     }
     std::vector<RecordedMessage> Changes() {
         Pump();
-        return host.Take(WM_EDIT_TEXT_CHANGED);
+        return host.Take(kWmEditTextChanged);
     }
 
     const RECT rect{10, 10, 60, 30};

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr UINT WM_HOOK_KEY = 1034;
+constexpr UINT kWmHookKey = 1034;  // WM_HOOK_KEY, as the program expects it
 
 using VoidFn = void(__cdecl*)();
 using StatusFn = void(__cdecl*)(int, int);
@@ -33,14 +33,14 @@ void Key(WORD vk, bool up) {
     SendInput(1, &in, sizeof in);
 }
 
-// Pumps messages for a while and returns the WM_HOOK_KEY reports that came.
+// Pumps messages for a while and returns the kWmHookKey reports that came.
 std::vector<std::pair<WPARAM, LPARAM>> Pump(HWND w, int ms) {
     std::vector<std::pair<WPARAM, LPARAM>> reports;
     const DWORD end = GetTickCount() + ms;
     while (GetTickCount() < end) {
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.hwnd == w && m.message == WM_HOOK_KEY) reports.emplace_back(m.wParam, m.lParam);
+            if (m.hwnd == w && m.message == kWmHookKey) reports.emplace_back(m.wParam, m.lParam);
             DispatchMessageW(&m);
         }
         Sleep(10);

@@ -44,7 +44,7 @@ protected:
     }
     std::vector<RecordedMessage> Values() {
         Pump();
-        return host.Take(WM_SLIDER_VALUE);
+        return host.Take(kWmSliderValue);
     }
 
     HostWindow host;
@@ -232,7 +232,7 @@ TEST_F(ProgressBarTest, ReleaseOverTheBarSetsAndNotifiesWithoutAPress) {
     MakeProgress(bar);
     SendMessageW(bar.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(150, 5));
     Pump();
-    auto notes = host.Take(WM_PROGRESS_POSITION);
+    auto notes = host.Take(kWmProgressPosition);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].wParam, 50u);
     EXPECT_EQ(notes[0].lParam, 769);
@@ -250,10 +250,10 @@ TEST_F(ProgressBarTest, DraggingMovesWithoutNotifyingUntilTheRelease) {
     SendMessageW(bar.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(900, 5));
     EXPECT_EQ(bar.position, 100) << "held within the range";
     Pump();
-    EXPECT_TRUE(host.Take(WM_PROGRESS_POSITION).empty());
+    EXPECT_TRUE(host.Take(kWmProgressPosition).empty());
     SendMessageW(bar.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(900, 5));
     Pump();
-    auto notes = host.Take(WM_PROGRESS_POSITION);
+    auto notes = host.Take(kWmProgressPosition);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].wParam, 100u);
     EXPECT_FALSE(bar.Dragging());
@@ -277,7 +277,7 @@ TEST_F(ProgressBarTest, DisabledBarIgnoresTheMouse) {
     SendMessageW(bar.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(250, 5));
     Pump();
     EXPECT_EQ(bar.position, 40);
-    EXPECT_TRUE(host.Take(WM_PROGRESS_POSITION).empty());
+    EXPECT_TRUE(host.Take(kWmProgressPosition).empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT WM_RUN_SCRIPT = WM_APP + 7;
+constexpr UINT kWmRunScript = WM_APP + 7;  // WM_RUN_SCRIPT
 constexpr COLORREF kLooks[3] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200)};
 
 // An information dialog that runs a test script from inside its modal loop.
@@ -21,11 +21,11 @@ public:
 protected:
     BOOL OnInitDialog() override {
         BOOL result = CInfoDlg::OnInitDialog();
-        PostMessageW(m_hWnd, WM_RUN_SCRIPT, 0, 0);
+        PostMessageW(m_hWnd, kWmRunScript, 0, 0);
         return result;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_RUN_SCRIPT) {
+        if (message == kWmRunScript) {
             if (script) script(*this);
             return 0;
         }

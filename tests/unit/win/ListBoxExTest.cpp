@@ -28,7 +28,7 @@ COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 
 class ListBoxExTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.watched = {WM_LIST_SELECT, WM_LIST_TEXT_EDITED};
+        host.watched = {kWmListSelect, kWmListTextEdited};
         ASSERT_TRUE(host.Open(420, 300));
         ASSERT_TRUE(list.Create(kListBoxExStyle, kListRect, host.Hwnd(), kListId));
         list.SetRowHeight(kRowHeight);
@@ -160,7 +160,7 @@ TEST_F(ListBoxExTest, ClickAndArrowKeyReportTheSelectedRow) {
     SendMessageW(list.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, r.top + 3));
     SendMessageW(list.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(20, r.top + 3));
     Pump();
-    auto selects = host.Take(WM_LIST_SELECT);
+    auto selects = host.Take(kWmListSelect);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0].wParam, kListId);
     EXPECT_EQ(selects[0].lParam, 2);
@@ -170,7 +170,7 @@ TEST_F(ListBoxExTest, ClickAndArrowKeyReportTheSelectedRow) {
     SendMessageW(list.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(20, r.top + 3));
     SendMessageW(list.Hwnd(), WM_KEYDOWN, VK_DOWN, 1);
     Pump();
-    selects = host.Take(WM_LIST_SELECT);
+    selects = host.Take(kWmListSelect);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0].lParam, 3);
     EXPECT_EQ(list.Selection(), 3);
@@ -181,7 +181,7 @@ TEST_F(ListBoxExTest, SettingTheSelectionInCodeReportsNothing) {
     list.Select(1);
     list.AddRow(ROW_PLAIN, L"more", 9);
     Pump();
-    EXPECT_TRUE(host.Take(WM_LIST_SELECT).empty());
+    EXPECT_TRUE(host.Take(kWmListSelect).empty());
 }
 
 TEST_F(ListBoxExTest, PointerTrackingFollowsTheRowUnderThePointer) {
@@ -258,7 +258,7 @@ TEST_F(ListBoxExTest, EscapeRestoresTheOldTextAndPostsNothing) {
     EXPECT_EQ(list.RowText(2), L"New macro");
     EXPECT_EQ(list.ItemWord(2), 0x00ABCDEFu);
     EXPECT_EQ(list.Selection(), 2) << "the renamed row is selected again";
-    EXPECT_TRUE(host.Take(WM_LIST_TEXT_EDITED).empty());
+    EXPECT_TRUE(host.Take(kWmListTextEdited).empty());
 }
 
 enum class Commit { Enter, ClickElsewhere };
@@ -285,7 +285,7 @@ TEST_F(ListBoxExTest, EnterAndAClickElsewhereEachCommitOnce) {
         EXPECT_EQ(list.ItemWord(3), 0x87654321u) << name;
         EXPECT_EQ(list.RowCount(), 4) << name;
         EXPECT_EQ(list.Selection(), 3) << name;
-        auto edited = host.Take(WM_LIST_TEXT_EDITED);
+        auto edited = host.Take(kWmListTextEdited);
         ASSERT_EQ(edited.size(), 1u) << name;
         EXPECT_EQ(edited[0].wParam, kListId) << name;
         EXPECT_EQ(edited[0].lParam, 3) << name;
@@ -294,7 +294,7 @@ TEST_F(ListBoxExTest, EnterAndAClickElsewhereEachCommitOnce) {
         SetFocus(list.Hwnd());
         SetFocus(elsewhere.Hwnd());
         Pump();
-        EXPECT_TRUE(host.Take(WM_LIST_TEXT_EDITED).empty()) << name;
+        EXPECT_TRUE(host.Take(kWmListTextEdited).empty()) << name;
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(ListBoxExTest, RenameSurvivesADialogThatFiltersEnter) {
     EXPECT_TRUE(field->PreTranslateMessage(message));
     Pump();
     EXPECT_EQ(list.RowText(1), L"new");
-    EXPECT_EQ(host.Take(WM_LIST_TEXT_EDITED).size(), 1u);
+    EXPECT_EQ(host.Take(kWmListTextEdited).size(), 1u);
     EXPECT_EQ(SendMessageW(list.Hwnd(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0) << "only the field wants them";
 }
 
@@ -322,7 +322,7 @@ TEST_F(ListBoxExTest, AddRowDropsAnOpenRenameWithoutKeepingIt) {
     Pump();
     EXPECT_EQ(list.RowText(1), L"first new");
     EXPECT_EQ(list.EditingRow(), 2);
-    EXPECT_TRUE(host.Take(WM_LIST_TEXT_EDITED).empty());
+    EXPECT_TRUE(host.Take(kWmListTextEdited).empty());
 }
 
 TEST_F(ListBoxExTest, OnlyOneRenameIsOpenAcrossLists) {
@@ -335,7 +335,7 @@ TEST_F(ListBoxExTest, OnlyOneRenameIsOpenAcrossLists) {
     EXPECT_EQ(list.EditWindow(), nullptr);
     EXPECT_EQ(list.RowText(0), L"1st") << "the first rename was committed";
     EXPECT_NE(other.EditWindow(), nullptr);
-    auto edited = host.Take(WM_LIST_TEXT_EDITED);
+    auto edited = host.Take(kWmListTextEdited);
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].wParam, kListId);
 }
@@ -352,7 +352,7 @@ TEST_F(ListBoxExTest, AListGoingAwayDropsItsOpenRename) {
     }
     Pump();
     EXPECT_FALSE(IsWindow(field));
-    EXPECT_TRUE(host.Take(WM_LIST_TEXT_EDITED).empty()) << "no report about a list that no longer exists";
+    EXPECT_TRUE(host.Take(kWmListTextEdited).empty()) << "no report about a list that no longer exists";
 }
 
 // --- drawing ------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The menu library as the button page drives it: the list of 88-byte records,
-// keys as a Windows menu takes them, and exactly one WM_MENU_CHOICE.
+// keys as a Windows menu takes them, and exactly one kWmMenuChoice.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT WM_MENU_CHOICE = WM_USER + 257;
+constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE
 
 using CreateFn = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*, const wchar_t*,
                                const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
@@ -51,7 +51,7 @@ bool Open(HWND owner, const std::vector<MenuItemRecord>& items) {
 std::vector<std::pair<WPARAM, LPARAM>> Choices(HWND owner) {
     std::vector<std::pair<WPARAM, LPARAM>> choices;
     MSG message;
-    while (PeekMessageW(&message, owner, WM_MENU_CHOICE, WM_MENU_CHOICE, PM_REMOVE))
+    while (PeekMessageW(&message, owner, kWmMenuChoice, kWmMenuChoice, PM_REMOVE))
         choices.emplace_back(message.wParam, message.lParam);
     return choices;
 }

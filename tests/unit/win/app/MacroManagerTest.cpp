@@ -255,10 +255,10 @@ TEST_F(MacroManagerTest, RefreshReadsTheStoreAgainAndKeepsTheRowsWithoutIt) {
     RunModal(manager, [&](CDlgMacro& m) {
         rows.push_back(m.List().RowCount());
         Store(1, kFirstMacro + 2);
-        SendMessageW(m.Hwnd(), WM_REFRESH_MACROS, 0, 0);
+        SendMessageW(m.Hwnd(), kWmRefreshMacros, 0, 0);
         rows.push_back(m.List().RowCount());
         registry->RemoveMacros();
-        SendMessageW(m.Hwnd(), WM_REFRESH_MACROS, 0, 0);
+        SendMessageW(m.Hwnd(), kWmRefreshMacros, 0, 0);
         rows.push_back(m.List().RowCount());
         PostMessageW(m.Hwnd(), WM_CLOSE, 0, 0);
     });

@@ -513,13 +513,13 @@ TEST_F(MainWindowTest, ButtonPageLabelOpensTheMenuAndAChoiceSetsTheBindingAndThe
     EXPECT_NE(menu(), nullptr);
 
     // Copy from the basic functions: the menu closes, binding and label follow.
-    SendMessageW(page->Hwnd(), WM_MENU_CHOICE, 65, 20);
+    SendMessageW(page->Hwnd(), kWmMenuChoice, 65, 20);
     EXPECT_EQ(menu(), nullptr);
     EXPECT_EQ(settings->bindings[3].type.get(), 65u);
     EXPECT_EQ(page->Label(3).Text(), L"Copy");
 
     // A choice without a label clicked first changes nothing.
-    SendMessageW(page->Hwnd(), WM_MENU_CHOICE, 66, 20);
+    SendMessageW(page->Hwnd(), kWmMenuChoice, 66, 20);
     EXPECT_EQ(settings->bindings[3].type.get(), 65u);
 }
 

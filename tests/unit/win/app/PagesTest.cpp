@@ -87,8 +87,8 @@ TEST_F(PerformancePageWindowTest, ShowsTheSettingsAndClicksChangeThem) {
     Click(Hwnd(), page->DpiButton(2));  // 1000 off
     Click(Hwnd(), page->RateButton(0));
     Click(Hwnd(), page->PrecisionBox());
-    SendMessageW(Hwnd(), WM_SLIDER_VALUE, 130, kLiftHeightSliderId);
-    SendMessageW(Hwnd(), WM_SLIDER_VALUE, 17, kPointerSpeedSliderId);
+    SendMessageW(Hwnd(), kWmSliderValue, 130, kLiftHeightSliderId);
+    SendMessageW(Hwnd(), kWmSliderValue, 17, kPointerSpeedSliderId);
     EXPECT_FALSE(page->DpiButton(2).GetCheck());
     EXPECT_EQ(settings->dpiLevels[0], 500u);
     EXPECT_EQ(settings->dpiLevels[1], 2000u);
@@ -181,7 +181,7 @@ TEST_F(LightingPageWindowTest, SwatchSliderAndStripReachTheSettings) {
     EXPECT_TRUE(page->Swatch(1).GetCheck());
     EXPECT_TRUE(page->PresetChoice().GetCheck());
 
-    SendMessageW(Hwnd(), WM_SLIDER_VALUE, 128, 770);
+    SendMessageW(Hwnd(), kWmSliderValue, 128, 770);
     Pump();
     EXPECT_EQ(settings->customColor, 0x0080FFu);
     EXPECT_EQ(settings->customColorInUse, 1u);
