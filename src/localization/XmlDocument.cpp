@@ -1,21 +1,19 @@
 #include "localization/XmlDocument.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "localization/NameTables.h"
 #include "localization/UninitialisedAllocator.h"
 #include "localization/Utf8Decoder.h"
+#include "localization/XmlScanner.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePages.h"
+
+using namespace xml_reader;
 
 namespace {
 
@@ -34,49 +32,6 @@ constexpr std::uint32_t kCodePageUtf32 = 65005;
 // Converted by the reader itself too, being nearly every language file.
 constexpr std::uint32_t kCodePageUtf8 = 65001;
 
-std::u16string Ascii(const char* text) {
-    std::u16string out;
-    for (; *text; ++text) out += char16_t(static_cast<unsigned char>(*text));
-    return out;
-}
-
-std::u16string Number(std::uint64_t value) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), char16_t(u'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
-
-bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// Character classes below U+0080, by table: the scanning loops ask once per
-// character of every name and tag.
-constexpr std::uint8_t kNameEndClass = 1;  // ends an element, attribute or target name
-constexpr std::uint8_t kTagMarkClass = 2;  // '>' or a quote: all that matters inside a start tag
-constexpr auto kClasses = [] {
-    std::array<std::uint8_t, 0x80> classes{};
-    for (const char c : {' ', '\t', '\n', '\r', '<', '>', '=', '\\', '/', '?', '!', '"', '\'', ';'}) {
-        classes[std::size_t(c)] |= kNameEndClass;
-    }
-    for (const char c : {'>', '"', '\''}) classes[std::size_t(c)] |= kTagMarkClass;
-    return classes;
-}();
-
-bool IsNameEnd(char16_t c) { return c < 0x80 && (kClasses[c] & kNameEndClass) != 0; }
-bool IsTagMark(char16_t c) { return c < 0x80 && (kClasses[c] & kTagMarkClass) != 0; }
-
-// Equal texts: unit by unit is equal byte by byte, and the byte comparison
-// is the library's fastest.
-bool Same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
 bool EqualsNoCase(std::u16string_view a, const char* b) {
     const std::size_t length = std::strlen(b);
     if (a.size() != length) return false;
@@ -84,190 +39,6 @@ bool EqualsNoCase(std::u16string_view a, const char* b) {
         if (LowerAscii(a[i]) != LowerAscii(char16_t(static_cast<unsigned char>(b[i])))) return false;
     }
     return true;
-}
-
-// The name that starts at `from` (after any white space).
-std::u16string_view NameAt(std::u16string_view text, std::size_t from) {
-    while (from < text.size() && IsWhite(text[from])) ++from;
-    std::size_t end = from;
-    while (end < text.size() && !IsNameEnd(text[end])) ++end;
-    return text.substr(std::min(from, text.size()), end - std::min(from, end));
-}
-
-#if defined(__GNUC__)
-#define Q7T_INLINE inline __attribute__((always_inline))
-#else
-#define Q7T_INLINE inline
-#endif
-
-// The offset of the first `unit` at or after `from`; the text's length when
-// none. Markup is sparse in the text, so the search goes eight units at a time.
-Q7T_INLINE std::size_t FindNext(std::u16string_view t, std::size_t from, char16_t unit) {
-    const char16_t* p = t.data() + std::min(from, t.size());
-    const char16_t* const end = t.data() + t.size();
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(unit));
-    for (; end - p >= 8; p += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-        if (mask != 0) return std::size_t(p - t.data()) + std::size_t(__builtin_ctz(unsigned(mask)) / 2);
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == unit) break;
-    }
-    return std::size_t(p - t.data());
-}
-
-// The offset of `pattern` at or after `from`; npos when it is not there.
-std::size_t FindSequence(std::u16string_view t, std::size_t from, std::u16string_view pattern) {
-    for (std::size_t at = FindNext(t, from, pattern[0]); at + pattern.size() <= t.size();
-         at = FindNext(t, at + 1, pattern[0])) {
-        if (t.compare(at, pattern.size(), pattern) == 0) return at;
-    }
-    return std::u16string_view::npos;
-}
-
-// The offset of `unit` at or after `from`; npos when it is not there.
-Q7T_INLINE std::size_t FindUnit(std::u16string_view t, std::size_t from, char16_t unit) {
-    const std::size_t at = FindNext(t, from, unit);
-    return at < t.size() ? at : std::u16string_view::npos;
-}
-
-// ---------------------------------------------------------------------------
-// Node scanning.
-
-enum class NodeType { End, Text, WhiteSpace, ProcessingInstruction, Comment, CData, DocType, EndTag, StartTag, Malformed };
-
-struct Node {
-    NodeType type = NodeType::End;
-    std::size_t start = 0;
-    std::size_t end = 0;  // one past the node
-    std::size_t nameEnd = 0;  // start tags: one past the element's name
-    bool emptyTag = false;
-    // Malformed nodes: the problem ("tag name character") or, for a node cut
-    // off by the end of the text, its kind ("Element tag").
-    const char* problem = nullptr;
-    bool unterminated = false;
-};
-
-Node Malformed(Node node, const char* problem, std::size_t end) {
-    node.type = NodeType::Malformed;
-    node.problem = problem;
-    node.end = end;
-    return node;
-}
-
-Node Unterminated(Node node, const char* kind, std::size_t textEnd) {
-    node = Malformed(node, kind, textEnd);
-    node.unterminated = true;
-    return node;
-}
-
-Node Complete(Node node, NodeType type, std::size_t end) {
-    node.type = type;
-    node.end = end;
-    return node;
-}
-
-// The last character before `i` and at or after `from` that is not white
-// space; 0 when there is none.
-char16_t LastMark(std::u16string_view t, std::size_t from, std::size_t i) {
-    while (i > from && IsWhite(t[i - 1])) --i;
-    return i > from ? t[i - 1] : char16_t(0);
-}
-
-Node ScanStartTag(std::u16string_view t, Node node) {
-    const std::size_t p = node.start;
-    std::size_t nameEnd = p + 1;
-    while (nameEnd < t.size() && !IsNameEnd(t[nameEnd])) ++nameEnd;
-    node.nameEnd = nameEnd;
-    // Only '>' and quotes matter; a quote opens an attribute value (in which
-    // a '>' does not end the tag) when the last mark before it is '='.
-    for (std::size_t i = nameEnd; i < t.size(); ++i) {
-        const char16_t c = t[i];
-        if (!IsTagMark(c)) continue;
-        if (c == u'>') {
-            node.emptyTag = t[i - 1] == u'/' &&
-                            (i - 1 == nameEnd || IsWhite(t[i - 2]) || t[i - 2] == u'"' || t[i - 2] == u'\'');
-            return Complete(node, NodeType::StartTag, i + 1);
-        }
-        if (LastMark(t, nameEnd, i) == u'=') {
-            const std::size_t close = FindUnit(t, i + 1, c);
-            if (close == std::u16string_view::npos) break;
-            i = close;
-        }
-    }
-    return Unterminated(node, "Element tag", t.size());
-}
-
-Node ScanDocType(std::u16string_view t, Node node) {
-    // Declarations nested in the internal subset have '>'s of their own.
-    std::size_t depth = 0;
-    for (std::size_t i = node.start + 2; i < t.size(); ++i) {
-        if (t[i] == u'<') {
-            ++depth;
-        } else if (t[i] == u'>') {
-            if (depth == 0) return Complete(node, NodeType::DocType, i + 1);
-            --depth;
-        }
-    }
-    return Unterminated(node, "Doctype", t.size());
-}
-
-// The node that starts at `p`.
-Node ScanNode(std::u16string_view t, std::size_t p) {
-    Node node;
-    node.start = p;
-    const std::size_t n = t.size();
-    if (p >= n) return Complete(node, NodeType::End, n);
-    constexpr std::size_t npos = std::u16string_view::npos;
-
-    if (t[p] != u'<') {
-        const std::size_t end = FindNext(t, p, u'<');
-        bool white = true;
-        for (std::size_t i = p; i < end && white; ++i) white = IsWhite(t[i]);
-        return Complete(node, white ? NodeType::WhiteSpace : NodeType::Text, end);
-    }
-    if (p + 1 >= n) return Unterminated(node, "tag", n);
-    const char16_t c = t[p + 1];
-    if (c == u'?') {
-        const std::size_t close = FindSequence(t, p + 2, u"?>");
-        if (close == npos) return Unterminated(node, "Processing instruction", n);
-        return Complete(node, NodeType::ProcessingInstruction, close + 2);
-    }
-    if (c == u'!') {
-        if (p + 2 >= n) return Unterminated(node, "tag", n);
-        const char16_t d = t[p + 2];
-        if (d == u'-') {
-            if (p + 3 >= n) return Unterminated(node, "tag", n);
-            if (t[p + 3] != u'-') return Malformed(node, "comment tag", p + 3);
-            const std::size_t close = FindSequence(t, p + 4, u"-->");
-            if (close == npos) return Unterminated(node, "Comment", n);
-            return Complete(node, NodeType::Comment, close + 3);
-        }
-        if (d == u'[') {
-            if (p + 3 >= n) return Unterminated(node, "tag", n);
-            if (t[p + 3] != u'C') return Malformed(node, "tag", p + 3);
-            const std::size_t close = FindSequence(t, p + 3, u"]]>");
-            if (close == npos) return Unterminated(node, "CDATA Section", n);
-            return Complete(node, NodeType::CData, close + 3);
-        }
-        if (d == u'D') return ScanDocType(t, node);
-        if (d == u'E' || d == u'A' || d == u'N') {
-            const std::size_t close = FindUnit(t, p + 2, u'>');
-            if (close == npos) return Unterminated(node, "Doctype", n);
-            return Complete(node, NodeType::DocType, close + 1);
-        }
-        return Malformed(node, "! tag", p + 2);
-    }
-    if (c == u'/') {
-        const std::size_t close = FindUnit(t, p + 2, u'>');
-        if (close == npos) return Unterminated(node, "Element end tag", n);
-        return Complete(node, NodeType::EndTag, close + 1);
-    }
-    if (IsAsciiLetter(c) || c == u':' || c == u'_' || c >= 0x7B) return ScanStartTag(t, node);
-    return Malformed(node, "tag name character", p + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,16 +182,6 @@ bool LooksLikeUtf8(const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-template <typename Units>
-void AppendCodePoint(Units& out, std::uint32_t c) {
-    if (c >= 0x10000) {
-        out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        out.push_back(char16_t(c));
-    }
-}
-
 // 32-bit little-endian code points; a value that is no code point becomes
 // U+FFFD, a trailing partial unit is dropped, code points 0 are removed.
 template <typename Units>
@@ -459,63 +220,6 @@ std::u16string SystemNote(const std::u16string& message) {
     if (message.size() >= 100) return {};
     const std::size_t end = message.find_first_of(u"\r\n");
     return message.substr(0, end);
-}
-
-// Character and entity references; see DecodeReferences below.
-std::uint32_t ReferenceValue(std::u16string_view name) {
-    if (name.empty()) return 0;
-    if (name[0] != u'#') return LookupEntity(name);
-    std::uint32_t value = 0;
-    if (name.size() > 1 && LowerAscii(name[1]) == u'x') {
-        for (std::size_t i = 2; i < name.size(); ++i) {
-            const char16_t c = LowerAscii(name[i]);
-            std::uint32_t digit;
-            if (c >= u'0' && c <= u'9') digit = c - u'0';
-            else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-            else break;
-            value = value * 16 + digit;  // at most 7 digits: no overflow
-        }
-    } else {
-        for (std::size_t i = 1; i < name.size() && name[i] >= u'0' && name[i] <= u'9'; ++i) value = value * 10 + (name[i] - u'0');
-    }
-    return value;
-}
-
-// Replaces "&name;" references by their characters. A name is at most nine
-// characters below U+0080, looked up as written and then in any case; an
-// unknown name, a value of 0 or one beyond U+10FFFF leaves the text as it is.
-std::u16string DecodeReferences(std::u16string_view text) {
-    constexpr std::size_t kMaxName = 9;
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c != u'&') {
-            out += c;
-            continue;
-        }
-        char16_t name[kMaxName];
-        std::size_t length = 0;
-        std::size_t j = i + 1;
-        bool closed = false;
-        for (; j < text.size(); ++j) {
-            const char16_t d = text[j];
-            if (d == u';') {
-                closed = true;
-                break;
-            }
-            if (d >= 0x80 || length == kMaxName) break;
-            name[length++] = d;
-        }
-        const std::uint32_t value = closed ? ReferenceValue(std::u16string_view(name, length)) : 0;
-        if (value == 0 || value > 0x10FFFF) {
-            out += c;
-            continue;
-        }
-        AppendCodePoint(out, value);
-        i = j;  // the ';'
-    }
-    return out;
 }
 
 }  // namespace
