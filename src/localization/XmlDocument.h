@@ -13,6 +13,10 @@
 
 #include "localization/UninitialisedAllocator.h"
 
+namespace xml_reader {
+class IByteSource;
+}
+
 // One element of the index: eight 32-bit words.
 struct ElementRecord {
     std::uint32_t start;       // offset of the element's '<' in the text, in UTF-16 units
@@ -94,11 +98,7 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> m_longEndTags;
     std::uint32_t m_room = 0;  // records allocated in m_segments
 
-    class ByteSource;
-    class FileSource;
-    class MemorySource;
-
-    bool Load(ByteSource& source);
+    bool Load(xml_reader::IByteSource& source);
     void Clear(std::u16string resultText);
     bool Parse(std::u16string& note);
 
