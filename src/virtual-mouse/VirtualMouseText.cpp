@@ -6,6 +6,7 @@
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
+#include "platform/VirtualMouseWire.h"
 
 const char kVirtualMouseUsage[] =
     "usage: VirtualMouse.exe [--unplugged]   runs the virtual mouse (plugged in unless --unplugged)\n"
@@ -51,6 +52,24 @@ VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& arg
         return invalid("unknown command " + verb);
     }
     return c;
+}
+
+std::optional<std::vector<std::uint8_t>> VirtualMouseCommandRequest(const VirtualMouseCommand& c) {
+    switch (c.kind) {
+        case VirtualMouseCommand::Plug: return EncodeVirtualMouseRequest(VM_OP_PLUG);
+        case VirtualMouseCommand::Unplug: return EncodeVirtualMouseRequest(VM_OP_UNPLUG);
+        case VirtualMouseCommand::Press:
+            return EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control, c.logOnly ? 1u : 0u});
+        case VirtualMouseCommand::State: return EncodeVirtualMouseRequest(VM_OP_STATE);
+        case VirtualMouseCommand::Quit: return EncodeVirtualMouseRequest(VM_OP_QUIT);
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> VirtualMouseCommandAnswer(std::span<const std::uint8_t> reply) {
+    std::optional<VirtualMouseMessage> message = DecodeVirtualMouseMessage(reply);
+    if (!message || message->word != 1) return std::nullopt;
+    return std::string(message->rest.begin(), message->rest.end());
 }
 
 std::string RequestName(std::uint32_t code, const std::uint8_t* in, std::size_t inSize) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct VirtualMouseCommand {
 VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& args);
 // The usage text printed with an invalid command line.
 extern const char kVirtualMouseUsage[];
+// The request message a command sends to the running virtual mouse; nothing
+// for Run and Invalid, which are no commands to it.
+std::optional<std::vector<std::uint8_t>> VirtualMouseCommandRequest(const VirtualMouseCommand& command);
+// What a command prints of the running virtual mouse's reply: the text it
+// carries; nothing unless the reply says the request was answered.
+std::optional<std::string> VirtualMouseCommandAnswer(std::span<const std::uint8_t> reply);
 
 // The name of a request in the log: register, unregister, enable, setting,
 // data, option, read-event; "command-N" for a request with an unknown command

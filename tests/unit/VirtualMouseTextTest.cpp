@@ -1,8 +1,9 @@
-// The virtual mouse process's command line, request log lines, state JSON and
-// the event words of control presses.
+// The virtual mouse process's command line (what each command sends and
+// prints), request log lines, state JSON and the event words of control presses.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
@@ -51,6 +52,45 @@ TEST(VirtualMouseCommandLine, CommandsAndErrors) {
         EXPECT_EQ(cmd.logOnly, c.logOnly) << what;
         EXPECT_EQ(cmd.error.empty(), c.kind != K::Invalid) << what;
     }
+}
+
+TEST(VirtualMouseCommandLine, EachCommandIsOneRequest) {
+    using B = std::vector<std::uint8_t>;
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<B> request;
+    } cases[] = {
+        {{"plug"}, B{16, 0, 0, 0}},
+        {{"unplug"}, B{17, 0, 0, 0}},
+        {{"press", "4"}, B{18, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}},
+        {{"press", "6", "--log-only"}, B{18, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0}},
+        {{"state"}, B{19, 0, 0, 0}},
+        {{"quit"}, B{20, 0, 0, 0}},
+        // Running the device and a wrong command line send nothing.
+        {{}, std::nullopt},
+        {{"--unplugged"}, std::nullopt},
+        {{"jump"}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualMouseCommandRequest(ParseVirtualMouseCommand(c.args)), c.request)
+            << (c.args.empty() ? "(none)" : c.args[0]);
+}
+
+TEST(VirtualMouseCommandLine, OnlyAnAnsweredReplyIsPrinted) {
+    using B = std::vector<std::uint8_t>;
+    struct Case {
+        B reply;
+        std::optional<std::string> printed;
+    } cases[] = {
+        {{1, 0, 0, 0, 'o', 'k'}, "ok"},
+        {{1, 0, 0, 0}, ""},
+        {{0, 0, 0, 0, 'n', 'o'}, std::nullopt},
+        {{2, 0, 0, 0}, std::nullopt},
+        {{1, 0, 0, 1}, std::nullopt},
+        {{1, 0, 0}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VirtualMouseCommandAnswer(c.reply), c.printed) << c.reply.size();
 }
 
 std::vector<std::uint8_t> Bytes(const DriverRequest& r) {

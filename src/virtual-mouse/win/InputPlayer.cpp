@@ -1,4 +1,4 @@
-#include "virtual-mouse/process/InputPlayer.h"
+#include "virtual-mouse/win/InputPlayer.h"
 
 #include <windows.h>
 

@@ -1,0 +1,119 @@
+#include "virtual-mouse/win/VirtualMousePipeServer.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/VirtualMouseWire.h"
+#include "virtual-mouse/win/ConsoleLines.h"
+
+namespace {
+
+struct ConnectionStart {
+    CVirtualMousePipeServer* server;
+    HANDLE pipe;
+    int id;
+};
+
+HANDLE MakePipeInstance(const std::wstring& path, bool first) {
+    DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+    // Only local clients: the device belongs to this machine.
+    DWORD mode = PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
+    return ::CreateNamedPipeW(path.c_str(), open, mode, PIPE_UNLIMITED_INSTANCES, DWORD(kVirtualMouseMaxMessage),
+                              DWORD(kVirtualMouseMaxMessage), 0, nullptr);
+}
+
+}  // namespace
+
+CVirtualMousePipeServer::CVirtualMousePipeServer(CVirtualMouseService& service, std::wstring pipePath)
+    : service_(service), pipePath_(std::move(pipePath)) {
+    quit_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+bool CVirtualMousePipeServer::Claim() {
+    // One device per pipe name. The first-instance flag says so on Windows;
+    // a named mutex makes sure of it where that flag is not honoured.
+    std::wstring mutexName = L"Local\\Q7TVirtualMouse-" + pipePath_.substr(pipePath_.find_last_of(L'\\') + 1);
+    running_ = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+    bool another = !running_ || ::GetLastError() == ERROR_ALREADY_EXISTS;
+    firstPipe_ = another ? INVALID_HANDLE_VALUE : MakePipeInstance(pipePath_, true);
+    if (firstPipe_ == INVALID_HANDLE_VALUE) {
+        PrintLine(stderr, "VirtualMouse: cannot serve " + Narrow(pipePath_) +
+                              ": another virtual mouse runs there (error " + std::to_string(::GetLastError()) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool CVirtualMousePipeServer::Run() {
+    HANDLE thread = ::CreateThread(nullptr, 0, ListenThread, this, 0, nullptr);
+    if (!thread) return false;
+    ::WaitForSingleObject(quit_, INFINITE);
+    return true;
+}
+
+DWORD WINAPI CVirtualMousePipeServer::ListenThread(LPVOID self) {
+    static_cast<CVirtualMousePipeServer*>(self)->Listen();
+    return 0;
+}
+
+void CVirtualMousePipeServer::Listen() {
+    // Each connection gets its own thread and the next instance is made at
+    // once, so the program's requests never wait for a script's.
+    HANDLE p = firstPipe_;
+    for (;;) {
+        BOOL connected = ::ConnectNamedPipe(p, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+        if (connected) {
+            auto* start = new ConnectionStart{this, p, service_.Connect()};
+            HANDLE t = ::CreateThread(nullptr, 0, ConnectionThread, start, 0, nullptr);
+            if (t) {
+                ::CloseHandle(t);
+            } else {
+                delete start;
+                ::CloseHandle(p);
+            }
+        } else {
+            ::CloseHandle(p);
+        }
+        do {
+            p = MakePipeInstance(pipePath_, false);
+            if (p == INVALID_HANDLE_VALUE) ::Sleep(100);
+        } while (p == INVALID_HANDLE_VALUE);
+    }
+}
+
+DWORD WINAPI CVirtualMousePipeServer::ConnectionThread(LPVOID argument) {
+    ConnectionStart start = *static_cast<ConnectionStart*>(argument);
+    delete static_cast<ConnectionStart*>(argument);
+    start.server->Serve(start.pipe, start.id);
+    return 0;
+}
+
+void CVirtualMousePipeServer::Serve(HANDLE pipe, int id) {
+    const VirtualMouseClient client{id, reinterpret_cast<std::uintptr_t>(pipe)};
+    std::vector<std::uint8_t> request;
+    std::uint8_t chunk[4096];
+    for (;;) {
+        request.clear();
+        bool whole = false;
+        while (!whole) {
+            DWORD got = 0;
+            BOOL ok = ::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr);
+            request.insert(request.end(), chunk, chunk + got);
+            if (ok)
+                whole = true;
+            else if (::GetLastError() != ERROR_MORE_DATA || request.size() > kVirtualMouseMaxMessage)
+                break;
+        }
+        if (!whole) break;  // the client went away
+        VirtualMouseAnswer answer = service_.Handle(request, client);
+        DWORD written = 0;
+        if (!::WriteFile(pipe, answer.reply.data(), DWORD(answer.reply.size()), &written, nullptr)) break;
+        if (answer.quit) {
+            ::FlushFileBuffers(pipe);  // the script reads its answer before the process ends
+            ::SetEvent(quit_);
+        }
+    }
+    service_.Disconnect(id);
+    ::DisconnectNamedPipe(pipe);
+    ::CloseHandle(pipe);
+}
