@@ -30,6 +30,12 @@ void DecodeProfileFile(const std::vector<std::uint8_t>& bytes, DeviceSettings& s
     if (bytes.size() > sizeof settings) trailing = bytes[sizeof settings];
 }
 
+void DecodeConfigInfo(const std::vector<std::uint8_t>& bytes, ConfigInfo& config) {
+    std::memset(&config, 0, sizeof config);
+    // An empty value may have no storage at all: nothing to copy from.
+    if (!bytes.empty()) std::memcpy(&config, bytes.data(), std::min(bytes.size(), sizeof config));
+}
+
 std::vector<std::uint8_t> EncodeProfileFile(const DeviceSettings& settings, std::uint8_t trailing) {
     std::vector<std::uint8_t> bytes(kProfileFileSize);
     std::memcpy(bytes.data(), &settings, sizeof settings);
@@ -150,7 +156,7 @@ bool CProfileStore::ReadConfigInfo(RegKey key) {
     if (result != kRegOk) return false;
     value.resize(size);
     if (type == kRegBinary) {
-        std::memcpy(&config_, value.data(), std::min(value.size(), sizeof config_));
+        DecodeConfigInfo(value, config_);
         return true;
     }
     // A value of another type is not the table, but it may be all that is

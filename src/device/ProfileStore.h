@@ -99,3 +99,6 @@ constexpr bool IsProfileFileLength(std::size_t length) {
 // Decodes a profile file's bytes (a short file leaves the rest zero).
 void DecodeProfileFile(const std::vector<std::uint8_t>& bytes, DeviceSettings& settings, std::uint8_t& trailingByte);
 std::vector<std::uint8_t> EncodeProfileFile(const DeviceSettings& settings, std::uint8_t trailingByte);
+// Decodes the bytes of "ConfigInfo": a longer value holds the table in its
+// first 8000 bytes, a short or empty one leaves the rest zero.
+void DecodeConfigInfo(const std::vector<std::uint8_t>& bytes, ConfigInfo& config);

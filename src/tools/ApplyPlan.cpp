@@ -22,10 +22,7 @@ ApplyPlan PlanApply(const ApplyPlanInput& input) {
     plan.valid = true;
 
     std::memset(config.get(), 0, sizeof *config);
-    if (input.configInfo) {
-        std::size_t n = input.configInfo->size() < sizeof *config ? input.configInfo->size() : sizeof *config;
-        std::memcpy(config.get(), input.configInfo->data(), n);
-    }
+    if (input.configInfo) DecodeConfigInfo(*input.configInfo, *config);
     for (int i = 0; i < kProfileCount; ++i) {
         const ProfileEntry& e = config->profiles[i];
         if (e.magic == kProfileEntryMagic && e.active != 0) {

@@ -353,8 +353,9 @@ TEST(Program, CarriesAVersionAndAManifestForCommonControlsSix) {
 // ---------------------------------------------------------------------------
 // The skins folder beside the program
 
+// `path` inside dist/, where the skins folder lies as installed.
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Q7T_TEST_DIST_DIR "\\" + path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -435,7 +436,7 @@ TEST_F(GdiPlus, SliderThumbIsShapedByItsTransparentTopLeftPixel) {
   // top-left pixel's colour: that pixel must be transparent, every pixel must
   // be either fully transparent or fully opaque (no dark fringe), and no
   // visible pixel may be pure black.
-  Gdiplus::Bitmap* thumb = Gdiplus::Bitmap::FromFile(L"skins\\Icon\\Slider.png");
+  Gdiplus::Bitmap* thumb = Gdiplus::Bitmap::FromFile(L"" Q7T_TEST_DIST_DIR L"\\skins\\Icon\\Slider.png");
   ASSERT_NE(thumb, nullptr);
   ASSERT_EQ(thumb->GetLastStatus(), Gdiplus::Ok);
   ASSERT_EQ(thumb->GetWidth(), 14u);
@@ -462,8 +463,9 @@ TEST_F(GdiPlus, SliderThumbIsShapedByItsTransparentTopLeftPixel) {
 TEST_F(GdiPlus, ProgressImagesDifferOnlyInsideTheBar) {
   // The dialog paints the normal image whole and the bar shows the over
   // image's part under the bar's rectangle as the progress made.
-  Gdiplus::Bitmap* normal = Gdiplus::Bitmap::FromFile(L"skins\\Progress_Bar\\Progress_Normal.png");
-  Gdiplus::Bitmap* over = Gdiplus::Bitmap::FromFile(L"skins\\Progress_Bar\\Progress_Over.png");
+  Gdiplus::Bitmap* normal =
+      Gdiplus::Bitmap::FromFile(L"" Q7T_TEST_DIST_DIR L"\\skins\\Progress_Bar\\Progress_Normal.png");
+  Gdiplus::Bitmap* over = Gdiplus::Bitmap::FromFile(L"" Q7T_TEST_DIST_DIR L"\\skins\\Progress_Bar\\Progress_Over.png");
   ASSERT_NE(normal, nullptr);
   ASSERT_NE(over, nullptr);
   ASSERT_EQ(normal->GetLastStatus(), Gdiplus::Ok);

@@ -48,6 +48,11 @@ TEST(ApplyPlan, MacroComesFromTheActiveEntryOfTheTable) {
     ApplyPlan without = PlanApply({DefaultProfile(1), {{0xABC, macro.Bytes()}}, std::nullopt});
     EXPECT_EQ(without.profileIndex, 0);
     for (const std::string& line : without.lines) EXPECT_NE(line.rfind("setting 13", 0), 0u) << line;
+
+    // An empty table (a config.bin of no bytes) is read as no table.
+    ApplyPlan empty = PlanApply({DefaultProfile(1), {{0xABC, macro.Bytes()}}, std::vector<std::uint8_t>{}});
+    EXPECT_EQ(empty.profileIndex, 0);
+    EXPECT_EQ(empty.lines, without.lines);
 }
 
 TEST(ApplyPlan, NotAProfile) {

@@ -14,6 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The language file that ships, read where it lies. Were it missing, the
+// built-in texts would fill every gap and the tests of it pass unseen.
+const fs::path kShippedLanguageFile = fs::path(Q7T_TEST_DATA_DIR) / "language.xml";
+
 // LoadLanguage fills process-wide texts: each test restores them.
 class LanguageTest : public ::testing::Test {
 protected:
@@ -45,7 +49,8 @@ protected:
 };
 
 TEST_F(LanguageTest, ShippedFileHasEveryTextAndSafeTemplates) {
-    LoadLanguage(u"data/language.xml");
+    ASSERT_TRUE(fs::is_regular_file(kShippedLanguageFile)) << kShippedLanguageFile;
+    LoadLanguage(kShippedLanguageFile.u16string());
     for (const TextEntry& e : TextTable()) EXPECT_FALSE(e.text->empty()) << e.key;
     for (const std::u16string* t : {&str_msg2, &str_msg3}) {
         const auto at = t->find(u"%s");
@@ -140,7 +145,8 @@ TEST(LookupText, SectionAndKeyAreFoundBelowTheRoot) {
 // At start-up, whatever the language file beside the program holds, no entry
 // of the text table stays empty: the built-in English texts fill the gaps.
 TEST_F(LanguageTest, EveryKeyHasTheShippedEnglishText) {
-    LoadLanguage(u"data/language.xml");
+    ASSERT_TRUE(fs::is_regular_file(kShippedLanguageFile)) << kShippedLanguageFile;
+    LoadLanguage(kShippedLanguageFile.u16string());
     for (const TextEntry& e : TextTable()) EXPECT_EQ(BuiltInTextFor(e.key), *e.text) << e.key;
     EXPECT_EQ(BuiltInTexts().size(), kTextKeyCount);
     EXPECT_EQ(BuiltInTextFor("str_unknown"), u"");

@@ -224,6 +224,8 @@ TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
         {"longer than 8000 bytes", kRegBinary, longer, true, longer, false},
         {"shorter than 8000 bytes", kRegBinary, shorter, true, shorter, false},
         {"of another type", kRegSz, table, false, std::vector<std::uint8_t>(8000, 0), true},
+        // Read as a table without entries (profile 1, nothing bound) and left as it is.
+        {"empty", kRegBinary, {}, false, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -687,8 +687,6 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::u16string ToU16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
 struct FixtureCase {
     const char* file;
     std::u16string resultTextStart;
@@ -706,9 +704,9 @@ TEST(XmlFileTest, FixturesLoadAsTheirBytes) {
         {"html-meta.html", u"windows-1250 length ", u"p", u"\u0141\u00F3d\u017A"},
     };
     for (const FixtureCase& c : cases) {
-        const std::string path = std::string("fixtures/xml/") + c.file;
+        const std::filesystem::path path = std::filesystem::path(Q7T_TEST_FIXTURES_DIR) / "xml" / c.file;
         CXmlDocument fromFile;
-        const bool fileResult = fromFile.LoadFile(ToU16(path));
+        const bool fileResult = fromFile.LoadFile(path.u16string());
         EXPECT_TRUE(StartsWith(fromFile.ResultText(), c.resultTextStart)) << c.file << ": " << Narrow(fromFile.ResultText());
         EXPECT_EQ(fromFile.DocumentFlags() & kDocReading, 0u);
         const std::u16string section = c.key == u"p" ? u"body" : u"config";

@@ -18,7 +18,7 @@ Fn Export(HMODULE module, const char* name) {
 }
 
 struct HookTap {
-    HMODULE module = LoadLibraryW(L"bin\\HookTap.dll");
+    HMODULE module = LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\HookTap.dll");
     VoidFn install = Export<VoidFn>(module, "installhook");
     VoidFn remove = Export<VoidFn>(module, "removehook");
     StatusFn status = Export<StatusFn>(module, "SetHookStatus");

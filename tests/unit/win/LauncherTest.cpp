@@ -36,7 +36,7 @@ protected:
         dir_ = fs::temp_directory_path() / L"q7t launcher test" / L"Program Files";
         fs::remove_all(dir_.parent_path());
         fs::create_directories(dir_);
-        fs::copy_file(L"bin/Start.exe", dir_ / L"Start.exe");
+        fs::copy_file(L"" Q7T_TEST_BIN_DIR L"\\Start.exe", dir_ / L"Start.exe");
     }
     void TearDown() override {
         std::error_code ec;
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(LauncherTest, StartsTheProgramFromItsOwnFolderEvenWithSpaces) {
-    fs::copy_file(L"bin/launch_probe.exe", dir_ / L"Q7TMouse.exe");
+    fs::copy_file(L"" Q7T_TEST_BIN_DIR L"\\launch_probe.exe", dir_ / L"Q7TMouse.exe");
     ASSERT_TRUE(RunAndWait(dir_ / L"Start.exe"));
     EXPECT_TRUE(WaitForFile(dir_ / L"launched.txt", 10000));
 }

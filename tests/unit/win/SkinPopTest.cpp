@@ -24,7 +24,7 @@ Fn Export(HMODULE module, const char* name) {
 }
 
 struct SkinPop {
-    HMODULE module = LoadLibraryW(L"bin\\SkinPop.dll");
+    HMODULE module = LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\SkinPop.dll");
     CreateFn create = Export<CreateFn>(module, "CreateSkinPop");
     DestroyFn destroy = Export<DestroyFn>(module, "DestroySkinPop");
 };

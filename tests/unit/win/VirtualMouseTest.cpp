@@ -54,9 +54,9 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-// Starts bin/VirtualMouse.exe with `args`, its output going to files.
+// Starts VirtualMouse.exe with `args`, its output going to files.
 HANDLE StartVirtualMouse(const std::wstring& args, const fs::path& out, const fs::path& err) {
-    std::wstring exe = fs::absolute(L"bin/VirtualMouse.exe").wstring();
+    std::wstring exe = L"" Q7T_TEST_BIN_DIR L"\\VirtualMouse.exe";
     std::wstring cmd = L"\"" + exe + L"\" " + args;
     HANDLE o = InheritableFile(out), e = InheritableFile(err);
     STARTUPINFOW si{};
@@ -485,7 +485,7 @@ TEST(SystemDriverDevice, VirtualOnlyWhenTheEnvironmentSaysSo) {
 }
 
 TEST(DevBridge, OpenHidDeviceFindsNoMouseHere) {
-    HMODULE dll = ::LoadLibraryW(L"bin/DevBridge.dll");
+    HMODULE dll = ::LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\DevBridge.dll");
     ASSERT_NE(dll, nullptr);
     using Entry = HANDLE(__cdecl*)(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD);
     auto open = reinterpret_cast<Entry>(reinterpret_cast<void*>(::GetProcAddress(dll, "OpenHidDevice")));

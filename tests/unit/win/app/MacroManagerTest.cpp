@@ -376,7 +376,7 @@ TEST_F(MacroManagerTest, PictureOfTheListsAndTheManager) {
         BitBlt(dc.Get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
     }
     ReleaseDC(nullptr, screen);
-    EXPECT_TRUE(SaveBitmapPng(picture, L"macro-lists.png"));
+    EXPECT_TRUE(SaveBitmapPng(picture, L"" Q7T_TEST_APP_DIR L"\\macro-lists.png"));
     const Pixels shot = ReadBitmap(picture);
     DeleteObject(picture);
 

@@ -663,9 +663,9 @@ TEST_F(MainWindowTest, PaintsItsSkinAndTexts) {
 
     // What the screen shows of the window, children included, for people to
     // look at: each page in turn.
-    std::filesystem::create_directories("screenshots");
-    const wchar_t* files[] = {L"screenshots\\main-window.png", L"screenshots\\performance-page.png",
-                              L"screenshots\\lighting-page.png", L"screenshots\\macro-page.png"};
+    const std::wstring screenshots = L"" Q7T_TEST_APP_DIR L"\\screenshots\\";
+    std::filesystem::create_directories(screenshots);
+    const wchar_t* files[] = {L"main-window.png", L"performance-page.png", L"lighting-page.png", L"macro-page.png"};
     for (int page = 1; page <= 4; ++page) {
         Click(Hwnd(), w.Tab(page).Hwnd());
         RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -677,7 +677,7 @@ TEST_F(MainWindowTest, PaintsItsSkinAndTexts) {
             Render(822, 544, [&](HDC dc) { BitBlt(dc, 0, 0, 822, 544, screen, r.left, r.top, SRCCOPY); });
         ReleaseDC(nullptr, screen);
         HBITMAP shot = MakeBitmap(822, 544, [&](int x, int y) { return onScreen.At(x, y); });
-        EXPECT_TRUE(SaveBitmapPng(shot, files[page - 1]));
+        EXPECT_TRUE(SaveBitmapPng(shot, screenshots + files[page - 1]));
         DeleteObject(shot);
     }
     EXPECT_TRUE(w.Initialized());
@@ -717,13 +717,13 @@ TEST(CQ3MouseAppTest, LoadHookTapWarnsOnceWhenTheLibraryIsMissing) {
         void ShowHookTapWarning() override { ++warnings; }
     };
     App missing;
-    EXPECT_EQ(missing.LoadHookTap(L"bin\\NoSuchHook.dll"), 0);
+    EXPECT_EQ(missing.LoadHookTap(L"" Q7T_TEST_APP_DIR L"\\bin\\NoSuchHook.dll"), 0);
     EXPECT_EQ(missing.warnings, 1);
     EXPECT_EQ(HookTap().installhook, nullptr);
     EXPECT_EQ(HookTap().SetHookStatus, nullptr);
 
     App present;
-    EXPECT_EQ(present.LoadHookTap(L"bin\\HookTap.dll"), 1);
+    EXPECT_EQ(present.LoadHookTap(L"" Q7T_TEST_APP_DIR L"\\bin\\HookTap.dll"), 1);
     EXPECT_EQ(present.warnings, 0);
     EXPECT_NE(HookTap().installhook, nullptr);
     EXPECT_NE(HookTap().removehook, nullptr);
@@ -748,7 +748,7 @@ protected:
 };
 
 TEST_F(ProgressDialogTest, SizedByItsPictureCentredWithTheBarAtItsPlace) {
-    auto picture = LoadImageFile(L"skins\\Progress_Bar\\Progress_Normal.png");
+    auto picture = LoadImageFile(L"" Q7T_TEST_APP_DIR L"\\skins\\Progress_Bar\\Progress_Normal.png");
     ASSERT_TRUE(picture) << "the skin image beside the test program";
     const int width = int(picture->GetWidth()), height = int(picture->GetHeight());
 
@@ -794,9 +794,9 @@ TEST_F(ProgressDialogTest, SizedByItsPictureCentredWithTheBarAtItsPlace) {
         }
     EXPECT_GT(grey, 10) << "str_probar_msg1";
 
-    std::filesystem::create_directories("screenshots");
+    std::filesystem::create_directories(L"" Q7T_TEST_APP_DIR L"\\screenshots");
     HBITMAP shot = MakeBitmap(width, height, [&](int x, int y) { return face.At(x, y); });
-    EXPECT_TRUE(SaveBitmapPng(shot, L"screenshots\\progress-dialog.png"));
+    EXPECT_TRUE(SaveBitmapPng(shot, L"" Q7T_TEST_APP_DIR L"\\screenshots\\progress-dialog.png"));
     DeleteObject(shot);
 }
 
