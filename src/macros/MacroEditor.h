@@ -17,43 +17,14 @@
 #include "macros/MacroStore.h"
 #include "platform/Registry.h"
 
-constexpr int kMaxRecordedKeys = 159;             // key reports one recording takes
-constexpr std::uint32_t kMaxMergedDelay = 327670;  // ms: the longest pause rows merge into
-constexpr std::size_t kMaxMacroRows = 100;         // no new macro beyond this many rows
-constexpr std::size_t kRepeatFieldChars = 100;     // the repeat field as the record builder reads it
-constexpr std::uint32_t kRepeatFieldMaximum = 65534;
-constexpr std::uint32_t kKeyReleaseFlag = 0x80;    // bit 7 of a key report's flags
+constexpr int kMaxRecordedKeys = 159;            // key reports one recording takes
+constexpr std::size_t kMaxMacroRows = 100;       // no new macro beyond this many rows
+constexpr std::uint32_t kKeyReleaseFlag = 0x80;  // bit 7 of a key report's flags
 
 // Mouse buttons as recorded keys (their virtual-key codes).
 constexpr std::uint32_t kRecordedLeftButton = 1;
 constexpr std::uint32_t kRecordedRightButton = 2;
 constexpr std::uint32_t kRecordedMiddleButton = 4;
-
-struct EventRow {
-    std::uint32_t kind = ROW_DELAY;  // ROW_DOWN, ROW_UP or ROW_DELAY (others only from outside)
-    std::uint32_t value = 0;         // virtual-key code or milliseconds, 24 bits
-    std::u16string text;
-    std::uint32_t ItemWord() const { return RowItemWord(kind, value); }
-    bool operator==(const EventRow&) const = default;
-};
-
-// "%d  ms" for a pause, the key's name (low 8 bits of the code) otherwise.
-std::u16string EventRowText(std::uint32_t kind, std::uint32_t value);
-EventRow MakeEventRow(std::uint32_t kind, std::uint32_t value);
-
-// A field read the way the C library's base-10 conversion reads it: leading
-// white space and a sign allowed, the number counts only when the whole text
-// was used; an empty text reads as 0. Out-of-range numbers saturate at the
-// 32-bit bounds.
-std::optional<std::int32_t> ReadWholeDecimal(std::u16string_view text);
-
-// The repeat check (every 2 s): the text the repeat field must get instead of
-// `text`, or nothing when it may stay ("1" for 0 or no number, "65534" above it).
-std::optional<std::u16string> RepeatFieldCorrection(std::u16string_view text);
-// The repeat count a record stores for the repeat field's text: 1..65533.
-std::uint32_t RepeatCountFromField(std::u16string_view text);
-// What the repeat field shows for a stored repeat count.
-std::u16string RepeatFieldText(std::uint32_t repeatCount);
 
 // The key report a press (down) or release of a drawn mouse button gives.
 struct KeyReport {
@@ -66,26 +37,6 @@ struct KeyReport {
 // the process and never reset, so a key held across two recordings is
 // still filtered.
 KeyReport& ProcessLastAcceptedKey();
-
-// The record of `rows`: key rows and pause rows after the first key row as
-// event words, pause rows before it left out, size 64 + 4 x rows; a single
-// key press is stored with repeat count 0xFFFE, otherwise the repeat field's
-// count.
-MacroRecord BuildMacroRecord(const std::vector<EventRow>& rows, std::uint32_t identifier, std::u16string_view name,
-                             std::u16string_view repeatField);
-
-// The rows of a stored record; stops at the first event of an unknown type
-// (`complete` then false). `repeatField` gets the field text for its count.
-struct LoadedMacro {
-    std::vector<EventRow> rows;
-    std::u16string repeatField;
-    bool complete = true;
-};
-LoadedMacro LoadMacroToList(const MacroRecord& record);
-
-// Merges every run of adjacent pause rows into one row of their sum (at most
-// 327670 ms). `selection` follows the merged rows; true when anything merged.
-bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);
 
 // A new macro's identifier: the tick count's low 24 bits, or the next value
 // after it that is neither 0 (no macro) nor held by `taken`.
