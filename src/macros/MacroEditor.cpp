@@ -39,9 +39,8 @@ MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
 void MacroEditor::Initialise() {
     macros_.clear();
     EnumerateMacros(registry_, macros_);
-    selectedMacro_ = int(macros_.size()) - 1;
-    if (selectedMacro_ >= 0) ShowMacro(selectedMacro_);
-    currentMacro_ = selectedMacro_;
+    macro_ = int(macros_.size()) - 1;
+    if (macro_ >= 0) ShowMacro(macro_);
 }
 
 void MacroEditor::ShowMacro(int row) {
@@ -65,11 +64,10 @@ void MacroEditor::EndRecording(ButtonMode buttons) {
 }
 
 void MacroEditor::SelectMacro(int row) {
-    if (row < 0 || row >= int(macros_.size())) return;
-    selectedMacro_ = row;
-    if (row == currentMacro_) return;
+    if (row < 0 || row >= int(macros_.size()) || row == macro_) return;
+    // Ended before the selection moves, so the recording is saved into its own macro.
     if (recording_) EndRecording(ButtonMode::RecordOnly);
-    currentMacro_ = row;
+    macro_ = row;
     ShowMacro(row);
     if (rows_.empty()) repeatField_.assign(1, u'1');  // assign(): GCC 12 warns wrongly on literal assignment
 }
@@ -83,23 +81,22 @@ int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
         return LoadMacro(registry_, candidate).has_value();
     });
     macros_.push_back({std::u16string(name), id});
-    selectedMacro_ = currentMacro_ = int(macros_.size()) - 1;
-    ShowMacro(currentMacro_);
+    macro_ = int(macros_.size()) - 1;
+    ShowMacro(macro_);
     repeatField_.assign(1, u'1');
     noDelay = false;
-    return currentMacro_;
+    return macro_;
 }
 
 DeleteMacroResult MacroEditor::DeleteSelectedMacro(const std::function<bool(std::uint32_t)>& boundInProfiles) {
-    if (selectedMacro_ < 0) return DeleteMacroResult::NothingSelected;
-    std::uint32_t id = macros_[std::size_t(selectedMacro_)].identifier;
+    if (macro_ < 0) return DeleteMacroResult::NothingSelected;
+    std::uint32_t id = macros_[std::size_t(macro_)].identifier;
     if (id != 0 && boundInProfiles(id)) return DeleteMacroResult::InUse;  // 0 marks an empty slot
     if (!DeleteMacro(registry_, id)) return DeleteMacroResult::Failed;
-    macros_.erase(macros_.begin() + selectedMacro_);
-    selectedMacro_ = -1;
-    // The shown events are gone: no row is shown any more, so the next
+    macros_.erase(macros_.begin() + macro_);
+    // The shown events are gone: no row is selected any more, so the next
     // selection loads its macro even when it lands on the same index.
-    currentMacro_ = -1;
+    macro_ = -1;
     rows_.clear();
     selectedRow_ = -1;
     return DeleteMacroResult::Deleted;
@@ -123,7 +120,7 @@ RenameResult MacroEditor::RenameMacro(int row, std::u16string_view text) {
 }
 
 void MacroEditor::ToggleRecording() {
-    if (selectedMacro_ < 0) return;
+    if (macro_ < 0) return;
     if (recording_) {
         EndRecording(ButtonMode::All);
         return;
@@ -163,7 +160,7 @@ std::optional<KeyReport> MacroEditor::MouseButtonReport(std::uint32_t code, bool
 }
 
 void MacroEditor::StopAndSave() {
-    if (selectedMacro_ < 0) return;
+    if (macro_ < 0) return;
     captureMode_ = false;
     EndRecording(ButtonMode::All);
 }
@@ -291,8 +288,7 @@ bool MacroEditor::CheckRepeatField() {
 void MacroEditor::SaveSelectedMacro() {
     MergeAdjacentDelays(rows_, selectedRow_);
     if (rows_.empty()) return;
-    int row = recording_ ? currentMacro_ : selectedMacro_;
-    if (row < 0 || row >= int(macros_.size())) return;
-    const MacroListRow& macro = macros_[std::size_t(row)];
+    if (macro_ < 0 || macro_ >= int(macros_.size())) return;
+    const MacroListRow& macro = macros_[std::size_t(macro_)];
     SaveMacro(registry_, BuildMacroRecord(rows_, macro.identifier, macro.name, repeatField_));
 }

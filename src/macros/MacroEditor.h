@@ -77,8 +77,8 @@ public:
 
     // --- the macro list ---
     const std::vector<MacroListRow>& Macros() const { return macros_; }
-    int SelectedMacro() const { return selectedMacro_; }
-    int CurrentMacro() const { return currentMacro_; }
+    // The selected macro row, whose events are shown; -1 for none.
+    int SelectedMacro() const { return macro_; }
     // A selection made in the list. A recording under way is stopped and
     // saved into the macro being recorded.
     void SelectMacro(int row);
@@ -138,8 +138,8 @@ public:
 
     ButtonMode Buttons() const { return buttons_; }
 
-    // Writes the shown rows into the macro being recorded or the selected
-    // one; nothing when there are no rows or no such macro.
+    // Writes the shown rows into the selected macro (the one being recorded,
+    // if any); nothing when there are no rows or no macro is selected.
     void SaveSelectedMacro();
     // False when the last macro shown held an event of an unknown type (its
     // rows end before it).
@@ -154,8 +154,7 @@ private:
     IRegistry& registry_;
     KeyReport& lastAccepted_;
     std::vector<MacroListRow> macros_;
-    int selectedMacro_ = -1;
-    int currentMacro_ = -1;
+    int macro_ = -1;
     std::vector<EventRow> rows_;
     int selectedRow_ = -1;
     bool recording_ = false;
