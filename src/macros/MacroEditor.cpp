@@ -84,7 +84,7 @@ int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
     macro_ = int(macros_.size()) - 1;
     ShowMacro(macro_);
     repeatField_.assign(1, u'1');
-    noDelay = false;
+    noDelay_ = false;
     return macro_;
 }
 
@@ -138,12 +138,12 @@ bool MacroEditor::OnKeyReport(KeyReport report, std::uint32_t tickCount) {
         (report.flags & kKeyReleaseFlag) == (lastAccepted_.flags & kKeyReleaseFlag))
         return false;
     if (captureMode_) {
-        valueField = LookupKeyName(std::uint8_t(report.code & 0xFF));
+        valueField_ = LookupKeyName(std::uint8_t(report.code & 0xFF));
         capturedKey_ = report.code;
         return true;
     }
     if (!recording_ || recordedKeys_ >= kMaxRecordedKeys) return false;
-    if (!noDelay) {
+    if (!noDelay_) {
         if (lastEventTime_ != 0) rows_.push_back(DelayRow(tickCount - lastEventTime_));
         lastEventTime_ = tickCount;
     }
@@ -183,19 +183,19 @@ void MacroEditor::BeginInsert() {
 
 void MacroEditor::ChooseInsertKey() {
     stage_ = EditStage::InsertKey;
-    valueField.clear();
+    valueField_.clear();
     capturedKey_ = 0;
     captureMode_ = true;
 }
 
 void MacroEditor::ChooseInsertPause() {
     stage_ = EditStage::InsertPause;
-    valueField.clear();
+    valueField_.clear();
     captureMode_ = false;
 }
 
 void MacroEditor::BeginModify() {
-    valueField.clear();
+    valueField_.clear();
     if (selectedRow_ < 0) {
         stage_ = EditStage::ModifyNothing;
         return;
@@ -221,7 +221,7 @@ void MacroEditor::Confirm() {
     }
     captureMode_ = false;
     stage_ = EditStage::Idle;
-    valueField.clear();
+    valueField_.clear();
     SaveSelectedMacro();
     buttons_ = ButtonMode::All;
 }
@@ -238,7 +238,7 @@ void MacroEditor::ConfirmInsert() {
         return;
     }
     if (stage_ != EditStage::InsertPause) return;
-    std::optional<std::int32_t> number = ReadWholeDecimal(valueField);
+    std::optional<std::int32_t> number = ReadWholeDecimal(valueField_);
     if (!number || s == 0) return;
     std::uint32_t v = std::uint32_t(*number) & 0xFFFFFF;
     auto grow = [&](int i) {
@@ -260,7 +260,7 @@ void MacroEditor::ConfirmModify() {
     if (row.kind == ROW_DOWN || row.kind == ROW_UP) {
         if (capturedKey_ != 0) row = MakeEventRow(row.kind, capturedKey_);
     } else if (row.kind == ROW_DELAY) {
-        std::optional<std::int32_t> number = ReadWholeDecimal(valueField);
+        std::optional<std::int32_t> number = ReadWholeDecimal(valueField_);
         if (number) row = DelayRow(*number < 0 || *number > 0xFFFFFF ? 0xFFFFFFu : std::uint32_t(*number));
     }
 }

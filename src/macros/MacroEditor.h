@@ -99,7 +99,9 @@ public:
     bool Recording() const { return recording_; }
     bool CaptureMode() const { return captureMode_; }
     bool KeyReportingWanted() const { return recording_ || captureMode_; }
-    bool noDelay = false;
+    // The no-delay box: while it is on, a recording adds no pause rows.
+    bool NoDelay() const { return noDelay_; }
+    void SetNoDelay(bool on) { noDelay_ = on; }
     // The record button: starts or stops (and saves) a recording; nothing
     // without a selected macro.
     void ToggleRecording();
@@ -117,9 +119,10 @@ public:
     EditStage Stage() const { return stage_; }
     // The language key of the hint line's text; nullptr when it is empty.
     const char* HintKey() const;
-    // The value field's text while a key is captured; set by the page when
-    // the user types into it.
-    std::u16string valueField;
+    // The value field's text: the captured key's name while a key is
+    // captured; set by the page when the user types into it.
+    const std::u16string& ValueField() const { return valueField_; }
+    void SetValueField(std::u16string_view text) { valueField_ = std::u16string(text); }
     void BeginInsert();
     void ChooseInsertKey();
     void ChooseInsertPause();
@@ -162,6 +165,8 @@ private:
     int recordedKeys_ = 0;
     std::uint32_t lastEventTime_ = 0;
     std::uint32_t capturedKey_ = 0;
+    std::u16string valueField_;
+    bool noDelay_ = false;
     EditStage stage_ = EditStage::Idle;
     std::u16string repeatField_ = u"1";
     ButtonMode buttons_ = ButtonMode::All;

@@ -83,7 +83,7 @@ TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
 TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();
-    editor.noDelay = true;
+    editor.SetNoDelay(true);
     Record({{Press(kA), 1000}, {Release(kA), 1500}, {Press(kB), 2000}});
     EXPECT_EQ(Kinds(editor.Rows()), (std::vector<std::uint32_t>{ROW_DOWN, ROW_UP, ROW_DOWN}));
     // The next recording starts with B still held: its repeat is filtered.
@@ -94,7 +94,7 @@ TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) 
 TEST_F(EditorFixture, TheRecordingTakes159KeyReports) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();
-    editor.noDelay = true;
+    editor.SetNoDelay(true);
     editor.ToggleRecording();
     for (int i = 0; i < 170; ++i) editor.OnKeyReport(i % 2 ? Release(kA) : Press(kA), 100 + i);
     EXPECT_EQ(editor.RecordedKeys(), kMaxRecordedKeys);
@@ -163,7 +163,7 @@ TEST_F(EditorFixture, InsertingAPause) {
         editor.ChooseInsertPause();
         EXPECT_STREQ(editor.HintKey(), "str_macro_msg2");
         EXPECT_FALSE(editor.CaptureMode());
-        editor.valueField = c.typed;
+        editor.SetValueField(c.typed);
         editor.Confirm();
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
         EXPECT_EQ(editor.Stage(), EditStage::Idle);
@@ -180,7 +180,7 @@ TEST_F(EditorFixture, InsertingAKeyAddsPressAndReleaseBeforeTheSelection) {
     editor.ChooseInsertKey();
     EXPECT_TRUE(editor.KeyReportingWanted());
     EXPECT_TRUE(editor.OnKeyReport(Press(kB), 10));
-    EXPECT_EQ(editor.valueField, LookupKeyName(kB));
+    EXPECT_EQ(editor.ValueField(), LookupKeyName(kB));
     EXPECT_EQ(editor.CapturedKey(), kB);
     editor.Confirm();
     EXPECT_FALSE(editor.KeyReportingWanted());
@@ -214,7 +214,7 @@ TEST_F(EditorFixture, ModifyingRows) {
         EXPECT_STREQ(editor.HintKey(), "str_macro_msg4");
         EXPECT_EQ(editor.Buttons(), ButtonMode::None);
         if (c.key) editor.OnKeyReport(*c.key, 10);
-        if (!c.typed.empty()) editor.valueField = c.typed;
+        if (!c.typed.empty()) editor.SetValueField(c.typed);
         editor.Confirm();
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
         EXPECT_FALSE(editor.CaptureMode());
@@ -377,7 +377,7 @@ TEST_F(EditorFixture, AnEditingSession) {
     // Modify the first pause, delete the pause before the mouse button.
     editor.SelectRow(1);
     editor.BeginModify();
-    editor.valueField = u"30";
+    editor.SetValueField(u"30");
     editor.Confirm();
     editor.SelectRow(3);
     editor.DeleteSelectedRow();
