@@ -10,11 +10,6 @@ EventRow DelayRow(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
 
 }  // namespace
 
-KeyReport& ProcessLastAcceptedKey() {
-    static KeyReport last;
-    return last;
-}
-
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {
     std::uint32_t id = tickCount & 0xFFFFFF;
     // 2^24 - 1 identifiers: a store that holds them all cannot be, so the

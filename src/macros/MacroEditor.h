@@ -33,11 +33,6 @@ struct KeyReport {
     bool operator==(const KeyReport&) const = default;
 };
 
-// The last key report any recording accepted; shared by every recording of
-// the process and never reset, so a key held across two recordings is
-// still filtered.
-KeyReport& ProcessLastAcceptedKey();
-
 // A new macro's identifier: the tick count's low 24 bits, or the next value
 // after it that is neither 0 (no macro) nor held by `taken`.
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
@@ -69,7 +64,10 @@ enum class RenameResult { NoMacro, Saved, Failed };
 
 class MacroEditor {
 public:
-    explicit MacroEditor(IRegistry& registry, KeyReport& lastAccepted = ProcessLastAcceptedKey());
+    // `lastAccepted` is the last key report a recording accepted, kept by the
+    // page and never reset: a key held across two recordings is still
+    // filtered. The editor updates it; it must outlive the editor.
+    MacroEditor(IRegistry& registry, KeyReport& lastAccepted);
 
     // Fills the macro list from the store (each row selected in turn, so the
     // last one stays selected) and shows its events.

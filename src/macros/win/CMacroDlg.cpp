@@ -63,7 +63,7 @@ void Show(HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOWNA : SW_H
 
 CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
     : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent), m_registry(HKEY_LOCAL_MACHINE),
-      m_editor(m_registry),
+      m_editor(m_registry, m_lastAcceptedKey),
       m_macroInUse(std::move(macroInUse)),
       m_texts{
           {&str_macro_list, {65, 17, 279, 39}},
