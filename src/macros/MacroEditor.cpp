@@ -103,14 +103,7 @@ RenameResult MacroEditor::RenameMacro(int row, std::u16string_view text) {
     macro.name = std::u16string(text);
     std::optional<MacroRecord> record = LoadMacro(registry_, macro.identifier);
     if (!record) return RenameResult::NoMacro;
-    std::vector<std::uint8_t>& bytes = record->Bytes();
-    if (bytes.size() < kMacroHeaderSize) return RenameResult::Failed;
-    std::fill(bytes.begin() + 20, bytes.begin() + 20 + 2 * kMacroNameUnits, 0);
-    std::size_t units = std::min(text.size(), kMacroNameUnits - 1);
-    for (std::size_t i = 0; i < units; ++i) {
-        bytes[20 + 2 * i] = std::uint8_t(text[i]);
-        bytes[21 + 2 * i] = std::uint8_t(text[i] >> 8);
-    }
+    if (!record->SetName(text)) return RenameResult::Failed;
     return SaveMacro(registry_, std::move(*record)) ? RenameResult::Saved : RenameResult::Failed;
 }
 
