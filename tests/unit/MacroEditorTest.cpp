@@ -232,6 +232,70 @@ TEST_F(EditorFixture, ModifyWithoutASelectedRowLeavesTheButtons) {
     EXPECT_EQ(editor.Stage(), EditStage::Idle);
 }
 
+// Recording, capture, edit stage and enabled buttons are four states, not
+// one: a page switch (StopAndSave) ends a capture and enables the buttons but
+// leaves an insert or a modify under way, a modify without a selected row
+// leaves the buttons enabled, another macro's selection leaves an edit as it
+// is, and OK ends an edit but not a recording.
+TEST_F(EditorFixture, RecordingCaptureStageAndButtonsMoveApart) {
+    enum Step { Record, Insert, ChooseKey, Modify, Ok, NoRowSelected, SelectOther, SwitchPage };
+    struct State {
+        bool recording, capture;
+        EditStage stage;
+        ButtonMode buttons;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        State after;
+    } cases[] = {
+        {"a page switch during a key insert",
+         {Insert, ChooseKey, SwitchPage},
+         {false, false, EditStage::InsertKey, ButtonMode::All}},
+        {"the key choice again after the switch",
+         {Insert, ChooseKey, SwitchPage, ChooseKey},
+         {false, true, EditStage::InsertKey, ButtonMode::All}},
+        {"a recording started while a key is captured",
+         {Insert, ChooseKey, SwitchPage, ChooseKey, Record},
+         {true, true, EditStage::InsertKey, ButtonMode::RecordOnly}},
+        {"another macro selected during a key insert",
+         {Insert, ChooseKey, SelectOther},
+         {false, true, EditStage::InsertKey, ButtonMode::None}},
+        {"a recording started during a modify without a row",
+         {NoRowSelected, Modify, Record},
+         {true, false, EditStage::ModifyNothing, ButtonMode::RecordOnly}},
+        {"OK of that modify", {NoRowSelected, Modify, Record, Ok}, {true, false, EditStage::Idle, ButtonMode::All}},
+        {"a page switch after a recording ended by another selection",
+         {Record, SelectOther, SwitchPage},
+         {false, false, EditStage::Idle, ButtonMode::All}},
+    };
+    Store(0x10, u"a", 1, {EvDown(kA), EvPause(50), EvUp(kA)});
+    Store(0x20, u"b", 1, {EvDown(kB)});
+    for (const Case& c : cases) {
+        MacroEditor page(registry, lastKey);
+        page.Initialise();
+        int first = page.Macros()[0].identifier == 0x10 ? 0 : 1;
+        page.SelectMacro(first);
+        for (Step step : c.steps) {
+            switch (step) {
+                case Record: page.ToggleRecording(); break;
+                case Insert: page.BeginInsert(); break;
+                case ChooseKey: page.ChooseInsertKey(); break;
+                case Modify: page.BeginModify(); break;
+                case Ok: page.Confirm(); break;
+                case NoRowSelected: page.SelectRow(-1); break;
+                case SelectOther: page.SelectMacro(1 - first); break;
+                case SwitchPage: page.StopAndSave(); break;
+            }
+        }
+        EXPECT_EQ(page.Recording(), c.after.recording) << c.what;
+        EXPECT_EQ(page.CaptureMode(), c.after.capture) << c.what;
+        EXPECT_EQ(page.KeyReportingWanted(), c.after.recording || c.after.capture) << c.what;
+        EXPECT_EQ(page.Stage(), c.after.stage) << c.what;
+        EXPECT_EQ(page.Buttons(), c.after.buttons) << c.what;
+    }
+}
+
 TEST_F(EditorFixture, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne) {
     Store(0x10, u"first", 1, {EvDown(kC)});
     Store(0x20, u"second", 1, {EvDown(kB), EvUp(kB)});
