@@ -158,15 +158,21 @@ private:
     int macro_ = -1;
     std::vector<EventRow> rows_;
     int selectedRow_ = -1;
+    // Four states, not one: they move apart. A page switch (StopAndSave)
+    // ends a capture and enables the buttons but leaves an edit under way, a
+    // modify without a selected row leaves the buttons as they were, another
+    // macro's selection leaves an edit as it is, and OK ends an edit but not
+    // a recording.
     bool recording_ = false;
     bool captureMode_ = false;
+    EditStage stage_ = EditStage::Idle;
+    ButtonMode buttons_ = ButtonMode::All;
+
     int recordedKeys_ = 0;
     std::uint32_t lastEventTime_ = 0;
     std::uint32_t capturedKey_ = 0;
     std::u16string valueField_;
     bool noDelay_ = false;
-    EditStage stage_ = EditStage::Idle;
     std::u16string repeatField_ = u"1";
-    ButtonMode buttons_ = ButtonMode::All;
     bool lastLoadComplete_ = true;
 };
