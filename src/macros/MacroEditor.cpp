@@ -1,134 +1,14 @@
 #include "macros/MacroEditor.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "keys/KeyNames.h"
 
 namespace {
 
-std::u16string Decimal(std::int64_t number) {
-    char16_t digits[24];
-    std::size_t at = sizeof digits / sizeof digits[0];
-    bool negative = number < 0;
-    std::uint64_t magnitude = negative ? 0 - std::uint64_t(number) : std::uint64_t(number);
-    do {
-        digits[--at] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) digits[--at] = u'-';
-    return std::u16string(digits + at, digits + sizeof digits / sizeof digits[0]);
-}
-
-bool IsCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
 EventRow DelayRow(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
 
 }  // namespace
-
-std::u16string EventRowText(std::uint32_t kind, std::uint32_t value) {
-    if (kind == ROW_DELAY) return Decimal(std::int32_t(value)) + u"  ms";
-    return LookupKeyName(std::uint8_t(value & 0xFF));
-}
-
-EventRow MakeEventRow(std::uint32_t kind, std::uint32_t value) {
-    value &= 0xFFFFFF;
-    return EventRow{kind, value, EventRowText(kind, value)};
-}
-
-std::optional<std::int32_t> ReadWholeDecimal(std::u16string_view text) {
-    if (text.empty()) return 0;
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    std::size_t digitsFrom = i;
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t kCap = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        magnitude = std::min(kCap, magnitude * 10 + (text[i] - u'0'));
-    // No digits: the conversion used nothing of the text.
-    if (i == digitsFrom || i != text.size()) return std::nullopt;
-    std::int64_t number = negative ? -magnitude : magnitude;
-    return std::int32_t(std::clamp<std::int64_t>(number, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
-}
-
-std::optional<std::u16string> RepeatFieldCorrection(std::u16string_view text) {
-    std::optional<std::int32_t> number = ReadWholeDecimal(text);
-    if (!number || *number == 0) return u"1";
-    if (std::uint32_t(*number) > kRepeatFieldMaximum) return Decimal(kRepeatFieldMaximum);
-    return std::nullopt;
-}
-
-std::uint32_t RepeatCountFromField(std::u16string_view text) {
-    std::optional<std::int32_t> number = ReadWholeDecimal(text.substr(0, kRepeatFieldChars));
-    if (!number || *number == 0) return 1;
-    return std::min(std::uint32_t(*number), kMaxRepeatCount);
-}
-
-std::u16string RepeatFieldText(std::uint32_t repeatCount) {
-    return repeatCount == kSingleKeyRepeat ? u"1" : Decimal(std::int32_t(repeatCount));
-}
-
-KeyReport& ProcessLastAcceptedKey() {
-    static KeyReport last;
-    return last;
-}
-
-MacroRecord BuildMacroRecord(const std::vector<EventRow>& rows, std::uint32_t identifier, std::u16string_view name,
-                             std::u16string_view repeatField) {
-    std::vector<std::uint32_t> events;
-    bool keySeen = false;
-    for (const EventRow& row : rows) {
-        if (row.kind == ROW_UP || row.kind == ROW_DOWN) {
-            keySeen = true;
-            events.push_back(MakeMacroEvent(row.kind == ROW_UP ? EV_KEY_UP : EV_KEY_DOWN, row.value));
-        } else if (!keySeen) {
-            continue;
-        } else if (row.kind == ROW_DELAY) {
-            events.push_back(MakeMacroEvent(EV_DELAY, row.value));
-        } else {
-            events.push_back(row.ItemWord());
-        }
-    }
-    std::uint32_t repeat = events.size() == 1 && EventType(events[0]) == EV_KEY_DOWN
-                               ? kSingleKeyRepeat
-                               : RepeatCountFromField(repeatField);
-    return MacroRecord::Build(identifier, name, repeat, events, std::uint32_t(rows.size()));
-}
-
-LoadedMacro LoadMacroToList(const MacroRecord& record) {
-    LoadedMacro loaded;
-    loaded.repeatField = RepeatFieldText(record.RepeatCount());
-    for (std::uint32_t event : record.Events()) {
-        std::uint32_t kind;
-        switch (EventType(event)) {
-        case EV_KEY_UP: kind = ROW_UP; break;
-        case EV_KEY_DOWN: kind = ROW_DOWN; break;
-        case EV_DELAY: kind = ROW_DELAY; break;
-        default: loaded.complete = false; return loaded;
-        }
-        loaded.rows.push_back(MakeEventRow(kind, EventValue(event)));
-    }
-    return loaded;
-}
-
-bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection) {
-    bool merged = false;
-    std::size_t i = 1;
-    while (i < rows.size()) {
-        if (rows[i - 1].kind == ROW_DELAY && rows[i].kind == ROW_DELAY) {
-            rows[i] = DelayRow(std::min(rows[i - 1].value + rows[i].value, kMaxMergedDelay));
-            rows.erase(rows.begin() + std::ptrdiff_t(i - 1));
-            selection = int(i - 1);
-            merged = true;
-        } else {
-            ++i;
-        }
-    }
-    return merged;
-}
 
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {
     std::uint32_t id = tickCount & 0xFFFFFF;
@@ -154,9 +34,8 @@ MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
 void MacroEditor::Initialise() {
     macros_.clear();
     EnumerateMacros(registry_, macros_);
-    selectedMacro_ = int(macros_.size()) - 1;
-    if (selectedMacro_ >= 0) ShowMacro(selectedMacro_);
-    currentMacro_ = selectedMacro_;
+    macro_ = int(macros_.size()) - 1;
+    if (macro_ >= 0) ShowMacro(macro_);
 }
 
 void MacroEditor::ShowMacro(int row) {
@@ -180,11 +59,10 @@ void MacroEditor::EndRecording(ButtonMode buttons) {
 }
 
 void MacroEditor::SelectMacro(int row) {
-    if (row < 0 || row >= int(macros_.size())) return;
-    selectedMacro_ = row;
-    if (row == currentMacro_) return;
+    if (row < 0 || row >= int(macros_.size()) || row == macro_) return;
+    // Ended before the selection moves, so the recording is saved into its own macro.
     if (recording_) EndRecording(ButtonMode::RecordOnly);
-    currentMacro_ = row;
+    macro_ = row;
     ShowMacro(row);
     if (rows_.empty()) repeatField_.assign(1, u'1');  // assign(): GCC 12 warns wrongly on literal assignment
 }
@@ -198,23 +76,22 @@ int MacroEditor::NewMacro(std::uint32_t tickCount, std::u16string_view name) {
         return LoadMacro(registry_, candidate).has_value();
     });
     macros_.push_back({std::u16string(name), id});
-    selectedMacro_ = currentMacro_ = int(macros_.size()) - 1;
-    ShowMacro(currentMacro_);
+    macro_ = int(macros_.size()) - 1;
+    ShowMacro(macro_);
     repeatField_.assign(1, u'1');
-    noDelay = false;
-    return currentMacro_;
+    noDelay_ = false;
+    return macro_;
 }
 
 DeleteMacroResult MacroEditor::DeleteSelectedMacro(const std::function<bool(std::uint32_t)>& boundInProfiles) {
-    if (selectedMacro_ < 0) return DeleteMacroResult::NothingSelected;
-    std::uint32_t id = macros_[std::size_t(selectedMacro_)].identifier;
+    if (macro_ < 0) return DeleteMacroResult::NothingSelected;
+    std::uint32_t id = macros_[std::size_t(macro_)].identifier;
     if (id != 0 && boundInProfiles(id)) return DeleteMacroResult::InUse;  // 0 marks an empty slot
     if (!DeleteMacro(registry_, id)) return DeleteMacroResult::Failed;
-    macros_.erase(macros_.begin() + selectedMacro_);
-    selectedMacro_ = -1;
-    // The shown events are gone: no row is shown any more, so the next
+    macros_.erase(macros_.begin() + macro_);
+    // The shown events are gone: no row is selected any more, so the next
     // selection loads its macro even when it lands on the same index.
-    currentMacro_ = -1;
+    macro_ = -1;
     rows_.clear();
     selectedRow_ = -1;
     return DeleteMacroResult::Deleted;
@@ -226,19 +103,12 @@ RenameResult MacroEditor::RenameMacro(int row, std::u16string_view text) {
     macro.name = std::u16string(text);
     std::optional<MacroRecord> record = LoadMacro(registry_, macro.identifier);
     if (!record) return RenameResult::NoMacro;
-    std::vector<std::uint8_t>& bytes = record->Bytes();
-    if (bytes.size() < kMacroHeaderSize) return RenameResult::Failed;
-    std::fill(bytes.begin() + 20, bytes.begin() + 20 + 2 * kMacroNameUnits, 0);
-    std::size_t units = std::min(text.size(), kMacroNameUnits - 1);
-    for (std::size_t i = 0; i < units; ++i) {
-        bytes[20 + 2 * i] = std::uint8_t(text[i]);
-        bytes[21 + 2 * i] = std::uint8_t(text[i] >> 8);
-    }
+    if (!record->SetName(text)) return RenameResult::Failed;
     return SaveMacro(registry_, std::move(*record)) ? RenameResult::Saved : RenameResult::Failed;
 }
 
 void MacroEditor::ToggleRecording() {
-    if (selectedMacro_ < 0) return;
+    if (macro_ < 0) return;
     if (recording_) {
         EndRecording(ButtonMode::All);
         return;
@@ -256,12 +126,12 @@ bool MacroEditor::OnKeyReport(KeyReport report, std::uint32_t tickCount) {
         (report.flags & kKeyReleaseFlag) == (lastAccepted_.flags & kKeyReleaseFlag))
         return false;
     if (captureMode_) {
-        valueField = LookupKeyName(std::uint8_t(report.code & 0xFF));
+        valueField_ = LookupKeyName(std::uint8_t(report.code & 0xFF));
         capturedKey_ = report.code;
         return true;
     }
     if (!recording_ || recordedKeys_ >= kMaxRecordedKeys) return false;
-    if (!noDelay) {
+    if (!noDelay_) {
         if (lastEventTime_ != 0) rows_.push_back(DelayRow(tickCount - lastEventTime_));
         lastEventTime_ = tickCount;
     }
@@ -278,7 +148,7 @@ std::optional<KeyReport> MacroEditor::MouseButtonReport(std::uint32_t code, bool
 }
 
 void MacroEditor::StopAndSave() {
-    if (selectedMacro_ < 0) return;
+    if (macro_ < 0) return;
     captureMode_ = false;
     EndRecording(ButtonMode::All);
 }
@@ -301,19 +171,19 @@ void MacroEditor::BeginInsert() {
 
 void MacroEditor::ChooseInsertKey() {
     stage_ = EditStage::InsertKey;
-    valueField.clear();
+    valueField_.clear();
     capturedKey_ = 0;
     captureMode_ = true;
 }
 
 void MacroEditor::ChooseInsertPause() {
     stage_ = EditStage::InsertPause;
-    valueField.clear();
+    valueField_.clear();
     captureMode_ = false;
 }
 
 void MacroEditor::BeginModify() {
-    valueField.clear();
+    valueField_.clear();
     if (selectedRow_ < 0) {
         stage_ = EditStage::ModifyNothing;
         return;
@@ -339,7 +209,7 @@ void MacroEditor::Confirm() {
     }
     captureMode_ = false;
     stage_ = EditStage::Idle;
-    valueField.clear();
+    valueField_.clear();
     SaveSelectedMacro();
     buttons_ = ButtonMode::All;
 }
@@ -356,7 +226,7 @@ void MacroEditor::ConfirmInsert() {
         return;
     }
     if (stage_ != EditStage::InsertPause) return;
-    std::optional<std::int32_t> number = ReadWholeDecimal(valueField);
+    std::optional<std::int32_t> number = ReadWholeDecimal(valueField_);
     if (!number || s == 0) return;
     std::uint32_t v = std::uint32_t(*number) & 0xFFFFFF;
     auto grow = [&](int i) {
@@ -378,7 +248,7 @@ void MacroEditor::ConfirmModify() {
     if (row.kind == ROW_DOWN || row.kind == ROW_UP) {
         if (capturedKey_ != 0) row = MakeEventRow(row.kind, capturedKey_);
     } else if (row.kind == ROW_DELAY) {
-        std::optional<std::int32_t> number = ReadWholeDecimal(valueField);
+        std::optional<std::int32_t> number = ReadWholeDecimal(valueField_);
         if (number) row = DelayRow(*number < 0 || *number > 0xFFFFFF ? 0xFFFFFFu : std::uint32_t(*number));
     }
 }
@@ -406,8 +276,7 @@ bool MacroEditor::CheckRepeatField() {
 void MacroEditor::SaveSelectedMacro() {
     MergeAdjacentDelays(rows_, selectedRow_);
     if (rows_.empty()) return;
-    int row = recording_ ? currentMacro_ : selectedMacro_;
-    if (row < 0 || row >= int(macros_.size())) return;
-    const MacroListRow& macro = macros_[std::size_t(row)];
+    if (macro_ < 0 || macro_ >= int(macros_.size())) return;
+    const MacroListRow& macro = macros_[std::size_t(macro_)];
     SaveMacro(registry_, BuildMacroRecord(rows_, macro.identifier, macro.name, repeatField_));
 }

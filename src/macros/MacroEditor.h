@@ -17,43 +17,14 @@
 #include "macros/MacroStore.h"
 #include "platform/Registry.h"
 
-constexpr int kMaxRecordedKeys = 159;             // key reports one recording takes
-constexpr std::uint32_t kMaxMergedDelay = 327670;  // ms: the longest pause rows merge into
-constexpr std::size_t kMaxMacroRows = 100;         // no new macro beyond this many rows
-constexpr std::size_t kRepeatFieldChars = 100;     // the repeat field as the record builder reads it
-constexpr std::uint32_t kRepeatFieldMaximum = 65534;
-constexpr std::uint32_t kKeyReleaseFlag = 0x80;    // bit 7 of a key report's flags
+constexpr int kMaxRecordedKeys = 159;            // key reports one recording takes
+constexpr std::size_t kMaxMacroRows = 100;       // no new macro beyond this many rows
+constexpr std::uint32_t kKeyReleaseFlag = 0x80;  // bit 7 of a key report's flags
 
 // Mouse buttons as recorded keys (their virtual-key codes).
 constexpr std::uint32_t kRecordedLeftButton = 1;
 constexpr std::uint32_t kRecordedRightButton = 2;
 constexpr std::uint32_t kRecordedMiddleButton = 4;
-
-struct EventRow {
-    std::uint32_t kind = ROW_DELAY;  // ROW_DOWN, ROW_UP or ROW_DELAY (others only from outside)
-    std::uint32_t value = 0;         // virtual-key code or milliseconds, 24 bits
-    std::u16string text;
-    std::uint32_t ItemWord() const { return RowItemWord(kind, value); }
-    bool operator==(const EventRow&) const = default;
-};
-
-// "%d  ms" for a pause, the key's name (low 8 bits of the code) otherwise.
-std::u16string EventRowText(std::uint32_t kind, std::uint32_t value);
-EventRow MakeEventRow(std::uint32_t kind, std::uint32_t value);
-
-// A field read the way the C library's base-10 conversion reads it: leading
-// white space and a sign allowed, the number counts only when the whole text
-// was used; an empty text reads as 0. Out-of-range numbers saturate at the
-// 32-bit bounds.
-std::optional<std::int32_t> ReadWholeDecimal(std::u16string_view text);
-
-// The repeat check (every 2 s): the text the repeat field must get instead of
-// `text`, or nothing when it may stay ("1" for 0 or no number, "65534" above it).
-std::optional<std::u16string> RepeatFieldCorrection(std::u16string_view text);
-// The repeat count a record stores for the repeat field's text: 1..65533.
-std::uint32_t RepeatCountFromField(std::u16string_view text);
-// What the repeat field shows for a stored repeat count.
-std::u16string RepeatFieldText(std::uint32_t repeatCount);
 
 // The key report a press (down) or release of a drawn mouse button gives.
 struct KeyReport {
@@ -61,31 +32,6 @@ struct KeyReport {
     std::uint32_t flags = 0;
     bool operator==(const KeyReport&) const = default;
 };
-
-// The last key report any recording accepted; shared by every recording of
-// the process and never reset, so a key held across two recordings is
-// still filtered.
-KeyReport& ProcessLastAcceptedKey();
-
-// The record of `rows`: key rows and pause rows after the first key row as
-// event words, pause rows before it left out, size 64 + 4 x rows; a single
-// key press is stored with repeat count 0xFFFE, otherwise the repeat field's
-// count.
-MacroRecord BuildMacroRecord(const std::vector<EventRow>& rows, std::uint32_t identifier, std::u16string_view name,
-                             std::u16string_view repeatField);
-
-// The rows of a stored record; stops at the first event of an unknown type
-// (`complete` then false). `repeatField` gets the field text for its count.
-struct LoadedMacro {
-    std::vector<EventRow> rows;
-    std::u16string repeatField;
-    bool complete = true;
-};
-LoadedMacro LoadMacroToList(const MacroRecord& record);
-
-// Merges every run of adjacent pause rows into one row of their sum (at most
-// 327670 ms). `selection` follows the merged rows; true when anything merged.
-bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);
 
 // A new macro's identifier: the tick count's low 24 bits, or the next value
 // after it that is neither 0 (no macro) nor held by `taken`.
@@ -118,7 +64,10 @@ enum class RenameResult { NoMacro, Saved, Failed };
 
 class MacroEditor {
 public:
-    explicit MacroEditor(IRegistry& registry, KeyReport& lastAccepted = ProcessLastAcceptedKey());
+    // `lastAccepted` is the last key report a recording accepted, kept by the
+    // page and never reset: a key held across two recordings is still
+    // filtered. The editor updates it; it must outlive the editor.
+    MacroEditor(IRegistry& registry, KeyReport& lastAccepted);
 
     // Fills the macro list from the store (each row selected in turn, so the
     // last one stays selected) and shows its events.
@@ -126,8 +75,8 @@ public:
 
     // --- the macro list ---
     const std::vector<MacroListRow>& Macros() const { return macros_; }
-    int SelectedMacro() const { return selectedMacro_; }
-    int CurrentMacro() const { return currentMacro_; }
+    // The selected macro row, whose events are shown; -1 for none.
+    int SelectedMacro() const { return macro_; }
     // A selection made in the list. A recording under way is stopped and
     // saved into the macro being recorded.
     void SelectMacro(int row);
@@ -148,7 +97,9 @@ public:
     bool Recording() const { return recording_; }
     bool CaptureMode() const { return captureMode_; }
     bool KeyReportingWanted() const { return recording_ || captureMode_; }
-    bool noDelay = false;
+    // The no-delay box: while it is on, a recording adds no pause rows.
+    bool NoDelay() const { return noDelay_; }
+    void SetNoDelay(bool on) { noDelay_ = on; }
     // The record button: starts or stops (and saves) a recording; nothing
     // without a selected macro.
     void ToggleRecording();
@@ -166,9 +117,10 @@ public:
     EditStage Stage() const { return stage_; }
     // The language key of the hint line's text; nullptr when it is empty.
     const char* HintKey() const;
-    // The value field's text while a key is captured; set by the page when
-    // the user types into it.
-    std::u16string valueField;
+    // The value field's text: the captured key's name while a key is
+    // captured; set by the page when the user types into it.
+    const std::u16string& ValueField() const { return valueField_; }
+    void SetValueField(std::u16string_view text) { valueField_ = std::u16string(text); }
     void BeginInsert();
     void ChooseInsertKey();
     void ChooseInsertPause();
@@ -187,8 +139,8 @@ public:
 
     ButtonMode Buttons() const { return buttons_; }
 
-    // Writes the shown rows into the macro being recorded or the selected
-    // one; nothing when there are no rows or no such macro.
+    // Writes the shown rows into the selected macro (the one being recorded,
+    // if any); nothing when there are no rows or no macro is selected.
     void SaveSelectedMacro();
     // False when the last macro shown held an event of an unknown type (its
     // rows end before it).
@@ -203,17 +155,24 @@ private:
     IRegistry& registry_;
     KeyReport& lastAccepted_;
     std::vector<MacroListRow> macros_;
-    int selectedMacro_ = -1;
-    int currentMacro_ = -1;
+    int macro_ = -1;
     std::vector<EventRow> rows_;
     int selectedRow_ = -1;
+    // Four states, not one: they move apart. A page switch (StopAndSave)
+    // ends a capture and enables the buttons but leaves an edit under way, a
+    // modify without a selected row leaves the buttons as they were, another
+    // macro's selection leaves an edit as it is, and OK ends an edit but not
+    // a recording.
     bool recording_ = false;
     bool captureMode_ = false;
+    EditStage stage_ = EditStage::Idle;
+    ButtonMode buttons_ = ButtonMode::All;
+
     int recordedKeys_ = 0;
     std::uint32_t lastEventTime_ = 0;
     std::uint32_t capturedKey_ = 0;
-    EditStage stage_ = EditStage::Idle;
+    std::u16string valueField_;
+    bool noDelay_ = false;
     std::u16string repeatField_ = u"1";
-    ButtonMode buttons_ = ButtonMode::All;
     bool lastLoadComplete_ = true;
 };

@@ -1,12 +1,18 @@
 // The rows of the macro lists and of the event list: what a row's 32-bit item
-// word holds, where its text starts and which icon it shows. The Win32 list
-// (macros/win/CListBoxEx) draws from these rules; the macro manager picks its
-// preselected row with PreselectedRow.
+// word holds, where its text starts and which icon it shows, and the event
+// rows of a macro with their texts, the record they make and the record they
+// come from. The Win32 list (macros/win/CListBoxEx) draws from these rules;
+// the macro manager picks its preselected row with PreselectedRow; the macro
+// page's model (MacroEditor) keeps its events as EventRows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "macros/MacroRecord.h"
 
 // Row kinds: the top byte of the item word.
 constexpr std::uint32_t ROW_PLAIN = 0;  // a macro row: the whole word is the value (the identifier)
@@ -43,3 +49,55 @@ std::u16string RowIconPath(std::u16string_view programFolder, std::u16string_vie
 constexpr int PreselectedRow(int initialPosition, int rowCount) {
     return initialPosition >= 1 && initialPosition <= rowCount ? initialPosition - 1 : -1;
 }
+
+// --- the event list's rows ---
+
+constexpr std::uint32_t kMaxMergedDelay = 327670;  // ms: the longest pause rows merge into
+constexpr std::size_t kRepeatFieldChars = 100;     // the repeat field as the record builder reads it
+constexpr std::uint32_t kRepeatFieldMaximum = 65534;
+
+struct EventRow {
+    std::uint32_t kind = ROW_DELAY;  // ROW_DOWN, ROW_UP or ROW_DELAY (others only from outside)
+    std::uint32_t value = 0;         // virtual-key code or milliseconds, 24 bits
+    std::u16string text;
+    std::uint32_t ItemWord() const { return RowItemWord(kind, value); }
+    bool operator==(const EventRow&) const = default;
+};
+
+// "%d  ms" for a pause, the key's name (low 8 bits of the code) otherwise.
+std::u16string EventRowText(std::uint32_t kind, std::uint32_t value);
+EventRow MakeEventRow(std::uint32_t kind, std::uint32_t value);
+
+// A field read the way the C library's base-10 conversion reads it: leading
+// white space and a sign allowed, the number counts only when the whole text
+// was used; an empty text reads as 0. Out-of-range numbers saturate at the
+// 32-bit bounds.
+std::optional<std::int32_t> ReadWholeDecimal(std::u16string_view text);
+
+// The repeat check (every 2 s): the text the repeat field must get instead of
+// `text`, or nothing when it may stay ("1" for 0 or no number, "65534" above it).
+std::optional<std::u16string> RepeatFieldCorrection(std::u16string_view text);
+// The repeat count a record stores for the repeat field's text: 1..65533.
+std::uint32_t RepeatCountFromField(std::u16string_view text);
+// What the repeat field shows for a stored repeat count.
+std::u16string RepeatFieldText(std::uint32_t repeatCount);
+
+// The record of `rows`: key rows and pause rows after the first key row as
+// event words, pause rows before it left out, size 64 + 4 x rows; a single
+// key press is stored with repeat count 0xFFFE, otherwise the repeat field's
+// count.
+MacroRecord BuildMacroRecord(const std::vector<EventRow>& rows, std::uint32_t identifier, std::u16string_view name,
+                             std::u16string_view repeatField);
+
+// The rows of a stored record; stops at the first event of an unknown type
+// (`complete` then false). `repeatField` gets the field text for its count.
+struct LoadedMacro {
+    std::vector<EventRow> rows;
+    std::u16string repeatField;
+    bool complete = true;
+};
+LoadedMacro LoadMacroToList(const MacroRecord& record);
+
+// Merges every run of adjacent pause rows into one row of their sum (at most
+// 327670 ms). `selection` follows the merged rows; true when anything merged.
+bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);

@@ -83,6 +83,9 @@ public:
     std::vector<std::uint32_t> Events() const;
     // The name up to its NUL, at most 20 units, within the bytes held.
     std::u16string Name() const;
+    // Writes `name` cut to 19 characters and clears the rest of the name
+    // field; false, with nothing changed, when the bytes do not hold the header.
+    bool SetName(std::u16string_view name);
 
 private:
     std::uint32_t Word(std::size_t offset) const {

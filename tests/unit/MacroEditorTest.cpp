@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MacroRows.h"
 #include "TestText.h"
 #include "keys/KeyNames.h"
 #include "macros/MacroEditor.h"
@@ -7,17 +8,10 @@
 
 namespace {
 
-constexpr std::uint32_t kA = 0x41, kB = 0x42, kC = 0x43;
+using namespace macro_rows;
+
 constexpr KeyReport Press(std::uint32_t vk) { return {vk, 0}; }
 constexpr KeyReport Release(std::uint32_t vk) { return {vk, kKeyReleaseFlag}; }
-
-EventRow Down(std::uint32_t vk) { return MakeEventRow(ROW_DOWN, vk); }
-EventRow Up(std::uint32_t vk) { return MakeEventRow(ROW_UP, vk); }
-EventRow Pause(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
-
-constexpr std::uint32_t EvDown(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_DOWN, vk); }
-constexpr std::uint32_t EvUp(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_UP, vk); }
-constexpr std::uint32_t EvPause(std::uint32_t ms) { return MakeMacroEvent(EV_DELAY, ms); }
 
 std::vector<std::uint32_t> Kinds(const std::vector<EventRow>& rows) {
     std::vector<std::uint32_t> kinds;
@@ -47,114 +41,6 @@ struct EditorFixture : ::testing::Test {
         editor.ToggleRecording();
     }
 };
-
-TEST(MacroEventRows, ItemWordAndText) {
-    EXPECT_EQ(Pause(250).text, u"250  ms");
-    EXPECT_EQ(Pause(250).ItemWord(), 0x040000FAu);
-    EXPECT_EQ(Down(kA).ItemWord(), 0x03000041u);
-    EXPECT_EQ(Up(kA).ItemWord(), 0x02000041u);
-    EXPECT_EQ(Down(kA).text, LookupKeyName(0x41));
-    EXPECT_FALSE(Down(kA).text.empty());
-    // The name comes from the low 8 bits of the code; the value keeps 24 bits.
-    EXPECT_EQ(MakeEventRow(ROW_DOWN, 0x1234541).text, LookupKeyName(0x41));
-    EXPECT_EQ(MakeEventRow(ROW_DELAY, 0x1FFFFFF).value, 0xFFFFFFu);
-}
-
-TEST(MacroFieldNumbers, ReadAsTheCLibraryReadsThem) {
-    struct Case {
-        std::u16string text;
-        std::optional<std::int32_t> number;
-    } cases[] = {
-        {u"", 0},         {u"0", 0},         {u"12", 12},       {u"  7", 7},          {u"\t+9", 9},
-        {u"-3", -3},      {u"abc", {}},      {u"12a", {}},      {u"7 ", {}},          {u" ", {}},
-        {u"-", {}},       {u"+", {}},        {u"99999", 99999}, {u"99999999999", 2147483647},
-        {u"-99999999999", -2147483647 - 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ReadWholeDecimal(c.text), c.number) << Narrow(c.text);
-}
-
-TEST(MacroRepeatField, CheckAndStoredCount) {
-    struct Case {
-        std::u16string text;
-        std::optional<std::u16string> corrected;  // by the repeat check
-        std::uint32_t stored;                      // by the record builder
-    } cases[] = {
-        {u"1", {}, 1},           {u"0", u"1", 1},         {u"abc", u"1", 1},  {u"", u"1", 1},
-        {u"5", {}, 5},           {u"65533", {}, 65533},   {u"65534", {}, 65533},
-        {u"65535", u"65534", 65533},                      {u"99999", u"65534", 65533},
-        {u"-1", u"65534", 65533}, {u" 12", {}, 12},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RepeatFieldCorrection(c.text), c.corrected) << Narrow(c.text);
-        EXPECT_EQ(RepeatCountFromField(c.text), c.stored) << Narrow(c.text);
-    }
-    // The builder reads at most 100 characters of the field.
-    EXPECT_EQ(RepeatCountFromField(std::u16string(100, u'0') + u"7"), 1u);
-    EXPECT_EQ(RepeatFieldText(kSingleKeyRepeat), u"1");
-    EXPECT_EQ(RepeatFieldText(40), u"40");
-}
-
-TEST(MacroRecordBuilder, EventsRepeatAndSize) {
-    struct Case {
-        const char* what;
-        std::vector<EventRow> rows;
-        std::u16string repeat;
-        std::vector<std::uint32_t> events;
-        std::uint32_t repeatCount;
-    } cases[] = {
-        {"press, pause, release", {Down(kA), Pause(250), Up(kA)}, u"3", {EvDown(kA), EvPause(250), EvUp(kA)}, 3},
-        {"leading pauses dropped", {Pause(10), Pause(20), Down(kA), Up(kA)}, u"1", {EvDown(kA), EvUp(kA)}, 1},
-        {"single press", {Down(kA)}, u"7", {EvDown(kA)}, kSingleKeyRepeat},
-        {"pause then single press", {Pause(5), Down(kA)}, u"7", {EvDown(kA)}, kSingleKeyRepeat},
-        {"single release is no single press", {Up(kA)}, u"7", {EvUp(kA)}, 7},
-        {"capped repeat", {Down(kA), Up(kA)}, u"65534", {EvDown(kA), EvUp(kA)}, 65533},
-        {"foreign row kept after a key", {Down(kA), EventRow{7, 5, u""}}, u"2", {EvDown(kA), 0x07000005}, 2},
-        {"foreign row dropped before a key", {EventRow{7, 5, u""}, Up(kA)}, u"2", {EvUp(kA)}, 2},
-    };
-    for (const Case& c : cases) {
-        MacroRecord r = BuildMacroRecord(c.rows, 0x123, u"name", c.repeat);
-        EXPECT_EQ(r.Events(), c.events) << c.what;
-        EXPECT_EQ(r.RepeatCount(), c.repeatCount) << c.what;
-        EXPECT_EQ(r.SizeField(), 64 + 4 * c.rows.size()) << c.what;
-        EXPECT_EQ(r.Identifier(), 0x123u);
-        EXPECT_EQ(r.Name(), u"name");
-        EXPECT_TRUE(r.HasValidHeader());
-    }
-}
-
-TEST(MacroListLoading, RowsRepeatAndUnknownEvents) {
-    MacroRecord r = MacroRecord::Build(1, u"m", 9, {EvDown(kA), EvPause(40), EvUp(kA), 0x55000000, EvDown(kB)});
-    LoadedMacro loaded = LoadMacroToList(r);
-    EXPECT_EQ(loaded.rows, (std::vector<EventRow>{Down(kA), Pause(40), Up(kA)}));
-    EXPECT_FALSE(loaded.complete);
-    EXPECT_EQ(loaded.repeatField, u"9");
-
-    loaded = LoadMacroToList(MacroRecord::Build(1, u"m", kSingleKeyRepeat, {EvDown(kA)}));
-    EXPECT_EQ(loaded.rows, std::vector<EventRow>{Down(kA)});
-    EXPECT_TRUE(loaded.complete);
-    EXPECT_EQ(loaded.repeatField, u"1");
-}
-
-TEST(MacroDelayMerge, RunsBecomeOneRowCapped) {
-    struct Case {
-        const char* what;
-        std::vector<EventRow> rows;
-        std::vector<EventRow> merged;
-        int selection;  // after the merge, from 0
-    } cases[] = {
-        {"no pauses side by side", {Down(kA), Pause(5), Up(kA)}, {Down(kA), Pause(5), Up(kA)}, 0},
-        {"two", {Down(kA), Pause(100), Pause(200), Up(kA)}, {Down(kA), Pause(300), Up(kA)}, 1},
-        {"three", {Pause(1), Pause(2), Pause(3), Down(kA)}, {Pause(6), Down(kA)}, 0},
-        {"capped", {Down(kA), Pause(300000), Pause(30000)}, {Down(kA), Pause(kMaxMergedDelay)}, 1},
-        {"two runs", {Pause(1), Pause(1), Down(kA), Pause(2), Pause(2)}, {Pause(2), Down(kA), Pause(4)}, 2},
-    };
-    for (Case& c : cases) {
-        int selection = 0;
-        MergeAdjacentDelays(c.rows, selection);
-        EXPECT_EQ(c.rows, c.merged) << c.what;
-        EXPECT_EQ(selection, c.selection) << c.what;
-    }
-}
 
 TEST(MacroIdentifiers, NewOnesAreNeverZeroNorTaken) {
     std::vector<std::uint32_t> held = {0x000005, 0x000006, 0xFFFFFF, 0x000001};
@@ -197,7 +83,7 @@ TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
 TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();
-    editor.noDelay = true;
+    editor.SetNoDelay(true);
     Record({{Press(kA), 1000}, {Release(kA), 1500}, {Press(kB), 2000}});
     EXPECT_EQ(Kinds(editor.Rows()), (std::vector<std::uint32_t>{ROW_DOWN, ROW_UP, ROW_DOWN}));
     // The next recording starts with B still held: its repeat is filtered.
@@ -208,7 +94,7 @@ TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) 
 TEST_F(EditorFixture, TheRecordingTakes159KeyReports) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();
-    editor.noDelay = true;
+    editor.SetNoDelay(true);
     editor.ToggleRecording();
     for (int i = 0; i < 170; ++i) editor.OnKeyReport(i % 2 ? Release(kA) : Press(kA), 100 + i);
     EXPECT_EQ(editor.RecordedKeys(), kMaxRecordedKeys);
@@ -277,7 +163,7 @@ TEST_F(EditorFixture, InsertingAPause) {
         editor.ChooseInsertPause();
         EXPECT_STREQ(editor.HintKey(), "str_macro_msg2");
         EXPECT_FALSE(editor.CaptureMode());
-        editor.valueField = c.typed;
+        editor.SetValueField(c.typed);
         editor.Confirm();
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
         EXPECT_EQ(editor.Stage(), EditStage::Idle);
@@ -294,7 +180,7 @@ TEST_F(EditorFixture, InsertingAKeyAddsPressAndReleaseBeforeTheSelection) {
     editor.ChooseInsertKey();
     EXPECT_TRUE(editor.KeyReportingWanted());
     EXPECT_TRUE(editor.OnKeyReport(Press(kB), 10));
-    EXPECT_EQ(editor.valueField, LookupKeyName(kB));
+    EXPECT_EQ(editor.ValueField(), LookupKeyName(kB));
     EXPECT_EQ(editor.CapturedKey(), kB);
     editor.Confirm();
     EXPECT_FALSE(editor.KeyReportingWanted());
@@ -328,7 +214,7 @@ TEST_F(EditorFixture, ModifyingRows) {
         EXPECT_STREQ(editor.HintKey(), "str_macro_msg4");
         EXPECT_EQ(editor.Buttons(), ButtonMode::None);
         if (c.key) editor.OnKeyReport(*c.key, 10);
-        if (!c.typed.empty()) editor.valueField = c.typed;
+        if (!c.typed.empty()) editor.SetValueField(c.typed);
         editor.Confirm();
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.what;
         EXPECT_FALSE(editor.CaptureMode());
@@ -344,6 +230,70 @@ TEST_F(EditorFixture, ModifyWithoutASelectedRowLeavesTheButtons) {
     EXPECT_FALSE(editor.CaptureMode());
     editor.Confirm();
     EXPECT_EQ(editor.Stage(), EditStage::Idle);
+}
+
+// Recording, capture, edit stage and enabled buttons are four states, not
+// one: a page switch (StopAndSave) ends a capture and enables the buttons but
+// leaves an insert or a modify under way, a modify without a selected row
+// leaves the buttons enabled, another macro's selection leaves an edit as it
+// is, and OK ends an edit but not a recording.
+TEST_F(EditorFixture, RecordingCaptureStageAndButtonsMoveApart) {
+    enum Step { Record, Insert, ChooseKey, Modify, Ok, NoRowSelected, SelectOther, SwitchPage };
+    struct State {
+        bool recording, capture;
+        EditStage stage;
+        ButtonMode buttons;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        State after;
+    } cases[] = {
+        {"a page switch during a key insert",
+         {Insert, ChooseKey, SwitchPage},
+         {false, false, EditStage::InsertKey, ButtonMode::All}},
+        {"the key choice again after the switch",
+         {Insert, ChooseKey, SwitchPage, ChooseKey},
+         {false, true, EditStage::InsertKey, ButtonMode::All}},
+        {"a recording started while a key is captured",
+         {Insert, ChooseKey, SwitchPage, ChooseKey, Record},
+         {true, true, EditStage::InsertKey, ButtonMode::RecordOnly}},
+        {"another macro selected during a key insert",
+         {Insert, ChooseKey, SelectOther},
+         {false, true, EditStage::InsertKey, ButtonMode::None}},
+        {"a recording started during a modify without a row",
+         {NoRowSelected, Modify, Record},
+         {true, false, EditStage::ModifyNothing, ButtonMode::RecordOnly}},
+        {"OK of that modify", {NoRowSelected, Modify, Record, Ok}, {true, false, EditStage::Idle, ButtonMode::All}},
+        {"a page switch after a recording ended by another selection",
+         {Record, SelectOther, SwitchPage},
+         {false, false, EditStage::Idle, ButtonMode::All}},
+    };
+    Store(0x10, u"a", 1, {EvDown(kA), EvPause(50), EvUp(kA)});
+    Store(0x20, u"b", 1, {EvDown(kB)});
+    for (const Case& c : cases) {
+        MacroEditor page(registry, lastKey);
+        page.Initialise();
+        int first = page.Macros()[0].identifier == 0x10 ? 0 : 1;
+        page.SelectMacro(first);
+        for (Step step : c.steps) {
+            switch (step) {
+                case Record: page.ToggleRecording(); break;
+                case Insert: page.BeginInsert(); break;
+                case ChooseKey: page.ChooseInsertKey(); break;
+                case Modify: page.BeginModify(); break;
+                case Ok: page.Confirm(); break;
+                case NoRowSelected: page.SelectRow(-1); break;
+                case SelectOther: page.SelectMacro(1 - first); break;
+                case SwitchPage: page.StopAndSave(); break;
+            }
+        }
+        EXPECT_EQ(page.Recording(), c.after.recording) << c.what;
+        EXPECT_EQ(page.CaptureMode(), c.after.capture) << c.what;
+        EXPECT_EQ(page.KeyReportingWanted(), c.after.recording || c.after.capture) << c.what;
+        EXPECT_EQ(page.Stage(), c.after.stage) << c.what;
+        EXPECT_EQ(page.Buttons(), c.after.buttons) << c.what;
+    }
 }
 
 TEST_F(EditorFixture, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne) {
@@ -491,7 +441,7 @@ TEST_F(EditorFixture, AnEditingSession) {
     // Modify the first pause, delete the pause before the mouse button.
     editor.SelectRow(1);
     editor.BeginModify();
-    editor.valueField = u"30";
+    editor.SetValueField(u"30");
     editor.Confirm();
     editor.SelectRow(3);
     editor.DeleteSelectedRow();

@@ -39,6 +39,36 @@ TEST(MacroRecordLayout, BuildCountsRowsNotStoredAndCutsTheName) {
     EXPECT_EQ(r.Events(), (std::vector<std::uint32_t>{0xC0000041, 0xE0000041}));
 }
 
+TEST(MacroRecordLayout, SetNameWritesOnlyTheNameField) {
+    MacroRecord r = MacroRecord::Build(0x77, u"a longer first name", 3, {Down(0x41), Up(0x41)});
+    const std::vector<std::uint8_t> before = r.Bytes();
+    struct Case {
+        std::u16string name, stored;
+    } cases[] = {
+        {u"short", u"short"},
+        {u"a name of more than nineteen characters", u"a name of more than"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(r.SetName(c.name));
+        EXPECT_EQ(r.Name(), c.stored) << Narrow(c.name);
+        // The field holds the name and NULs to its end (offset 20, 40 bytes);
+        // every byte around it is as it was.
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            std::uint8_t expected = before[i];
+            if (i >= 20 && i < 60) {
+                std::size_t unit = (i - 20) / 2;
+                expected = unit < c.stored.size() ? std::uint8_t(c.stored[unit] >> (i % 2 ? 8 : 0)) : 0;
+            }
+            EXPECT_EQ(r.Bytes()[i], expected) << Narrow(c.name) << " byte " << i;
+        }
+    }
+    // A value too short to hold the header is left alone.
+    MacroRecord cut(std::vector<std::uint8_t>(before.begin(), before.begin() + 63));
+    EXPECT_FALSE(cut.SetName(u"x"));
+    EXPECT_EQ(cut.Bytes(), std::vector<std::uint8_t>(before.begin(), before.begin() + 63));
+}
+
 TEST(MacroRecordLayout, DamagedRecordsAreReadWithinTheirBytes) {
     // A count that claims more events than the value holds, and a name that
     // fills all 20 units without a NUL.

@@ -63,7 +63,7 @@ void Show(HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOWNA : SW_H
 
 CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
     : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent), m_registry(HKEY_LOCAL_MACHINE),
-      m_editor(m_registry),
+      m_editor(m_registry, m_lastAcceptedKey),
       m_macroInUse(std::move(macroInUse)),
       m_texts{
           {&str_macro_list, {65, 17, 279, 39}},
@@ -217,7 +217,7 @@ void CMacroDlg::ShowModel() {
     EnableWindow(m_record.Hwnd(), m_editor.Buttons() != ButtonMode::None);
     const std::u16string& caption = m_editor.Recording() ? str_macro_end : str_macro_start;
     if (m_record.Text() != Wide(caption)) m_record.SetText(Wide(caption));
-    m_noDelay.SetCheck(m_editor.noDelay);
+    m_noDelay.SetCheck(m_editor.NoDelay());
 
     EditStage stage = m_editor.Stage();
     bool choices = stage == EditStage::InsertChoosing || stage == EditStage::InsertKey ||
@@ -231,7 +231,7 @@ void CMacroDlg::ShowModel() {
     Show(m_lowerCover, !value);
     Show(m_valueField, value);
     Show(m_ok, value);
-    SetField(m_valueField, m_editor.valueField);
+    SetField(m_valueField, m_editor.ValueField());
     SetField(m_repeatField, m_editor.RepeatField());
 
     const std::u16string* hint = HintText(m_editor.HintKey());
@@ -274,7 +274,7 @@ void CMacroDlg::OnButton(HWND button) {
     } else if (button == m_ok.Hwnd()) {
         m_editor.Confirm();
     } else if (button == m_noDelay.Hwnd()) {
-        m_editor.noDelay = !m_editor.noDelay;
+        m_editor.SetNoDelay(!m_editor.NoDelay());
     } else {
         return;
     }
@@ -321,7 +321,7 @@ void CMacroDlg::OnMouseButton(WPARAM message, HWND sender) {
 void CMacroDlg::OnFieldChanged(UINT id) {
     if (m_settingField) return;
     if (id == kRepeatFieldId) m_editor.SetRepeatField(FieldText(m_repeatField));
-    if (id == kValueFieldId) m_editor.valueField = FieldText(m_valueField);
+    if (id == kValueFieldId) m_editor.SetValueField(FieldText(m_valueField));
 }
 
 bool CMacroDlg::PreTranslateMessage(MSG& message) {

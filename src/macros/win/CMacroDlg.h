@@ -66,6 +66,9 @@ private:
 
     std::u16string m_hint;  // the hint line below the value field
     CWin32Registry m_registry;
+    // The last key any recording on the page accepted: made before the
+    // editor, which filters a held key's repeats with it.
+    KeyReport m_lastAcceptedKey;
     MacroEditor m_editor;
     std::function<bool(std::uint32_t)> m_macroInUse;
     std::u16string m_storeLocation;
