@@ -57,11 +57,17 @@ DWORD WINAPI CVirtualMousePipeServer::ListenThread(LPVOID self) {
 }
 
 void CVirtualMousePipeServer::Listen() {
-    // Each connection gets its own thread and the next instance is made at
-    // once, so the program's requests never wait for a script's.
+    // Each connection gets its own thread, so the program's requests never
+    // wait for a script's. The next instance is made before the connected
+    // one is handed over: once its thread runs, a client that connects and
+    // leaves at once has its instance closed, and with no other instance
+    // made yet the pipe would not exist for a moment; a client opening it
+    // then is told it is not there, instead of waiting its turn.
     HANDLE p = firstPipe_;
     for (;;) {
         BOOL connected = ::ConnectNamedPipe(p, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+        HANDLE next = INVALID_HANDLE_VALUE;
+        while ((next = MakePipeInstance(pipePath_, false)) == INVALID_HANDLE_VALUE) ::Sleep(100);
         if (connected) {
             auto* start = new ConnectionStart{this, p, service_.Connect()};
             HANDLE t = ::CreateThread(nullptr, 0, ConnectionThread, start, 0, nullptr);
@@ -74,10 +80,7 @@ void CVirtualMousePipeServer::Listen() {
         } else {
             ::CloseHandle(p);
         }
-        do {
-            p = MakePipeInstance(pipePath_, false);
-            if (p == INVALID_HANDLE_VALUE) ::Sleep(100);
-        } while (p == INVALID_HANDLE_VALUE);
+        p = next;
     }
 }
 
