@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,18 +121,39 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    // Runs the device and waits until it serves its pipe.
-    bool StartServer(const std::wstring& args = L"") {
+    // Runs the device and waits until it serves its pipe. The device says
+    // something on every path it takes; a process that ended having said
+    // nothing went before it ran (a Wine start that failed under load), and
+    // is started again.
+    ::testing::AssertionResult StartServer(const std::wstring& args = L"") {
+        ::testing::AssertionResult result = ::testing::AssertionFailure();
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            if (server_) ::CloseHandle(server_);
+            result = TryStartServer(args);
+            if (result || !ReadText(dir_ / L"server.out").empty() || !ReadText(dir_ / L"server.err").empty())
+                return result;
+            std::fprintf(stderr, "note: the virtual mouse ended before it ran (%s); started again\n",
+                         result.message());
+        }
+        return result;
+    }
+
+    ::testing::AssertionResult TryStartServer(const std::wstring& args) {
         server_ = StartVirtualMouse(args, dir_ / L"server.out", dir_ / L"server.err");
-        if (!server_) return false;
+        if (!server_) return ::testing::AssertionFailure() << "the device did not start: error " << ::GetLastError();
         for (int waited = 0; waited < 15000; waited += 50) {
             if (HANDLE h = ConnectVirtualMouse(pipePath_, 0)) {
                 ::CloseHandle(h);
-                return true;
+                return ::testing::AssertionSuccess();
             }
-            if (::WaitForSingleObject(server_, 50) != WAIT_TIMEOUT) return false;
+            if (::WaitForSingleObject(server_, 50) != WAIT_TIMEOUT) {
+                DWORD code = 0;
+                ::GetExitCodeProcess(server_, &code);
+                return ::testing::AssertionFailure() << "the device ended with " << code << ": "
+                                                     << ReadText(dir_ / L"server.err");
+            }
         }
-        return false;
+        return ::testing::AssertionFailure() << "the device never served its pipe";
     }
 
     CommandResult Command(const std::wstring& args) {
