@@ -69,11 +69,11 @@ public:
     ~CScoped() { Reset(); }
 
     Handle Get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Kind::None(); }
+    explicit operator bool() const { return Holds(m_handle); }
 
     // Closes what is held and takes `h` in its place.
     void Reset(Handle h = Kind::None()) {
-        if (m_handle != Kind::None() && m_handle != h) Kind::Close(m_handle);
+        if (Holds(m_handle) && m_handle != h) Kind::Close(m_handle);
         m_handle = h;
     }
     // Gives the handle away: the caller (or the one it hands it to) closes it.
@@ -85,6 +85,9 @@ public:
     }
 
 private:
+    // Null is never an open handle, also for the kinds whose "none" is another value.
+    static bool Holds(Handle h) { return h != Handle() && h != Kind::None(); }
+
     Handle m_handle = Kind::None();
 };
 
@@ -103,7 +106,8 @@ using CScopedFont = CScopedGdi<HFONT>;
 using CScopedPen = CScopedGdi<HPEN>;
 using CScopedRegion = CScopedGdi<HRGN>;
 
-// A window's device context (GetDC, GetWindowDC), given back to the window.
+// A window's device context (GetDC; a null window for the screen's), given
+// back to the window.
 class CWindowDc {
 public:
     explicit CWindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {}
@@ -121,7 +125,10 @@ private:
 };
 
 // An object selected into a device context for a scope: the one it replaced
-// is selected back at the end, so the DC never ends up owning ours.
+// is selected back at the end, so the DC never ends up owning ours. Declared
+// after the owners of the DC and of the object, so it goes before either.
+// Not for regions: selecting one answers with its complexity, not with the
+// region it replaced.
 class CSelection {
 public:
     CSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(dc && object ? SelectObject(dc, object) : nullptr) {}
