@@ -148,15 +148,14 @@ std::unique_ptr<Gdiplus::Bitmap> CopyImageRect(Gdiplus::Bitmap* source, const RE
 
 std::unique_ptr<Gdiplus::Bitmap> ImageFromBitmapRect(HBITMAP source, const RECT& rect) {
     if (!source || g_sessions == 0) return nullptr;
-    HBITMAP part = CopyBitmapRect(source, rect);
+    const CScopedBitmap part(CopyBitmapRect(source, rect));
     if (!part) return nullptr;
     std::unique_ptr<Gdiplus::Bitmap> image;
     {
-        Gdiplus::Bitmap wrapped(part, nullptr);
+        Gdiplus::Bitmap wrapped(part.Get(), nullptr);
         if (wrapped.GetLastStatus() == Gdiplus::Ok)
             image.reset(wrapped.Clone(0, 0, rect.right - rect.left, rect.bottom - rect.top, PixelFormat32bppARGB));
     }
-    DeleteObject(part);
     if (image && image->GetLastStatus() != Gdiplus::Ok) image.reset();
     return image;
 }
@@ -211,28 +210,17 @@ bool SaveBitmapPng(HBITMAP bitmap, const std::wstring& path) {
 }
 
 MemoryDC::MemoryDC(HDC reference, HBITMAP bitmap)
-    : m_dc(CreateCompatibleDC(reference)), m_old(SelectObject(m_dc, bitmap)) {}
-
-MemoryDC::~MemoryDC() {
-    SelectObject(m_dc, m_old);
-    DeleteDC(m_dc);
-}
+    : m_dc(CreateCompatibleDC(reference)), m_selection(m_dc.Get(), bitmap) {}
 
 // A DIB section, not a bitmap compatible with the reference: under Wine each
 // of those asks the server about the display, and a surface is made per paint.
 OffscreenSurface::OffscreenSurface(HDC reference, int width, int height)
     : m_width(width), m_height(height), m_dc(CreateCompatibleDC(reference)),
       m_bitmap(CreateDib32(width > 0 ? width : 1, height > 0 ? height : 1, nullptr)),
-      m_old(SelectObject(m_dc, m_bitmap)) {}
-
-OffscreenSurface::~OffscreenSurface() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-}
+      m_selection(m_dc.Get(), m_bitmap.Get()) {}
 
 void OffscreenSurface::CopyTo(HDC target, int x, int y) const {
-    BitBlt(target, x, y, m_width, m_height, m_dc, 0, 0, SRCCOPY);
+    BitBlt(target, x, y, m_width, m_height, m_dc.Get(), 0, 0, SRCCOPY);
 }
 
 HFONT CreateSkinFont(int height, int weight, const wchar_t* face) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Gdiplus.h"
 
 // Starts GDI+ for the life of the object (the program holds one from start-up
@@ -113,14 +114,13 @@ bool SaveImagePng(Gdiplus::Bitmap& image, const std::wstring& path);
 class MemoryDC {
 public:
     MemoryDC(HDC reference, HBITMAP bitmap);
-    ~MemoryDC();
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
-    HDC Get() const { return m_dc; }
+    HDC Get() const { return m_dc.Get(); }
 
 private:
-    HDC m_dc;
-    HGDIOBJ m_old;
+    CScopedDc m_dc;
+    CSelection m_selection;
 };
 
 // A 32-bit DIB section of the given size selected into a memory DC: the
@@ -128,17 +128,16 @@ private:
 class OffscreenSurface {
 public:
     OffscreenSurface(HDC reference, int width, int height);
-    ~OffscreenSurface();
     OffscreenSurface(const OffscreenSurface&) = delete;
     OffscreenSurface& operator=(const OffscreenSurface&) = delete;
-    HDC Get() const { return m_dc; }
+    HDC Get() const { return m_dc.Get(); }
     void CopyTo(HDC target, int x = 0, int y = 0) const;
 
 private:
     int m_width, m_height;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
+    CScopedDc m_dc;
+    CScopedBitmap m_bitmap;
+    CSelection m_selection;  // undone before the bitmap and the DC go
 };
 
 // The font every skinned text uses: "MS Shell Dlg", height 14, default

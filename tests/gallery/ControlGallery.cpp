@@ -20,6 +20,7 @@
 #include "controls/win/CPngHSliderBar.h"
 #include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Dialog.h"
 #include "ui/Graphics.h"
 
@@ -39,51 +40,45 @@ RECT EditRect(int i) { return {150 + i * 130, 240, 202 + i * 130, 258}; }
 const RECT kSwatch{550, 82, 590, 114};
 
 void FillRectColor(HDC dc, const RECT& r, COLORREF c) {
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
+    const CScopedBrush b(CreateSolidBrush(c));
+    FillRect(dc, &r, b.Get());
 }
 
 void Label(HDC dc, int y, const wchar_t* text) {
-    HFONT font = CreateSkinFont(14, 700);
-    HGDIOBJ old = SelectObject(dc, font);
+    const CScopedFont font(CreateSkinFont(14, 700));
+    const CSelection selected(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(200, 206, 214));
     TextOutW(dc, 10, y, text, static_cast<int>(wcslen(text)));
-    SelectObject(dc, old);
-    DeleteObject(font);
 }
 
 // One look of the gallery page's skin: background, labels, button plates.
-HBITMAP MakePageSkin(int look) {
-    HBITMAP skin = MakeBitmap(kWidth, kHeight, [](int, int y) {
+CScopedBitmap MakePageSkin(int look) {
+    CScopedBitmap skin(MakeBitmap(kWidth, kHeight, [](int, int y) {
         int shade = 44 - y * 16 / kHeight;
         return RGB(shade - 6, shade, shade + 8);
-    });
-    HDC screen = GetDC(nullptr);
+    }));
     {
-        MemoryDC dc(screen, skin);
+        MemoryDC dc(CWindowDc(nullptr).Get(), skin.Get());
         HDC d = dc.Get();
         Label(d, 36, L"CGDIBitmapBtn");
         Label(d, 90, L"CIrrButton");
         Label(d, 150, L"CPngHSliderBar");
         Label(d, 194, L"CPngHProgressBar");
         Label(d, 240, L"CBitmapEdit");
-        HPEN pen = CreatePen(PS_SOLID, 1, kPlateEdge[look]);
-        HBRUSH brush = CreateSolidBrush(kPlate[look]);
-        HGDIOBJ oldPen = SelectObject(d, pen), oldBrush = SelectObject(d, brush);
-        for (int i = 0; i < 4; ++i) {
-            RECT r = GdiButtonRect(i);
-            RoundRect(d, r.left, r.top, r.right, r.bottom, 8, 8);
+        {
+            const CScopedPen pen(CreatePen(PS_SOLID, 1, kPlateEdge[look]));
+            const CScopedBrush brush(CreateSolidBrush(kPlate[look]));
+            const CSelection edge(d, pen.Get()), face(d, brush.Get());
+            for (int i = 0; i < 4; ++i) {
+                RECT r = GdiButtonRect(i);
+                RoundRect(d, r.left, r.top, r.right, r.bottom, 8, 8);
+            }
+            for (int i = 0; i < 3; ++i) {
+                RECT r = IrrButtonRect(i);
+                Ellipse(d, r.left, r.top, r.right, r.bottom);
+            }
         }
-        for (int i = 0; i < 3; ++i) {
-            RECT r = IrrButtonRect(i);
-            Ellipse(d, r.left, r.top, r.right, r.bottom);
-        }
-        SelectObject(d, oldPen);
-        SelectObject(d, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
         for (int i = 0; i < 3; ++i) {  // slider grooves
             RECT r = SliderRect(i);
             RECT groove{r.left + 4, r.top + 6, r.right - 4, r.top + 9};
@@ -92,53 +87,46 @@ HBITMAP MakePageSkin(int look) {
             FillRectColor(d, e, RGB(228, 230, 224));
         }
     }
-    ReleaseDC(nullptr, screen);
     return skin;
 }
 
 // The information dialog's skin in one look, 330 × 160.
-HBITMAP MakeInfoSkin(int look, int mode) {
-    HBITMAP skin = MakeBitmap(330, 160, [](int, int y) {
+CScopedBitmap MakeInfoSkin(int look, int mode) {
+    CScopedBitmap skin(MakeBitmap(330, 160, [](int, int y) {
         if (y < 32) return RGB(52, 60, 72);
         return RGB(236, 236, 232);
-    });
-    HDC screen = GetDC(nullptr);
+    }));
     {
-        MemoryDC dc(screen, skin);
+        MemoryDC dc(CWindowDc(nullptr).Get(), skin.Get());
         HDC d = dc.Get();
-        HPEN pen = CreatePen(PS_SOLID, 1, kPlateEdge[look]);
-        HBRUSH brush = CreateSolidBrush(kPlate[look]);
-        HGDIOBJ oldPen = SelectObject(d, pen), oldBrush = SelectObject(d, brush);
-        std::vector<RECT> plates;
-        if (mode == 1) plates = {{178, 127, 244, 159}, {245, 127, 311, 159}};
-        else plates = {{240, 127, 306, 159}};
-        for (const RECT& r : plates) RoundRect(d, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 8, 8);
-        Ellipse(d, 303, 3, 326, 26);
-        SelectObject(d, oldPen);
-        SelectObject(d, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
-        // The close cross.
-        HPEN cross = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
-        oldPen = SelectObject(d, cross);
-        MoveToEx(d, 309, 9, nullptr);
-        LineTo(d, 320, 20);
-        MoveToEx(d, 320, 9, nullptr);
-        LineTo(d, 309, 20);
-        SelectObject(d, oldPen);
-        DeleteObject(cross);
-        // An "i" sign left of the text.
-        HBRUSH sign = CreateSolidBrush(RGB(46, 128, 206));
-        oldBrush = SelectObject(d, sign);
-        HGDIOBJ nullPen = SelectObject(d, GetStockObject(NULL_PEN));
-        Ellipse(d, 34, 62, 74, 102);
-        SelectObject(d, nullPen);
-        SelectObject(d, oldBrush);
-        DeleteObject(sign);
+        {
+            const CScopedPen pen(CreatePen(PS_SOLID, 1, kPlateEdge[look]));
+            const CScopedBrush brush(CreateSolidBrush(kPlate[look]));
+            const CSelection edge(d, pen.Get()), face(d, brush.Get());
+            std::vector<RECT> plates;
+            if (mode == 1) plates = {{178, 127, 244, 159}, {245, 127, 311, 159}};
+            else plates = {{240, 127, 306, 159}};
+            for (const RECT& r : plates) RoundRect(d, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 8, 8);
+            Ellipse(d, 303, 3, 326, 26);
+        }
+        {
+            // The close cross.
+            const CScopedPen cross(CreatePen(PS_SOLID, 2, RGB(255, 255, 255)));
+            const CSelection edge(d, cross.Get());
+            MoveToEx(d, 309, 9, nullptr);
+            LineTo(d, 320, 20);
+            MoveToEx(d, 320, 9, nullptr);
+            LineTo(d, 309, 20);
+        }
+        {
+            // An "i" sign left of the text.
+            const CScopedBrush sign(CreateSolidBrush(RGB(46, 128, 206)));
+            const CSelection face(d, sign.Get()), noEdge(d, GetStockObject(NULL_PEN));
+            Ellipse(d, 34, 62, 74, 102);
+        }
         FillRectColor(d, RECT{52, 78, 57, 94}, RGB(255, 255, 255));
         FillRectColor(d, RECT{52, 70, 57, 75}, RGB(255, 255, 255));
     }
-    ReleaseDC(nullptr, screen);
     return skin;
 }
 
@@ -158,7 +146,7 @@ bool WriteThumb(const std::wstring& path) {
 class GalleryPage : public CDialog {
 public:
     GalleryPage() : CDialog(0, nullptr) {}
-    HBITMAP skins[3] = {};
+    CScopedBitmap skins[3];  // declared before the controls cut from them, so they go after them
     std::wstring thumbPath;
 
     CGDIBitmapBtn gdi[4];
@@ -176,7 +164,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             RECT r = GdiButtonRect(i);
             gdi[i].Create(r, m_hWnd);
-            gdi[i].SetSkin(skins[kNormal], skins[kOver], skins[kPressed], skins[kNormal], r);
+            gdi[i].SetSkin(skins[kNormal].Get(), skins[kOver].Get(), skins[kPressed].Get(), skins[kNormal].Get(), r);
             gdi[i].textNormal = 0x676153;
             gdi[i].textOver = 0xFFFFFF;
             gdi[i].textPressed = 0xFFFFFF;
@@ -189,10 +177,9 @@ protected:
         const wchar_t* irrCaptions[3] = {L"Profile1", L"Game", L"Office"};
         for (int i = 0; i < 3; ++i) {
             RECT r = IrrButtonRect(i);
-            HRGN shape = CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
-            irr[i].Create(irrCaptions[i], shape, m_hWnd, skins[kNormal], skins[kPressed], skins[kOver],
-                          skins[kNormal]);
-            DeleteObject(shape);
+            const CScopedRegion shape(CreateEllipticRgn(r.left, r.top, r.right, r.bottom));
+            irr[i].Create(irrCaptions[i], shape.Get(), m_hWnd, skins[kNormal].Get(), skins[kPressed].Get(),
+                          skins[kOver].Get(), skins[kNormal].Get());
             irr[i].textNormal = 0x676153;
             irr[i].textOver = 0xFFFFFF;
             irr[i].textPressed = 0xFFFFFF;
@@ -211,7 +198,7 @@ protected:
             sliders[i].SetRange(0, 255);
             sliders[i].Thumb().SetRange(0, 255);
             sliders[i].Thumb().SetLimits(0, 255);
-            sliders[i].SetBackground(ImageFromBitmapRect(skins[kNormal], r));
+            sliders[i].SetBackground(ImageFromBitmapRect(skins[kNormal].Get(), r));
             sliders[i].SetPos(positions[i]);
         }
 
@@ -243,7 +230,7 @@ protected:
             edits[i].Create(r, m_hWnd, 772 + i);
             edits[i].minimum = 0;
             edits[i].maximum = 255;
-            edits[i].SetBackground(skins[kNormal], r.left, r.top, r.right - r.left, r.bottom - r.top);
+            edits[i].SetBackground(skins[kNormal].Get(), r.left, r.top, r.right - r.left, r.bottom - r.top);
             SetWindowTextW(edits[i].Hwnd(), texts[i]);
         }
         return TRUE;
@@ -254,7 +241,7 @@ protected:
         if (message == WM_PAINT) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(m_hWnd, &ps);
-            MemoryDC skin(dc, skins[kNormal]);
+            MemoryDC skin(dc, skins[kNormal].Get());
             BitBlt(dc, 0, 0, kWidth, kHeight, skin.Get(), 0, 0, SRCCOPY);
             EndPaint(m_hWnd, &ps);
             return 0;
@@ -280,28 +267,23 @@ void CaptureInto(HWND window, HDC target, int x, int y) {
     Pump();
     RECT r{};
     GetClientRect(window, &r);
-    HDC source = GetDC(window);
-    BitBlt(target, x, y, r.right, r.bottom, source, 0, 0, SRCCOPY);
-    ReleaseDC(window, source);
+    BitBlt(target, x, y, r.right, r.bottom, CWindowDc(window).Get(), 0, 0, SRCCOPY);
 }
 
 class GalleryMenu : public CXPMenu {
 protected:
     HICON LoadItemIcon(UINT id) const override {
         const COLORREF c = id == 1 ? RGB(46, 128, 206) : RGB(210, 60, 50);
-        HBITMAP color = MakeBitmap(16, 16, [c](int x, int y) {
+        const CScopedBitmap color(MakeBitmap(16, 16, [c](int x, int y) {
             const int dx = x - 8, dy = y - 8;
             return dx * dx + dy * dy < 49 ? c : RGB(255, 255, 255);
-        });
-        HBITMAP mask = MakeBitmap(16, 16, [](int x, int y) {
+        }));
+        const CScopedBitmap mask(MakeBitmap(16, 16, [](int x, int y) {
             const int dx = x - 8, dy = y - 8;
             return dx * dx + dy * dy < 49 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-        });
-        ICONINFO info{TRUE, 0, 0, mask, color};
-        HICON icon = CreateIconIndirect(&info);
-        DeleteObject(color);
-        DeleteObject(mask);
-        return icon;
+        }));
+        ICONINFO info{TRUE, 0, 0, mask.Get(), color.Get()};
+        return CreateIconIndirect(&info);  // the icon has copies of the bitmaps; the menu destroys it
     }
 };
 
@@ -364,10 +346,10 @@ int wmain(int argc, wchar_t** argv) {
 
     const int totalWidth = kWidth + 20 + 330 + 20, totalHeight = 160 * 2 + 20 + 80 + 20;  // page 300 + looks row
     void* bits = nullptr;
-    HBITMAP shot = CreateDib32(totalWidth, std::max(totalHeight, kHeight), &bits);
-    HDC screen = GetDC(nullptr);
+    const CScopedBitmap shot(CreateDib32(totalWidth, std::max(totalHeight, kHeight), &bits));
     {
-        MemoryDC dc(screen, shot);
+        const CWindowDc screen(nullptr);
+        MemoryDC dc(screen.Get(), shot.Get());
         HDC d = dc.Get();
         FillRectColor(d, RECT{0, 0, totalWidth, std::max(totalHeight, kHeight)}, RGB(96, 96, 96));
         CaptureInto(page.Hwnd(), d, 0, 0);
@@ -382,14 +364,11 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 0; i < 4; ++i) {
             const int w = shape.right - shape.left, h = shape.bottom - shape.top;
             void* lookBits = nullptr;
-            HBITMAP lookImage = CreateDib32(w, h, &lookBits);
-            {
-                MemoryDC lookDc(screen, lookImage);
-                FillRectColor(lookDc.Get(), RECT{0, 0, w, h}, RGB(96, 96, 96));
-                page.irr[0].Draw(lookDc.Get(), looks[i]);
-                BitBlt(d, 150 + i * 130, 320, w, h, lookDc.Get(), 0, 0, SRCCOPY);
-            }
-            DeleteObject(lookImage);
+            const CScopedBitmap lookImage(CreateDib32(w, h, &lookBits));
+            MemoryDC lookDc(screen.Get(), lookImage.Get());
+            FillRectColor(lookDc.Get(), RECT{0, 0, w, h}, RGB(96, 96, 96));
+            page.irr[0].Draw(lookDc.Get(), looks[i]);
+            BitBlt(d, 150 + i * 130, 320, w, h, lookDc.Get(), 0, 0, SRCCOPY);
         }
 
         // The notification menu: three items, the middle one highlighted.
@@ -406,8 +385,8 @@ int wmain(int argc, wchar_t** argv) {
         }
 
         // Chosen pixels, against the skins drawn above.
-        MemoryDC normalSkin(screen, page.skins[kNormal]), overSkin(screen, page.skins[kOver]),
-            pressedSkin(screen, page.skins[kPressed]);
+        MemoryDC normalSkin(screen.Get(), page.skins[kNormal].Get()), overSkin(screen.Get(), page.skins[kOver].Get()),
+            pressedSkin(screen.Get(), page.skins[kPressed].Get());
         auto same = [&](HDC skin, int x, int y) { return PixelOf(d, x, y) == PixelOf(skin, x, y); };
         RECT b0 = GdiButtonRect(0), b1 = GdiButtonRect(1), b2 = GdiButtonRect(2), b3 = GdiButtonRect(3);
         Check(same(normalSkin.Get(), b0.left + 6, b0.top + 4), "normal button shows the normal skin");
@@ -430,15 +409,12 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowTextW(page.edits[2].Hwnd(), corrected, 8);
         Check(wcscmp(corrected, L"255") == 0, "300 in a 0..255 box becomes 255");
     }
-    ReleaseDC(nullptr, screen);
 
     std::filesystem::create_directories(std::filesystem::path(output).parent_path());
-    const bool saved = SaveBitmapPng(shot, output);
-    DeleteObject(shot);
+    const bool saved = SaveBitmapPng(shot.Get(), output);
     info0.DestroyWindow();
     info1.DestroyWindow();
     page.DestroyWindow();
-    for (HBITMAP s : page.skins) DeleteObject(s);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     if (!saved) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
 #include "resource.h"
 
 namespace {
@@ -74,16 +75,13 @@ class Dib {
   explicit Dib(int id)
       : handle_(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
-    if (handle_ != nullptr && GetObjectW(handle_, sizeof section_, &section_) != sizeof section_)
+    if (handle_ && GetObjectW(handle_.Get(), sizeof section_, &section_) != sizeof section_)
       section_ = {};
-  }
-  ~Dib() {
-    if (handle_ != nullptr) DeleteObject(handle_);
   }
   Dib(const Dib&) = delete;
   Dib& operator=(const Dib&) = delete;
 
-  bool ok() const { return handle_ != nullptr && section_.dsBm.bmBits != nullptr; }
+  bool ok() const { return handle_ && section_.dsBm.bmBits != nullptr; }
   const BITMAP& bitmap() const { return section_.dsBm; }
   // The pixel at (x, y) from the top-left corner, as a COLORREF.
   COLORREF At(int x, int y) const {
@@ -94,7 +92,7 @@ class Dib {
   }
 
  private:
-  HBITMAP handle_;
+  CScopedBitmap handle_;
   DIBSECTION section_{};
 };
 
@@ -196,18 +194,16 @@ TEST(Icons, ProgramIconHasItsSizesAndTheMenuIconsAreSixteenPixels) {
   EXPECT_EQ(IconSizes(IDI_TRAY_SHOW), std::vector<int>{16});
   for (int id : {IDI_PROGRAM, IDI_TRAY_EXIT, IDI_TRAY_SHOW}) {
     SCOPED_TRACE("icon " + std::to_string(id));
-    HICON icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
-    ASSERT_NE(icon, nullptr);
+    const CScopedIcon icon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0)));
+    ASSERT_TRUE(icon);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
+    ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
+    const CScopedBitmap colourBits(info.hbmColor), maskBits(info.hbmMask);  // copies, ours to delete
     BITMAP colour{};
     ASSERT_NE(GetObjectW(info.hbmColor, sizeof colour, &colour), 0);
     EXPECT_EQ(colour.bmWidth, 16);
     EXPECT_EQ(colour.bmHeight, 16);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
   }
 }
 

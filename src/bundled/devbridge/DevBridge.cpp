@@ -21,6 +21,7 @@ extern "C" {
 #include <cstdint>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 
 namespace {
@@ -59,14 +60,10 @@ extern "C" __declspec(dllexport) HANDLE __cdecl OpenHidDevice(DWORD usagePage, D
         // An interface path names the device's hardware ID: \\?\hid#vid_3f1c&pid_6b02&mi_01#...
         if (!::StrStrIW(detail->DevicePath, WidePtr(kMouseHardwareId))) continue;
         DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-        HANDLE h = ::CreateFileW(detail->DevicePath, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 flags, nullptr);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        if (HasCollection(h, usagePage, usage)) {
-            found = h;
-        } else {
-            ::CloseHandle(h);
-        }
+        CScopedFile device(::CreateFileW(detail->DevicePath, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, flags, nullptr));
+        if (!device) continue;
+        if (HasCollection(device.Get(), usagePage, usage)) found = device.Release();  // the caller closes it
     }
     ::SetupDiDestroyDeviceInfoList(set);
     return found;

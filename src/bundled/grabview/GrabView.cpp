@@ -22,6 +22,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
 constexpr wchar_t kTitle[] = L"GrabView";
@@ -59,19 +61,16 @@ bool ParseArguments(int argc, wchar_t** argv, Options& options) {
 }
 
 // A copy of the screen's pixels inside `area` (screen coordinates).
-HBITMAP CaptureScreen(const RECT& area) {
+CScopedBitmap CaptureScreen(const RECT& area) {
     const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (width <= 0 || height <= 0) return {};
+    const CWindowDc screen(nullptr);
+    CScopedBitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+    const CScopedDc memory(CreateCompatibleDC(screen.Get()));
     if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
-        SelectObject(memory, old);
+        const CSelection target(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY | CAPTUREBLT);
     }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return bitmap;
 }
 
@@ -103,41 +102,35 @@ struct RegionPicker {
     }
 };
 
-void PaintPicker(HWND window, RegionPicker& picker) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+void DrawPicker(HDC dc, const RegionPicker& picker) {
     const int width = picker.bounds.right - picker.bounds.left, height = picker.bounds.bottom - picker.bounds.top;
-    HDC back = CreateCompatibleDC(dc);
-    HBITMAP buffer = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ oldBuffer = SelectObject(back, buffer);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ oldSource = SelectObject(source, picker.screen);
+    const CScopedDc back(CreateCompatibleDC(dc));
+    const CScopedBitmap buffer(CreateCompatibleBitmap(dc, width, height));
+    const CSelection backBuffer(back.Get(), buffer.Get());
+    const CScopedDc source(CreateCompatibleDC(dc));
+    const CSelection sourceScreen(source.Get(), picker.screen);
 
     // The screen darkened to half, the selection in its own colours.
-    BitBlt(back, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    HDC black = CreateCompatibleDC(dc);
-    HBITMAP blackBitmap = CreateCompatibleBitmap(dc, 1, 1);
-    HGDIOBJ oldBlack = SelectObject(black, blackBitmap);
-    SetPixel(black, 0, 0, RGB(0, 0, 0));
+    BitBlt(back.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+    const CScopedDc black(CreateCompatibleDC(dc));
+    const CScopedBitmap blackBitmap(CreateCompatibleBitmap(dc, 1, 1));
+    const CSelection blackPixel(black.Get(), blackBitmap.Get());
+    SetPixel(black.Get(), 0, 0, RGB(0, 0, 0));
     BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
-    AlphaBlend(back, 0, 0, width, height, black, 0, 0, 1, 1, half);
+    AlphaBlend(back.Get(), 0, 0, width, height, black.Get(), 0, 0, 1, 1, half);
     if (picker.dragging) {
         RECT s = picker.Selection();
-        BitBlt(back, s.left, s.top, s.right - s.left, s.bottom - s.top, source, s.left, s.top, SRCCOPY);
-        HBRUSH frame = CreateSolidBrush(RGB(255, 255, 255));
-        FrameRect(back, &s, frame);
-        DeleteObject(frame);
+        BitBlt(back.Get(), s.left, s.top, s.right - s.left, s.bottom - s.top, source.Get(), s.left, s.top, SRCCOPY);
+        const CScopedBrush frame(CreateSolidBrush(RGB(255, 255, 255)));
+        FrameRect(back.Get(), &s, frame.Get());
     }
-    BitBlt(dc, 0, 0, width, height, back, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, width, height, back.Get(), 0, 0, SRCCOPY);
+}
 
-    SelectObject(black, oldBlack);
-    DeleteObject(blackBitmap);
-    DeleteDC(black);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-    SelectObject(back, oldBuffer);
-    DeleteObject(buffer);
-    DeleteDC(back);
+void PaintPicker(HWND window, const RegionPicker& picker) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    DrawPicker(dc, picker);
     EndPaint(window, &ps);
 }
 
@@ -219,17 +212,14 @@ bool PickRegion(HBITMAP screen, const RECT& bounds, RECT& chosen) {
     return true;
 }
 
-HBITMAP Crop(HBITMAP source, int x, int y, int width, int height) {
-    HDC screen = GetDC(nullptr);
-    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-    HBITMAP result = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, result);
-    BitBlt(to, 0, 0, width, height, from, x, y, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
+CScopedBitmap Crop(HBITMAP source, int x, int y, int width, int height) {
+    const CWindowDc screen(nullptr);
+    CScopedBitmap result(CreateCompatibleBitmap(screen.Get(), width, height));
+    {
+        const CScopedDc from(CreateCompatibleDC(screen.Get())), to(CreateCompatibleDC(screen.Get()));
+        const CSelection fromSource(from.Get(), source), toResult(to.Get(), result.Get());
+        BitBlt(to.Get(), 0, 0, width, height, from.Get(), x, y, SRCCOPY);
+    }
     return result;
 }
 
@@ -250,10 +240,8 @@ bool CopyToClipboard(HBITMAP bitmap) {
     if (!memory) return false;
     auto* bytes = static_cast<BYTE*>(GlobalLock(memory));
     std::memcpy(bytes, &header, sizeof header);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, UINT(info.bmHeight), bytes + sizeof header,
+    GetDIBits(CWindowDc(nullptr).Get(), bitmap, 0, UINT(info.bmHeight), bytes + sizeof header,
               reinterpret_cast<BITMAPINFO*>(bytes), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
     GlobalUnlock(memory);
     if (!OpenClipboard(nullptr)) {
         GlobalFree(memory);
@@ -321,7 +309,7 @@ bool SavePng(HBITMAP bitmap, const std::wstring& path) {
     return true;
 }
 
-HBITMAP Take(Target target) {
+CScopedBitmap Take(Target target) {
     const RECT screen = VirtualScreen();
     switch (target) {
     case Target::Desktop:
@@ -333,20 +321,17 @@ HBITMAP Take(Target target) {
         return CaptureScreen(Intersection(window, screen));
     }
     case Target::Region: {
-        HBITMAP whole = CaptureScreen(screen);
-        if (!whole) return nullptr;
+        const CScopedBitmap whole = CaptureScreen(screen);
+        if (!whole) return {};
         RECT chosen{};
-        HBITMAP part = nullptr;
-        if (PickRegion(whole, screen, chosen))
-            part = Crop(whole, chosen.left - screen.left, chosen.top - screen.top, chosen.right - chosen.left,
-                        chosen.bottom - chosen.top);
-        DeleteObject(whole);
-        return part;
+        if (!PickRegion(whole.Get(), screen, chosen)) return {};
+        return Crop(whole.Get(), chosen.left - screen.left, chosen.top - screen.top, chosen.right - chosen.left,
+                    chosen.bottom - chosen.top);
     }
     case Target::None:
         break;
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace
@@ -365,11 +350,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     int status = 1;
-    if (HBITMAP picture = Take(options.target)) {
-        bool ok = CopyToClipboard(picture);
-        if (options.save) ok = SavePng(picture, NewPicturePath()) && ok;
+    if (const CScopedBitmap picture = Take(options.target)) {
+        bool ok = CopyToClipboard(picture.Get());
+        if (options.save) ok = SavePng(picture.Get(), NewPicturePath()) && ok;
         status = ok ? 0 : 1;
-        DeleteObject(picture);
     }
 
     CoUninitialize();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
 constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
@@ -56,10 +58,10 @@ struct Menu {
     std::vector<Entry> entries;
     std::vector<bool> topLevel;
     Level levels[2];
-    HBITMAP images[8] = {};
+    CScopedBitmap images[8];
     COLORREF textNormal = 0, textOver = 0, frame = 0;
     int itemHeight = kDefaultItemHeight;
-    HFONT font = nullptr;
+    CScopedFont font;
     bool closing = false;
 };
 
@@ -80,27 +82,25 @@ void Paint(HWND window, int levelIndex) {
     if (g_menu) {
         const Menu& menu = *g_menu;
         const Level& level = menu.levels[levelIndex];
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ oldFont = SelectObject(dc, menu.font);
+        const CScopedDc memory(CreateCompatibleDC(dc));
+        const CSelection font(dc, menu.font.Get());
         SetBkMode(dc, TRANSPARENT);
         for (int i = 0; i < int(level.entries.size()); ++i) {
             int position = level.entries[std::size_t(i)];
             bool sub = HasSubmenu(menu, position);
             Look look = i == level.pressed ? kDown : i == level.highlight ? kOver : kNormal;
             RECT r = ItemRect(menu, i);
-            HBITMAP image = menu.images[(sub ? 4 : 0) + look];
+            HBITMAP image = menu.images[(sub ? 4 : 0) + look].Get();
             if (image) {
                 BITMAP info{};
                 GetObjectW(image, sizeof info, &info);
-                HGDIOBJ old = SelectObject(memory, image);
-                StretchBlt(dc, r.left, r.top, kItemWidth, menu.itemHeight, memory, 0, 0, info.bmWidth, info.bmHeight,
-                           SRCCOPY);
-                SelectObject(memory, old);
+                const CSelection source(memory.Get(), image);
+                StretchBlt(dc, r.left, r.top, kItemWidth, menu.itemHeight, memory.Get(), 0, 0, info.bmWidth,
+                           info.bmHeight, SRCCOPY);
             } else {
                 // Without the skin: a plain face in the frame colour, lighter under the pointer.
-                HBRUSH brush = CreateSolidBrush(look == kNormal ? RGB(40, 40, 44) : menu.frame);
-                FillRect(dc, &r, brush);
-                DeleteObject(brush);
+                const CScopedBrush brush(CreateSolidBrush(look == kNormal ? RGB(40, 40, 44) : menu.frame));
+                FillRect(dc, &r, brush.Get());
             }
             SetTextColor(dc, look == kNormal ? menu.textNormal : menu.textOver);
             RECT text = r;
@@ -110,8 +110,6 @@ void Paint(HWND window, int levelIndex) {
             DrawTextW(dc, caption.c_str(), int(caption.size()), &text,
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
         }
-        SelectObject(dc, oldFont);
-        DeleteDC(memory);
     }
     EndPaint(window, &ps);
 }
@@ -315,11 +313,8 @@ void CloseMenu() {
     menu->closing = true;
     for (Level& level : menu->levels)
         if (level.window) DestroyWindow(level.window);
-    for (HBITMAP image : menu->images)
-        if (image) DeleteObject(image);
-    if (menu->font) DeleteObject(menu->font);
     g_menu = nullptr;
-    delete menu;
+    delete menu;  // its images and font with it
 }
 
 // The list as the page gives it: entries whose parent is neither a top-level
@@ -368,9 +363,10 @@ __declspec(dllexport) int __cdecl CreateSkinPop(HWND owner, int itemHeight, int,
     const wchar_t* paths[8] = {image1, image2, image3, image4, image5, image6, image7, image8};
     for (int i = 0; i < 8; ++i)
         if (paths[i])
-            menu->images[i] = static_cast<HBITMAP>(LoadImageW(nullptr, paths[i], IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    menu->font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS,
-                             L"MS Shell Dlg");
+            menu->images[i].Reset(
+                static_cast<HBITMAP>(LoadImageW(nullptr, paths[i], IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    menu->font.Reset(CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS,
+                                 L"MS Shell Dlg"));
     g_menu = menu;
     if (!ReadEntries(*menu, static_cast<const MenuItemRecord*>(list), count)) {
         CloseMenu();

@@ -4,20 +4,14 @@
 
 #include "controls/NumberBox.h"
 
-CBitmapEdit::~CBitmapEdit() {
-    DestroyWindow();
-    if (m_brush) DeleteObject(m_brush);
-    if (m_background) DeleteObject(m_background);
-    if (m_font) DeleteObject(m_font);
-}
+CBitmapEdit::~CBitmapEdit() { DestroyWindow(); }
 
 bool CBitmapEdit::Create(const RECT& rect, HWND owner, UINT id) {
     if (!CreateControl(L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, rect, owner, id))
         return false;
     SendMessageW(m_hWnd, EM_LIMITTEXT, 256, 0);
-    if (m_font) DeleteObject(m_font);
-    m_font = CreateFontW(fontHeight, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L"");
-    SendMessageW(m_hWnd, WM_SETFONT, WPARAM(m_font), TRUE);
+    m_font.Reset(CreateFontW(fontHeight, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L""));
+    SendMessageW(m_hWnd, WM_SETFONT, WPARAM(m_font.Get()), TRUE);
     ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
     return true;
 }
@@ -25,10 +19,8 @@ bool CBitmapEdit::Create(const RECT& rect, HWND owner, UINT id) {
 void CBitmapEdit::SetBackground(CLookSource skin, int x, int y, int width, int height) {
     HBITMAP part = skin.CopyRect(RECT{x, y, x + width, y + height});
     if (!part) return;
-    if (m_background) DeleteObject(m_background);
-    m_background = part;
-    if (m_brush) DeleteObject(m_brush);
-    m_brush = CreatePatternBrush(m_background);
+    m_background.Reset(part);
+    m_brush.Reset(CreatePatternBrush(m_background.Get()));
     Invalidate();
 }
 
@@ -45,7 +37,7 @@ bool CBitmapEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& resu
         SetTextColor(dc, kEditTextColor);
         SetBkColor(dc, kEditTextColor);
         SetBkMode(dc, TRANSPARENT);
-        result = reinterpret_cast<LRESULT>(m_brush ? m_brush : GetStockObject(NULL_BRUSH));
+        result = reinterpret_cast<LRESULT>(m_brush ? m_brush.Get() : GetStockObject(NULL_BRUSH));
         return true;
     }
     }

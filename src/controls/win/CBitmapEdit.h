@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
@@ -40,7 +41,9 @@ protected:
 private:
     void OnTextChanged();
 
-    HBRUSH m_brush = nullptr;
-    HBITMAP m_background = nullptr;
-    HFONT m_font = nullptr;
+    // The font is the window's (WM_SETFONT) and goes after it: the destructor
+    // destroys the window first.
+    CScopedFont m_font;
+    CScopedBitmap m_background;
+    CScopedBrush m_brush;  // a pattern of m_background
 };

@@ -1,6 +1,7 @@
 #include "controls/win/CColorBtn.h"
 
 #include "controls/win/SkinTooltip.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 
 bool CColorBtn::Create(const RECT& rect, HWND owner) {
@@ -18,9 +19,8 @@ void CColorBtn::Draw(HDC dc) const {
     RECT client{};
     GetClientRect(m_hWnd, &client);
     OffscreenSurface surface(dc, client.right, client.bottom);
-    HBRUSH brush = CreateSolidBrush(Color());
-    FillRect(surface.Get(), &client, brush);
-    DeleteObject(brush);
+    const CScopedBrush brush(CreateSolidBrush(Color()));
+    FillRect(surface.Get(), &client, brush.Get());
     surface.CopyTo(dc);
 }
 

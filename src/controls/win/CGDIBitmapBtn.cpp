@@ -2,13 +2,7 @@
 
 #include "ui/Graphics.h"
 
-CGDIBitmapBtn::~CGDIBitmapBtn() {
-    DestroyWindow();
-    for (HBITMAP& image : m_images) {
-        if (image) DeleteObject(image);
-        image = nullptr;
-    }
-}
+CGDIBitmapBtn::~CGDIBitmapBtn() { DestroyWindow(); }
 
 bool CGDIBitmapBtn::Create(const RECT& rect, HWND owner) {
     return CreateControl(L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, 0);
@@ -19,10 +13,7 @@ void CGDIBitmapBtn::SetSkin(CLookSource normal, CLookSource over, CLookSource pr
     const CLookSource skins[4] = {normal, over, pressed, disabled};
     for (int look = 0; look < 4; ++look) {
         if (!skins[look]) continue;
-        if (HBITMAP copy = skins[look].CopyRect(rect)) {
-            if (m_images[look]) DeleteObject(m_images[look]);
-            m_images[look] = copy;
-        }
+        if (HBITMAP copy = skins[look].CopyRect(rect)) m_images[look].Reset(copy);
     }
     ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
     Invalidate();
@@ -65,7 +56,7 @@ COLORREF CGDIBitmapBtn::TextColor(ButtonLook look) const {
 void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
     RECT client{};
     GetClientRect(m_hWnd, &client);
-    HBITMAP image = m_images[static_cast<int>(look)];
+    HBITMAP image = m_images[static_cast<int>(look)].Get();
     if (m_caption.empty()) {
         if (!image) return;
         MemoryDC source(dc, image);
@@ -78,17 +69,17 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
         MemoryDC source(dc, image);
         BitBlt(surface.Get(), 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
     }
-    HFONT font = CreateSkinFont(14, 300);
-    HGDIOBJ oldFont = SelectObject(surface.Get(), font);
-    SetBkMode(surface.Get(), TRANSPARENT);
-    SetTextColor(surface.Get(), TextColor(look));
-    SIZE extent{};
-    GetTextExtentPoint32W(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
-    RECT text{8, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
-    DrawTextW(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &text,
-              DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS | DT_NOCLIP);
-    SelectObject(surface.Get(), oldFont);
-    DeleteObject(font);
+    const CScopedFont font(CreateSkinFont(14, 300));
+    {
+        const CSelection selectedFont(surface.Get(), font.Get());
+        SetBkMode(surface.Get(), TRANSPARENT);
+        SetTextColor(surface.Get(), TextColor(look));
+        SIZE extent{};
+        GetTextExtentPoint32W(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
+        RECT text{8, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
+        DrawTextW(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &text,
+                  DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+    }
     surface.CopyTo(dc);
 }
 

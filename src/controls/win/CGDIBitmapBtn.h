@@ -9,6 +9,7 @@
 
 #include "controls/ButtonLooks.h"
 #include "controls/win/SkinTooltip.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
@@ -58,7 +59,7 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    HBITMAP m_images[4] = {};  // indexed by ButtonLook
+    CScopedBitmap m_images[4];  // indexed by ButtonLook
     std::wstring m_caption;
     SkinTooltip m_tooltip;
     bool m_checked = false;

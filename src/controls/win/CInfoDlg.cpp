@@ -1,5 +1,7 @@
 #include "controls/win/CInfoDlg.h"
 
+#include <utility>
+
 #include "controls/SkinColours.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
@@ -20,8 +22,8 @@ CInfoDlg::CInfoDlg(HWND parent) : CDialog(IDD_INFO_DIALOG, parent) {}
 
 CInfoDlg::~CInfoDlg() { DestroyWindow(); }
 
-void CInfoDlg::SetSkins(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
-    m_skins.Adopt(normal, over, pressed);
+void CInfoDlg::SetSkins(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed) {
+    m_skins.Adopt(std::move(normal), std::move(over), std::move(pressed));
     m_skinsGiven = true;
 }
 

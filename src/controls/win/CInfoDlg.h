@@ -9,6 +9,7 @@
 
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/SkinLooks.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Dialog.h"
 
 // The empty dialog template and the skin images (330 × 160) per mode.
@@ -25,9 +26,8 @@ public:
     explicit CInfoDlg(HWND parent = nullptr);
     ~CInfoDlg() override;
 
-    // Uses these looks instead of the bitmap resources of the mode; the
-    // dialog takes the bitmaps over and deletes them.
-    void SetSkins(HBITMAP normal, HBITMAP over, HBITMAP pressed);
+    // Uses these looks instead of the bitmap resources of the mode.
+    void SetSkins(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed);
 
     CGDIBitmapBtn& OkButton() { return m_ok; }
     CGDIBitmapBtn& CancelButton() { return m_cancel; }

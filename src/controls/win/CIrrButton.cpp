@@ -2,14 +2,7 @@
 
 #include "ui/Graphics.h"
 
-CIrrButton::~CIrrButton() {
-    DestroyWindow();
-    for (HBITMAP& image : m_images) {
-        if (image) DeleteObject(image);
-        image = nullptr;
-    }
-    if (m_region) DeleteObject(m_region);
-}
+CIrrButton::~CIrrButton() { DestroyWindow(); }
 
 bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner) {
     const CBitmapResource normal(IDB_MAIN_SKIN_NORMAL), pressed(IDB_MAIN_SKIN_PRESSED), over(IDB_MAIN_SKIN_OVER);
@@ -19,27 +12,25 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner) {
 bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, CLookSource normal,
                         CLookSource pressed, CLookSource over, CLookSource disabled) {
     if (m_hWnd || !region) return false;
-    if (!m_region) m_region = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(m_region, region, nullptr, RGN_COPY);
-    if (GetRgnBox(m_region, &m_bounds) == NULLREGION) m_bounds = RECT{0, 0, 0, 0};
-    OffsetRgn(m_region, -m_bounds.left, -m_bounds.top);
+    if (!m_region) m_region.Reset(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(m_region.Get(), region, nullptr, RGN_COPY);
+    if (GetRgnBox(m_region.Get(), &m_bounds) == NULLREGION) m_bounds = RECT{0, 0, 0, 0};
+    OffsetRgn(m_region.Get(), -m_bounds.left, -m_bounds.top);
     m_anchor = {(m_bounds.left + m_bounds.right) / 2, (m_bounds.top + m_bounds.bottom) / 2};
 
     // Each look keeps only the part of the skin under the button's bounding
     // rectangle, as the other skinned buttons do: five selectors holding four
     // window-sized copies each cost tens of megabytes and start-up time.
     const CLookSource sources[4] = {normal, over, pressed, disabled};
-    for (int look = 0; look < 4; ++look) {
-        if (m_images[look]) DeleteObject(m_images[look]);
-        m_images[look] = sources[look].CopyRect(m_bounds);
-    }
+    for (int look = 0; look < 4; ++look) m_images[look].Reset(sources[look].CopyRect(m_bounds));
 
     if (!CreateControl(L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_bounds, owner, 0))
         return false;
-    // The window takes a copy of the shape as its region (the system owns it).
-    HRGN windowRegion = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(windowRegion, m_region, nullptr, RGN_COPY);
-    SetWindowRgn(m_hWnd, windowRegion, TRUE);
+    // The window takes a copy of the shape as its region: the system owns a
+    // region it was set to.
+    CScopedRegion windowRegion(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(windowRegion.Get(), m_region.Get(), nullptr, RGN_COPY);
+    if (SetWindowRgn(m_hWnd, windowRegion.Get(), TRUE)) (void)windowRegion.Release();
     return true;
 }
 
@@ -52,7 +43,7 @@ void CIrrButton::SetCheck(bool checked) {
 
 bool CIrrButton::HitTest(POINT client) const {
     RECT box{0, 0, m_bounds.right - m_bounds.left, m_bounds.bottom - m_bounds.top};
-    return m_region && PtInRect(&box, client) && PtInRegion(m_region, client.x, client.y);
+    return m_region && PtInRect(&box, client) && PtInRegion(m_region.Get(), client.x, client.y);
 }
 
 ButtonLook CIrrButton::CurrentLook() const {
@@ -78,7 +69,7 @@ COLORREF CIrrButton::TextColor(ButtonLook look) const {
 void CIrrButton::Draw(HDC dc, ButtonLook look) const {
     const int width = m_bounds.right - m_bounds.left, height = m_bounds.bottom - m_bounds.top;
     if (width <= 0 || height <= 0) return;
-    HBITMAP image = m_images[static_cast<int>(look)];
+    HBITMAP image = m_images[static_cast<int>(look)].Get();
     OffscreenSurface surface(dc, width, height);
     PatBlt(surface.Get(), 0, 0, width, height, BLACKNESS);
     if (image) {
@@ -88,19 +79,17 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
     wchar_t caption[260] = {};
     int length = m_hWnd ? GetWindowTextW(m_hWnd, caption, 260) : 0;
     if (length > 0) {
-        HFONT font = CreateSkinFont(14, 300);
-        HGDIOBJ oldFont = SelectObject(surface.Get(), font);
+        const CScopedFont font(CreateSkinFont(14, 300));
+        const CSelection selectedFont(surface.Get(), font.Get());
         SetBkMode(surface.Get(), TRANSPARENT);
         SetTextColor(surface.Get(), TextColor(look));
         CaptionOffset offset = IrrCaptionOffset(length);
         // The anchor is in the owner's coordinates, as the skin image is.
-        TextOutW(surface.Get(), m_anchor.x + offset.dx - m_bounds.left, m_anchor.y + offset.dy - m_bounds.top,
-                 caption, length);
-        SelectObject(surface.Get(), oldFont);
-        DeleteObject(font);
+        TextOutW(surface.Get(), m_anchor.x + offset.dx - m_bounds.left, m_anchor.y + offset.dy - m_bounds.top, caption,
+                 length);
     }
     SaveDC(dc);
-    SelectClipRgn(dc, m_region);
+    SelectClipRgn(dc, m_region.Get());
     surface.CopyTo(dc);
     RestoreDC(dc, -1);
 }

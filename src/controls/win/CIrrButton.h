@@ -10,6 +10,7 @@
 
 #include "controls/ButtonLooks.h"
 #include "controls/win/SkinTooltip.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
@@ -62,8 +63,8 @@ private:
     void OnLButtonDown();
     void UpdateHover(bool inside);
 
-    HBITMAP m_images[4] = {};  // indexed by ButtonLook
-    HRGN m_region = nullptr;   // the shape, in the button's own coordinates
+    CScopedBitmap m_images[4];  // indexed by ButtonLook
+    CScopedRegion m_region;  // the shape, in the button's own coordinates
     RECT m_bounds{};
     POINT m_anchor{};
     bool m_pressed = false;

@@ -1,6 +1,7 @@
 #include "controls/win/CPngHSlider.h"
 
 #include "controls/ThumbShape.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 
 CPngHSlider::~CPngHSlider() { DestroyWindow(); }
@@ -27,13 +28,13 @@ bool CPngHSlider::Create(const std::wstring& imagePath, HWND bar, UINT id, int l
 void CPngHSlider::Shape() {
     if (!m_image) return;
     const std::vector<std::uint32_t> pixels = ImagePixels(*m_image);
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    CScopedRegion shape(CreateRectRgn(0, 0, 0, 0));
     for (const PixelRun& run : ThumbRuns(pixels, m_width, m_height)) {
-        HRGN piece = CreateRectRgn(run.left, run.y, run.right, run.y + 1);
-        CombineRgn(shape, shape, piece, RGN_OR);
-        DeleteObject(piece);
+        const CScopedRegion piece(CreateRectRgn(run.left, run.y, run.right, run.y + 1));
+        CombineRgn(shape.Get(), shape.Get(), piece.Get(), RGN_OR);
     }
-    SetWindowRgn(m_hWnd, shape, TRUE);  // the system owns the region now
+    // Given to the window: the system owns a region it was set to.
+    if (SetWindowRgn(m_hWnd, shape.Get(), TRUE)) (void)shape.Release();
 }
 
 void CPngHSlider::SetRange(int minimum, int maximum) { m_range = {minimum, maximum}; }

@@ -1,6 +1,7 @@
 #include "controls/win/CSkinPage.h"
 
 #include "controls/win/SkinLooks.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -14,10 +15,7 @@ constexpr UINT kCentredTextFlags = 0x8135;  // the same, centred
 CSkinPage::CSkinPage(UINT templateId, UINT backgroundBitmap, HWND parent)
     : CDialog(templateId, parent), m_backgroundId(backgroundBitmap) {}
 
-CSkinPage::~CSkinPage() {
-    DestroyWindow();
-    if (m_font) DeleteObject(m_font);
-}
+CSkinPage::~CSkinPage() { DestroyWindow(); }
 
 bool CSkinPage::CreatePage(const RECT& rect) {
     if (!m_background.Loaded()) m_background = CBitmapResource(m_backgroundId);
@@ -35,7 +33,9 @@ bool CSkinPage::CreatePage(const RECT& rect) {
     SIZE picture = m_background.Size();
     if (picture.cy > 0 && picture.cy < rect.bottom - rect.top) {
         int width = picture.cx < rect.right - rect.left ? picture.cx : rect.right - rect.left;
-        SetWindowRgn(m_hWnd, CreateRectRgn(0, 0, width, picture.cy), FALSE);
+        CScopedRegion shape(CreateRectRgn(0, 0, width, picture.cy));
+        // Given to the window: the system owns a region it was set to.
+        if (SetWindowRgn(m_hWnd, shape.Get(), FALSE)) (void)shape.Release();
     }
     return true;
 }
@@ -58,20 +58,19 @@ void CSkinPage::CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& re
     slider.SetRange(range.minimum, range.maximum);
     slider.Thumb().SetRange(range.minimum, range.maximum);
     slider.Thumb().SetLimits(range.minimum, range.maximum);
-    HBITMAP under = m_background.CopyRect(rect);
-    slider.SetBackground(ImageFromBitmapRect(under, {0, 0, rect.right - rect.left, rect.bottom - rect.top}));
-    if (under) DeleteObject(under);
+    const CScopedBitmap under(m_background.CopyRect(rect));
+    slider.SetBackground(ImageFromBitmapRect(under.Get(), {0, 0, rect.right - rect.left, rect.bottom - rect.top}));
 }
 
 void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color) {
     m_texts = texts;
     m_textColor = color;
-    if (!m_font) m_font = CreateSkinFont(14, 300);
+    if (!m_font) m_font.Reset(CreateSkinFont(14, 300));
 }
 
 void CSkinPage::Draw(HDC dc) const {
     PaintSkinFace(
-        m_hWnd, dc, [this](HDC d) { m_background.Draw(d); }, m_font, m_textColor,
+        m_hWnd, dc, [this](HDC d) { m_background.Draw(d); }, m_font.Get(), m_textColor,
         [this](HDC d) {
             for (const PaintedText& t : m_texts) {
                 std::wstring text(t.text->begin(), t.text->end());

@@ -12,6 +12,7 @@
 #include "controls/SliderMath.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CPngHSliderBar.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Dialog.h"
 
 // A text a page paints over its background: single line, vertically
@@ -60,7 +61,7 @@ private:
     UINT m_backgroundId;
     CBitmapResource m_background;
     CBitmapResource m_over, m_pressed;
-    HFONT m_font = nullptr;
+    CScopedFont m_font;
     std::span<const PaintedText> m_texts;
     COLORREF m_textColor = 0;
 };

@@ -1,5 +1,6 @@
 #include "controls/win/CXPMenu.h"
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
@@ -10,9 +11,8 @@ constexpr COLORREF kFill = 0xD1D8DB;
 constexpr COLORREF kSelectedText = 0x913C00;
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    const CScopedBrush brush(CreateSolidBrush(color));
+    FillRect(dc, &rect, brush.Get());
 }
 
 }  // namespace
@@ -42,11 +42,10 @@ void CXPMenu::DrawItem(DRAWITEMSTRUCT* draw) {
     InflateRect(&icon, -3, -3);
     DWORD iconId;
     if (selected) {
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
+        {
+            const CSelection hollow(dc, GetStockObject(NULL_BRUSH)), black(dc, GetStockObject(BLACK_PEN));
+            Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        }
         InflateRect(&r, -1, -1);
         Fill(dc, r, kSelectedFill);
         OffsetRect(&icon, -1, -1);
@@ -56,17 +55,13 @@ void CXPMenu::DrawItem(DRAWITEMSTRUCT* draw) {
         Fill(dc, text, kFill);
         iconId = item->normalIcon;
     }
-    if (HICON handle = LoadItemIcon(LOWORD(iconId))) {
-        DrawIconEx(dc, icon.left, icon.top, handle, 16, 16, 0, nullptr, DI_NORMAL);
-        DestroyIcon(handle);
-    }
+    if (const CScopedIcon handle{LoadItemIcon(LOWORD(iconId))})
+        DrawIconEx(dc, icon.left, icon.top, handle.Get(), 16, 16, 0, nullptr, DI_NORMAL);
 
     text.left += 8;
-    HFONT font = CreateSkinFont(14, 500);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const CScopedFont font(CreateSkinFont(14, 500));
+    const CSelection selectedFont(dc, font.Get());
     SetTextColor(dc, selected ? kSelectedText : RGB(0, 0, 0));
     DrawTextW(dc, item->text.c_str(), static_cast<int>(item->text.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
 }

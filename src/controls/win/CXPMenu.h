@@ -23,6 +23,7 @@ public:
     void DrawItem(DRAWITEMSTRUCT* draw) override;
 
 protected:
-    // The program's icon resource `id` at 16 × 16; null when there is none.
+    // The program's icon resource `id` at 16 × 16, for the caller to destroy;
+    // null when there is none.
     virtual HICON LoadItemIcon(UINT id) const;
 };

@@ -1,45 +1,44 @@
 #include "controls/win/SkinLooks.h"
 
+#include <utility>
+
 #include "controls/win/CGDIBitmapBtn.h"
 #include "ui/Graphics.h"
 
 void CSkinLooks::Load(UINT normal, UINT over, UINT pressed) {
-    Adopt(LoadBitmapResource(normal), nullptr, nullptr);
+    Adopt(CScopedBitmap(LoadBitmapResource(normal)), {}, {});
     m_over = CBitmapResource(over);
     m_pressed = CBitmapResource(pressed);
 }
 
-void CSkinLooks::Adopt(HBITMAP normal, HBITMAP over, HBITMAP pressed) {
+void CSkinLooks::Adopt(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed) {
     Release();
-    m_looks[0] = normal;
-    m_looks[1] = over;
-    m_looks[2] = pressed;
+    m_looks[0] = std::move(normal);
+    m_looks[1] = std::move(over);
+    m_looks[2] = std::move(pressed);
 }
 
 void CSkinLooks::Release() {
-    for (HBITMAP& look : m_looks) {
-        if (look) DeleteObject(look);
-        look = nullptr;
-    }
+    for (CScopedBitmap& look : m_looks) look.Reset();
     m_over = CBitmapResource();
     m_pressed = CBitmapResource();
 }
 
 SIZE CSkinLooks::Size(SIZE fallback) const {
-    const SIZE size = BitmapSize(m_looks[0]);
+    const SIZE size = BitmapSize(m_looks[0].Get());
     return size.cx == 0 || size.cy == 0 ? fallback : size;
 }
 
 void CSkinLooks::Dress(CGDIBitmapBtn& button, const RECT& rect) const {
-    const CLookSource over = m_looks[1] ? CLookSource(m_looks[1]) : CLookSource(m_over);
-    const CLookSource pressed = m_looks[2] ? CLookSource(m_looks[2]) : CLookSource(m_pressed);
-    button.SetSkin(m_looks[0], over, pressed, m_looks[0], rect);
+    const CLookSource over = m_looks[1] ? CLookSource(m_looks[1].Get()) : CLookSource(m_over);
+    const CLookSource pressed = m_looks[2] ? CLookSource(m_looks[2].Get()) : CLookSource(m_pressed);
+    button.SetSkin(m_looks[0].Get(), over, pressed, m_looks[0].Get(), rect);
 }
 
 void CSkinLooks::PaintBackground(HDC target) const {
     if (!m_looks[0]) return;
-    const SIZE size = BitmapSize(m_looks[0]);
-    MemoryDC look(target, m_looks[0]);
+    const SIZE size = BitmapSize(m_looks[0].Get());
+    MemoryDC look(target, m_looks[0].Get());
     BitBlt(target, 0, 0, size.cx, size.cy, look.Get(), 0, 0, SRCCOPY);
 }
 
@@ -57,17 +56,17 @@ void PaintSkinFace(HWND window, HDC dc, const std::function<void(HDC)>& backgrou
     HDC target = surface.Get();
     PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
     background(target);
-    HGDIOBJ oldFont = SelectObject(target, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(target, TRANSPARENT);
-    SetTextColor(target, color);
-    texts(target);
-    SelectObject(target, oldFont);
+    {
+        const CSelection face(target, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(target, TRANSPARENT);
+        SetTextColor(target, color);
+        texts(target);
+    }
     surface.CopyTo(dc);
 }
 
 void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
                      const std::function<void(HDC)>& texts) {
-    HFONT font = CreateSkinFont(14, 300);
-    PaintSkinFace(window, dc, [&](HDC target) { looks.PaintBackground(target); }, font, color, texts);
-    DeleteObject(font);
+    const CScopedFont font(CreateSkinFont(14, 300));
+    PaintSkinFace(window, dc, [&](HDC target) { looks.PaintBackground(target); }, font.Get(), color, texts);
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 
 class CGDIBitmapBtn;
@@ -15,17 +16,16 @@ class CGDIBitmapBtn;
 class CSkinLooks {
 public:
     CSkinLooks() = default;
-    ~CSkinLooks() { Release(); }
     CSkinLooks(const CSkinLooks&) = delete;
     CSkinLooks& operator=(const CSkinLooks&) = delete;
 
     // Loads the three bitmap resources (a missing one stays null).
     void Load(UINT normal, UINT over, UINT pressed);
     // Takes the three bitmaps over; they are deleted with these looks.
-    void Adopt(HBITMAP normal, HBITMAP over, HBITMAP pressed);
+    void Adopt(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed);
     void Release();
 
-    HBITMAP Normal() const { return m_looks[0]; }
+    HBITMAP Normal() const { return m_looks[0].Get(); }
     // The size of the normal look, or `fallback` without one.
     SIZE Size(SIZE fallback) const;
     // Gives `button` its looks cut at `rect` (the dialog's client coordinates).
@@ -34,7 +34,7 @@ public:
     void PaintBackground(HDC target) const;
 
 private:
-    HBITMAP m_looks[3] = {};  // normal, over, pressed; the last two only when adopted
+    CScopedBitmap m_looks[3];  // normal, over, pressed; the last two only when adopted
     CBitmapResource m_over, m_pressed;
 };
 

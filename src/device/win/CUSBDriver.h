@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "device/DriverTransport.h"
+#include "platform/win/ScopedHandles.h"
 
 class CUSBDriver {
 public:
@@ -26,10 +27,10 @@ public:
 
     CDriverLink& Link() { return link_; }
     IDriverDevice& Device() { return device_; }
-    HANDLE EventSemaphore() const { return semaphore_; }
+    HANDLE EventSemaphore() const { return semaphore_.Get(); }
     HWND Window() const { return window_; }
     HWND NotifyWindow() const { return notify_.load(); }
-    HANDLE HidHandle() const { return hidHandle_; }
+    HANDLE HidHandle() const { return hidHandle_.Get(); }
 
 private:
     static DWORD WINAPI DriverEventThread(LPVOID argument);
@@ -40,10 +41,10 @@ private:
     CDriverLink link_;
     std::atomic<HWND> notify_{nullptr};
     std::atomic<bool> stopping_{false};
-    HANDLE semaphore_ = nullptr;
-    HANDLE thread_ = nullptr;
+    CScopedHandle semaphore_;  // goes last: the event thread waits on it until it is joined
+    CScopedHandle thread_;
     HWND window_ = nullptr;
-    HMODULE hidLibrary_ = nullptr;
+    CScopedModule hidLibrary_;
     OpenHidDeviceEntry openHidDevice_ = nullptr;
-    HANDLE hidHandle_ = nullptr;
+    CScopedHandle hidHandle_;  // from OpenHidDevice, which answers null when it finds no device
 };

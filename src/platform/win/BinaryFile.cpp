@@ -15,6 +15,8 @@ bool CBinaryFile::Fail() {
     return false;
 }
 
+// The file port is itself the handle's owner: its header is portable and
+// holds a HANDLE or a file descriptor alike.
 CBinaryFile::~CBinaryFile() {
     if (IsOpen()) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }

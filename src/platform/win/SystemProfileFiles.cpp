@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/ProfileFiles.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 
 namespace {
@@ -26,43 +27,42 @@ class CWin32ProfileFiles : public IProfileFiles {
 public:
     FileStatus Read(const std::u16string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) override {
         bytes.clear();
-        HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return StatusOf(::GetLastError());
+        const CScopedFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return StatusOf(::GetLastError());
         bytes.resize(maxBytes);
         std::size_t got = 0;
         while (got < maxBytes) {
             DWORD n = 0;
-            if (!::ReadFile(file, bytes.data() + got, DWORD(maxBytes - got), &n, nullptr) || n == 0) break;
+            if (!::ReadFile(file.Get(), bytes.data() + got, DWORD(maxBytes - got), &n, nullptr) || n == 0) break;
             got += n;
         }
         bytes.resize(got);
-        ::CloseHandle(file);
         return FileStatus::Ok;
     }
 
     FileStatus OpenExisting(const std::u16string& path) override {
-        HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return StatusOf(::GetLastError());
-        ::CloseHandle(file);
-        return FileStatus::Ok;
+        const CScopedFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file ? FileStatus::Ok : StatusOf(::GetLastError());
     }
 
     FileStatus WriteWhole(const std::u16string& path, std::span<const std::uint8_t> bytes) override {
         std::wstring target = Wide(path);
         std::wstring temp = target + L".tmp";
-        HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-        if (file == INVALID_HANDLE_VALUE) return StatusOf(::GetLastError());
+        CScopedFile file(
+            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return StatusOf(::GetLastError());
         std::size_t done = 0;
         while (done < bytes.size()) {
             DWORD n = 0;
-            if (!::WriteFile(file, bytes.data() + done, DWORD(bytes.size() - done), &n, nullptr) || n == 0) break;
+            if (!::WriteFile(file.Get(), bytes.data() + done, DWORD(bytes.size() - done), &n, nullptr) || n == 0) break;
             done += n;
         }
-        bool ok = done == bytes.size() && ::FlushFileBuffers(file);
-        ok = ::CloseHandle(file) && ok;
+        bool ok = done == bytes.size() && ::FlushFileBuffers(file.Get());
+        // Closed by hand, before the rename, because a failed close fails the
+        // save as a failed write does.
+        ok = ::CloseHandle(file.Release()) && ok;
         if (!ok) {
             ::DeleteFileW(temp.c_str());
             return FileStatus::Failed;

@@ -5,6 +5,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/VirtualMousePipe.h"
 
 namespace {
@@ -32,15 +33,13 @@ CVirtualDriverDevice::~CVirtualDriverDevice() { Close(); }
 bool CVirtualDriverDevice::Open() {
     // A connection still held from an earlier open is closed rather than leaked.
     Close();
-    HANDLE h = ConnectVirtualMouse(pipePath_);
-    if (!h) return false;
+    CScopedHandle connection(ConnectVirtualMouse(pipePath_));
+    if (!connection) return false;
     std::vector<std::uint8_t> reply;
-    if (!VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_OPEN), reply) || !Answered(reply)) {
-        ::CloseHandle(h);
+    if (!VirtualMouseTransact(connection.Get(), EncodeVirtualMouseRequest(VM_OP_OPEN), reply) || !Answered(reply))
         return false;
-    }
     Locked hold(lock_);
-    pipe_.store(h);
+    pipe_.store(connection.Release());  // closed by Close()
     return true;
 }
 
@@ -67,11 +66,11 @@ bool CVirtualDriverDevice::Control(std::uint32_t code, const void* in, std::size
 
 void CVirtualDriverDevice::Close() {
     Locked hold(lock_);
-    HANDLE h = pipe_.exchange(nullptr);
-    if (!h) return;
+    const CScopedHandle connection(pipe_.exchange(nullptr));
+    if (!connection) return;
     std::vector<std::uint8_t> reply;
-    VirtualMouseTransact(h, EncodeVirtualMouseRequest(VM_OP_CLOSE), reply);  // the handle goes either way
-    ::CloseHandle(h);
+    // The handle goes either way.
+    VirtualMouseTransact(connection.Get(), EncodeVirtualMouseRequest(VM_OP_CLOSE), reply);
 }
 
 bool CVirtualDriverDevice::IsDevicePresent(std::u16string_view part) {
@@ -87,9 +86,6 @@ bool CVirtualDriverDevice::IsDevicePresent(std::u16string_view part) {
     }
     // With no device open, or its connection broken (the mouse's process
     // ended), on a connection of its own.
-    HANDLE h = ConnectVirtualMouse(pipePath_);
-    if (!h) return false;
-    bool present = VirtualMouseTransact(h, request, reply) && Answered(reply);
-    ::CloseHandle(h);
-    return present;
+    const CScopedHandle connection(ConnectVirtualMouse(pipePath_));
+    return connection && VirtualMouseTransact(connection.Get(), request, reply) && Answered(reply);
 }

@@ -1,6 +1,7 @@
 #include "platform/win/VirtualMousePipe.h"
 
 #include "platform/VirtualMouseWire.h"
+#include "platform/win/ScopedHandles.h"
 
 std::wstring VirtualMousePipePath() {
     wchar_t name[200] = {};
@@ -13,12 +14,12 @@ std::wstring VirtualMousePipePath() {
 HANDLE ConnectVirtualMouse(const std::wstring& pipePath, DWORD waitMs) {
     DWORD start = ::GetTickCount();
     for (;;) {
-        HANDLE h = ::CreateFileW(pipePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
+        CScopedFile pipe(
+            ::CreateFileW(pipePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (pipe) {
             DWORD mode = PIPE_READMODE_MESSAGE;
-            if (::SetNamedPipeHandleState(h, &mode, nullptr, nullptr)) return h;
-            ::CloseHandle(h);
-            return nullptr;
+            // The caller owns the connection.
+            return ::SetNamedPipeHandleState(pipe.Get(), &mode, nullptr, nullptr) ? pipe.Release() : nullptr;
         }
         // Every instance busy: the process makes the next one as soon as it
         // has taken the last connection.

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
+
 bool CWin32DriverDevice::Open() {
     // A handle still held from an earlier open is closed rather than leaked.
     Close();
-    HANDLE h = ::CreateFileW(L"\\\\.\\hxkbms", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             0, nullptr);
-    if (h == INVALID_HANDLE_VALUE || h == nullptr) return false;
-    handle_.store(h);
+    CScopedFile device(::CreateFileW(L"\\\\.\\hxkbms", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    if (!device) return false;
+    handle_.store(device.Release());  // closed by Close()
     return true;
 }
 
@@ -25,8 +27,7 @@ bool CWin32DriverDevice::Control(std::uint32_t code, const void* in, std::size_t
 }
 
 void CWin32DriverDevice::Close() {
-    HANDLE h = handle_.exchange(nullptr);
-    if (h) ::CloseHandle(h);
+    const CScopedFile closing(handle_.exchange(nullptr));  // closed as it goes out of scope
 }
 
 bool CWin32DriverDevice::IsDevicePresent(std::u16string_view part) {

@@ -60,6 +60,8 @@ long CWin32Registry::DeleteKey(RegKey key, std::u16string_view subkey) {
     return ::RegDeleteKeyW(Key(key), KeyPath(subkey).c_str());
 }
 
+// The port's own close: the portable core holds the keys it opened as RegKey
+// values and gives each back here.
 void CWin32Registry::CloseKey(RegKey key) {
     if (key != kNoRegKey) ::RegCloseKey(Key(key));
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
 wchar_t g_logPath[MAX_PATH] = {};
@@ -17,12 +19,11 @@ void NoteTimer(const MSG& msg) {
     char line[96];
     const int length = std::snprintf(line, sizeof line, "%lu %p %llu\n", GetTickCount(), static_cast<void*>(msg.hwnd),
                                      static_cast<unsigned long long>(msg.wParam));
-    HANDLE file = CreateFileW(g_logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const CScopedFile file(CreateFileW(g_logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
     DWORD written = 0;
-    WriteFile(file, line, static_cast<DWORD>(length), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), line, static_cast<DWORD>(length), &written, nullptr);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
-HANDLE g_file = INVALID_HANDLE_VALUE;
+HANDLE g_file = INVALID_HANDLE_VALUE;  // the keys file, owned by Keys()
 
 // Lines carry the milliseconds since the system started: "52310 down 43".
 void Append(HANDLE file, const std::string& line) {
@@ -46,9 +48,10 @@ LRESULT CALLBACK WitnessProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 int Keys(const wchar_t* path) {
-    g_file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (g_file == INVALID_HANDLE_VALUE) return 1;
+    const CScopedFile file(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return 1;
+    g_file = file.Get();
     WNDCLASSW wc{};
     wc.lpfnWndProc = WitnessProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -66,7 +69,6 @@ int Keys(const wchar_t* path) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    CloseHandle(g_file);
     return 0;
 }
 
@@ -75,12 +77,11 @@ int Mark() {
     DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring path(exe, n);
     path = path.substr(0, path.find_last_of(L'\\') + 1) + L"marks.txt";
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
+    const CScopedFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return 1;
     std::wstring line = GetCommandLineW();
-    Append(file, std::string(line.begin(), line.end()));
-    CloseHandle(file);
+    Append(file.Get(), std::string(line.begin(), line.end()));
     return 0;
 }
 

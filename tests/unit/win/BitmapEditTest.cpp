@@ -16,14 +16,13 @@ protected:
         ASSERT_TRUE(edit.Create(rect, host.Hwnd(), 772));
         edit.minimum = 0;
         edit.maximum = 255;
-        edit.SetBackground(skin, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        edit.SetBackground(skin.Get(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         Pump();
         host.received.clear();
     }
     void TearDown() override {
         edit.DestroyWindow();
         host.DestroyWindow();
-        DeleteObject(skin);
     }
     void Type(const std::wstring& keys) {
         for (wchar_t c : keys) SendMessageW(edit.Hwnd(), WM_CHAR, c, 1);
@@ -40,7 +39,7 @@ protected:
 
     const RECT rect{10, 10, 60, 30};
     HostWindow host;
-    HBITMAP skin = nullptr;
+    CScopedBitmap skin;
     CBitmapEdit edit;
 };
 
@@ -102,12 +101,13 @@ TEST_F(BitmapEditTest, NoMoreThan256Characters) {
 }
 
 TEST_F(BitmapEditTest, ColoursItselfWithTheSkinBehindTheText) {
-    HDC dc = GetDC(edit.Hwnd());
-    LRESULT brush = SendMessageW(host.Hwnd(), WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(edit.Hwnd()));
-    EXPECT_NE(brush, 0);
-    EXPECT_EQ(GetTextColor(dc), kEditTextColor);
-    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
-    ReleaseDC(edit.Hwnd(), dc);
+    {
+        const CWindowDc dc(edit.Hwnd());
+        LRESULT brush = SendMessageW(host.Hwnd(), WM_CTLCOLOREDIT, WPARAM(dc.Get()), LPARAM(edit.Hwnd()));
+        EXPECT_NE(brush, 0);
+        EXPECT_EQ(GetTextColor(dc.Get()), kEditTextColor);
+        EXPECT_EQ(GetBkMode(dc.Get()), TRANSPARENT);
+    }
 
     Pixels shown = Capture(edit.Hwnd());
     int wrong = 0;

@@ -17,6 +17,8 @@ Fn Export(HMODULE module, const char* name) {
     return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
+// The library is never freed: a hook that a failing test left in place must
+// still find its code.
 struct HookTap {
     HMODULE module = LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\HookTap.dll");
     VoidFn install = Export<VoidFn>(module, "installhook");

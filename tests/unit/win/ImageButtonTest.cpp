@@ -22,12 +22,11 @@ protected:
     void TearDown() override {
         if (GetCapture()) ReleaseCapture();
         host.DestroyWindow();
-        for (HBITMAP s : skins) DeleteObject(s);
     }
     // A skinned button at `rect`, as owners make them.
     void MakeButton(CGDIBitmapBtn& button, const RECT& rect) {
         ASSERT_TRUE(button.Create(rect, host.Hwnd()));
-        button.SetSkin(skins[kNormal], skins[kOver], skins[kPressed], skins[kDisabled], rect);
+        button.SetSkin(skins[kNormal].Get(), skins[kOver].Get(), skins[kPressed].Get(), skins[kDisabled].Get(), rect);
         Pump();
         host.received.clear();
     }
@@ -38,7 +37,7 @@ protected:
     }
 
     HostWindow host;
-    HBITMAP skins[4] = {};
+    CScopedBitmap skins[4];
 };
 
 // Every pixel of `pixels` is the skin `look` at the button's place.
@@ -67,7 +66,7 @@ TEST_F(ImageButtonTest, MissingSkinLeavesTheLookUnchanged) {
     CGDIBitmapBtn button;
     const RECT rect{20, 30, 100, 60};
     MakeButton(button, rect);
-    button.SetSkin(skins[kOver], nullptr, nullptr, nullptr, rect);
+    button.SetSkin(skins[kOver].Get(), nullptr, nullptr, nullptr, rect);
     ExpectSkinCut(Look(button, ButtonLook::Normal), kOver, 20, 30);
     ExpectSkinCut(Look(button, ButtonLook::Pressed), kPressed, 20, 30);
 }
@@ -249,10 +248,9 @@ class IrrButtonTest : public ImageButtonTest {};
 
 TEST_F(IrrButtonTest, ShapeGivesWindowRectangleRegionAndAnchor) {
     CIrrButton button;
-    HRGN shape = CreateEllipticRgn(50, 40, 150, 100);
-    ASSERT_TRUE(button.Create(L"P1", shape, host.Hwnd(), skins[kNormal], skins[kPressed], skins[kOver],
-                              skins[kNormal]));
-    DeleteObject(shape);
+    const CScopedRegion shape(CreateEllipticRgn(50, 40, 150, 100));
+    ASSERT_TRUE(button.Create(L"P1", shape.Get(), host.Hwnd(), skins[kNormal].Get(), skins[kPressed].Get(),
+                              skins[kOver].Get(), skins[kNormal].Get()));
     RECT r;
     GetWindowRect(button.Hwnd(), &r);
     MapWindowPoints(nullptr, host.Hwnd(), reinterpret_cast<POINT*>(&r), 2);
@@ -265,11 +263,10 @@ TEST_F(IrrButtonTest, ShapeGivesWindowRectangleRegionAndAnchor) {
     EXPECT_TRUE(button.HitTest({50, 30}));
     EXPECT_FALSE(button.HitTest({1, 1})) << "corner of the box, outside the ellipse";
     EXPECT_FALSE(button.HitTest({500, 30}));
-    HRGN windowRegion = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_NE(GetWindowRgn(button.Hwnd(), windowRegion), ERROR);
-    EXPECT_TRUE(PtInRegion(windowRegion, 50, 30));
-    EXPECT_FALSE(PtInRegion(windowRegion, 1, 1));
-    DeleteObject(windowRegion);
+    const CScopedRegion windowRegion(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(GetWindowRgn(button.Hwnd(), windowRegion.Get()), ERROR);
+    EXPECT_TRUE(PtInRegion(windowRegion.Get(), 50, 30));
+    EXPECT_FALSE(PtInRegion(windowRegion.Get(), 1, 1));
 
     // Drawing: inside the shape the skin at the owner's coordinates, outside untouched.
     const int width = r.right - r.left, height = r.bottom - r.top;
@@ -280,9 +277,9 @@ TEST_F(IrrButtonTest, ShapeGivesWindowRectangleRegionAndAnchor) {
 
 TEST_F(IrrButtonTest, NotifiesAtThePressAndTwiceForADoubleClick) {
     CIrrButton button;
-    HRGN shape = CreateRectRgn(50, 40, 150, 100);
-    ASSERT_TRUE(button.Create(L"", shape, host.Hwnd(), skins[0], skins[2], skins[1], skins[0]));
-    DeleteObject(shape);
+    const CScopedRegion shape(CreateRectRgn(50, 40, 150, 100));
+    ASSERT_TRUE(
+        button.Create(L"", shape.Get(), host.Hwnd(), skins[0].Get(), skins[2].Get(), skins[1].Get(), skins[0].Get()));
     Pump();
     host.received.clear();
     SendMessageW(button.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
@@ -310,9 +307,9 @@ TEST_F(IrrButtonTest, NotifiesAtThePressAndTwiceForADoubleClick) {
 
 TEST_F(IrrButtonTest, HoverFollowsTheShape) {
     CIrrButton button;
-    HRGN shape = CreateEllipticRgn(50, 40, 150, 100);
-    ASSERT_TRUE(button.Create(L"", shape, host.Hwnd(), skins[0], skins[2], skins[1], skins[0]));
-    DeleteObject(shape);
+    const CScopedRegion shape(CreateEllipticRgn(50, 40, 150, 100));
+    ASSERT_TRUE(
+        button.Create(L"", shape.Get(), host.Hwnd(), skins[0].Get(), skins[2].Get(), skins[1].Get(), skins[0].Get()));
     SendMessageW(button.Hwnd(), WM_MOUSEMOVE, 0, At(50, 30));
     EXPECT_TRUE(button.Hovering());
     EXPECT_EQ(GetCapture(), button.Hwnd());
@@ -332,9 +329,9 @@ TEST_F(IrrButtonTest, HoverFollowsTheShape) {
 
 TEST_F(IrrButtonTest, EmptyRegionGivesAZeroSizeButton) {
     CIrrButton button;
-    HRGN empty = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_TRUE(button.Create(L"x", empty, host.Hwnd(), skins[0], skins[2], skins[1], skins[0]));
-    DeleteObject(empty);
+    const CScopedRegion empty(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_TRUE(
+        button.Create(L"x", empty.Get(), host.Hwnd(), skins[0].Get(), skins[2].Get(), skins[1].Get(), skins[0].Get()));
     RECT r;
     GetClientRect(button.Hwnd(), &r);
     EXPECT_EQ(r.right, 0);
@@ -353,23 +350,21 @@ int CaptionLeft(CIrrButton& button) {
 }
 
 TEST_F(IrrButtonTest, CaptionStartsLeftOfTheAnchorByItsLength) {
-    HBITMAP dark = MakeBitmap(400, 300, [](int, int) { return RGB(10, 10, 10); });
+    const CScopedBitmap dark(MakeBitmap(400, 300, [](int, int) { return RGB(10, 10, 10); }));
     struct Case {
         const wchar_t* caption;
         int left;  // pixels left of the anchor
     };
     for (Case c : {Case{L"HHHHHH", 13}, Case{L"HHHHH", 25}}) {
         CIrrButton button;
-        HRGN shape = CreateRectRgn(100, 50, 300, 90);
-        ASSERT_TRUE(button.Create(c.caption, shape, host.Hwnd(), dark, dark, dark, dark));
-        DeleteObject(shape);
+        const CScopedRegion shape(CreateRectRgn(100, 50, 300, 90));
+        ASSERT_TRUE(button.Create(c.caption, shape.Get(), host.Hwnd(), dark.Get(), dark.Get(), dark.Get(), dark.Get()));
         button.textNormal = RGB(0, 255, 0);
         int left = CaptionLeft(button);
         // "H" has a side bearing of a pixel or two in the skin font.
         EXPECT_GE(left, button.Anchor().x - c.left) << c.caption;
         EXPECT_LE(left, button.Anchor().x - c.left + 3) << c.caption;
     }
-    DeleteObject(dark);
 }
 
 TEST_F(ImageButtonTest, ColorButtonShowsItsColourAndClicks) {

@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         if (GetCapture()) ReleaseCapture();
         host.DestroyWindow();
-        DeleteObject(skin);
     }
     // A bar as the lighting page makes one: (500, 59, 656, 74), track 507..650, 0..255.
     void MakeBar(CPngHSliderBar& bar, UINT id = 3) {
@@ -38,7 +37,7 @@ protected:
         bar.SetRange(0, 255);
         bar.Thumb().SetRange(0, 255);
         bar.Thumb().SetLimits(0, 255);
-        bar.SetBackground(ImageFromBitmapRect(skin, rect));
+        bar.SetBackground(ImageFromBitmapRect(skin.Get(), rect));
         Pump();
         host.received.clear();
     }
@@ -48,7 +47,7 @@ protected:
     }
 
     HostWindow host;
-    HBITMAP skin = nullptr;
+    CScopedBitmap skin;
     TempFolder temp;
     std::wstring thumbPath;
 };
@@ -154,16 +153,15 @@ TEST_F(ImageSliderTest, SetPosOutsideTheRangeShowsTheMinimum) {
 TEST_F(ImageSliderTest, ThumbHasExactlyTheShapeOfTheVisiblePixels) {
     CPngHSliderBar bar;
     MakeBar(bar);
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_NE(GetWindowRgn(bar.Thumb().Hwnd(), shape), ERROR);
+    const CScopedRegion shape(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(bar.Thumb().Hwnd(), shape.Get()), ERROR);
     int wrong = 0;
     for (int y = -1; y <= kThumbHeight; ++y)
         for (int x = -1; x <= kThumbWidth; ++x) {
             const bool inside = x >= 0 && y >= 0 && x < kThumbWidth && y < kThumbHeight && ThumbOpaque(x, y);
-            wrong += (PtInRegion(shape, x, y) != FALSE) != inside;
+            wrong += (PtInRegion(shape.Get(), x, y) != FALSE) != inside;
         }
     EXPECT_EQ(wrong, 0);
-    DeleteObject(shape);
 }
 
 TEST_F(ImageSliderTest, BarShowsItsBackgroundWithTheThumbOnTop) {
@@ -183,10 +181,8 @@ class ProgressBarTest : public ImageSliderTest {
 protected:
     void MakeProgress(CPngHProgressBar& bar) {
         ASSERT_TRUE(bar.Create(rect, host.Hwnd()));
-        background = ImageFromBitmapRect(skin, RECT{0, 0, 700, 300});
-        HBITMAP fillSkin = MakeSkin(2, 700, 300);
-        fill = ImageFromBitmapRect(fillSkin, RECT{0, 0, 700, 300});
-        DeleteObject(fillSkin);
+        background = ImageFromBitmapRect(skin.Get(), RECT{0, 0, 700, 300});
+        fill = ImageFromBitmapRect(MakeSkin(2, 700, 300).Get(), RECT{0, 0, 700, 300});
         bar.SetImages(rect.left, rect.top, 300, 15, background.get(), fill.get());
         bar.minimum = 0;
         bar.maximum = 100;

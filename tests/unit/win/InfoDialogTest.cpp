@@ -63,7 +63,7 @@ protected:
         host.DestroyWindow();
     }
     void GiveSkins(CInfoDlg& dialog) {
-        auto solid = [](COLORREF c) { return MakeBitmap(330, 160, [c](int, int) { return c; }); };
+        auto solid = [](COLORREF c) { return CScopedBitmap(MakeBitmap(330, 160, [c](int, int) { return c; })); };
         dialog.SetSkins(solid(kLooks[0]), solid(kLooks[1]), solid(kLooks[2]));
     }
     HostWindow host;

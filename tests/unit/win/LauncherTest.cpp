@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,11 +16,10 @@ bool RunAndWait(const fs::path& exe) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(exe.wstring().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    WaitForSingleObject(pi.hProcess, 20000);
+    const CScopedHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForSingleObject(process.Get(), 20000);
     DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    GetExitCodeProcess(process.Get(), &code);
     return code == 0;
 }
 

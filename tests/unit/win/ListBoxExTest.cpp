@@ -208,10 +208,8 @@ TEST_F(ListBoxExTest, BackgroundBrushFollowsTheEnabledState) {
     const BrushCase cases[] = {{true, kBackground}, {false, GetSysColor(COLOR_INACTIVEBORDER)}};
     for (const auto& c : cases) {
         EnableWindow(list.Hwnd(), c.enabled);
-        HDC dc = GetDC(list.Hwnd());
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(host.Hwnd(), WM_CTLCOLORLISTBOX, WPARAM(dc),
-                                                           LPARAM(list.Hwnd())));
-        ReleaseDC(list.Hwnd(), dc);
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(host.Hwnd(), WM_CTLCOLORLISTBOX, WPARAM(CWindowDc(list.Hwnd()).Get()), LPARAM(list.Hwnd())));
         LOGBRUSH info{};
         ASSERT_TRUE(GetObjectW(brush, sizeof info, &info)) << (c.enabled ? "enabled" : "disabled");
         EXPECT_EQ(info.lbColor, c.colour) << (c.enabled ? "enabled" : "disabled");

@@ -70,8 +70,8 @@ void Pump() {
 
 COLORREF SkinPixel(int look, int x, int y) { return RGB((x * 7 + look * 60) & 0xFF, (y * 5) & 0xFF, 40 + look * 50); }
 
-HBITMAP MakeSkin(int look, int width, int height) {
-    return MakeBitmap(width, height, [look](int x, int y) { return SkinPixel(look, x, y); });
+CScopedBitmap MakeSkin(int look, int width, int height) {
+    return CScopedBitmap(MakeBitmap(width, height, [look](int x, int y) { return SkinPixel(look, x, y); }));
 }
 
 int Pixels::Count(COLORREF c) const {
@@ -94,9 +94,7 @@ Pixels ReadBitmap(HBITMAP bitmap) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<DWORD> raw(std::size_t(size.cx) * size.cy);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, size.cy, raw.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    GetDIBits(CWindowDc(nullptr).Get(), bitmap, 0, size.cy, raw.data(), &info, DIB_RGB_COLORS);
     out.data.reserve(raw.size());
     for (DWORD p : raw) out.data.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     return out;
@@ -104,21 +102,16 @@ Pixels ReadBitmap(HBITMAP bitmap) {
 
 Pixels Render(int width, int height, const std::function<void(HDC)>& draw, COLORREF background) {
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDib32(width, height, &bits);
+    const CScopedBitmap bitmap(CreateDib32(width, height, &bits));
     {
-        HDC screen = GetDC(nullptr);
-        MemoryDC dc(screen, bitmap);
-        ReleaseDC(nullptr, screen);
-        HBRUSH brush = CreateSolidBrush(background);
+        MemoryDC dc(CWindowDc(nullptr).Get(), bitmap.Get());
+        const CScopedBrush brush(CreateSolidBrush(background));
         RECT all{0, 0, width, height};
-        FillRect(dc.Get(), &all, brush);
-        DeleteObject(brush);
+        FillRect(dc.Get(), &all, brush.Get());
         draw(dc.Get());
         GdiFlush();
     }
-    Pixels out = ReadBitmap(bitmap);
-    DeleteObject(bitmap);
-    return out;
+    return ReadBitmap(bitmap.Get());
 }
 
 Pixels Capture(HWND window) {
@@ -126,11 +119,9 @@ Pixels Capture(HWND window) {
     Pump();
     RECT rect{};
     GetClientRect(window, &rect);
-    HDC source = GetDC(window);
-    Pixels out = Render(rect.right, rect.bottom,
-                        [&](HDC dc) { BitBlt(dc, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY); });
-    ReleaseDC(window, source);
-    return out;
+    const CWindowDc source(window);
+    return Render(rect.right, rect.bottom,
+                  [&](HDC dc) { BitBlt(dc, 0, 0, rect.right, rect.bottom, source.Get(), 0, 0, SRCCOPY); });
 }
 
 TempFolder::TempFolder() {

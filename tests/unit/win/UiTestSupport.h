@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
@@ -38,7 +39,7 @@ void Pump();
 // The skin of a window in one look: every pixel differs from its neighbours
 // and from the other looks, so a copy of the wrong rectangle or look shows.
 COLORREF SkinPixel(int look, int x, int y);
-HBITMAP MakeSkin(int look, int width, int height);
+CScopedBitmap MakeSkin(int look, int width, int height);
 
 // Renders `draw` on a fresh 32-bit bitmap of the given size (pre-filled with
 // `background`) and returns its pixels as COLORREFs, row by row.

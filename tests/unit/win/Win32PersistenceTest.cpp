@@ -10,8 +10,9 @@
 
 #include "DeviceFixture.h"
 #include "localization/TextTable.h"
-#include "platform/win/Win32Registry.h"
 #include "platform/fake/Recording.h"
+#include "platform/win/ScopedHandles.h"
+#include "platform/win/Win32Registry.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ class Win32PersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         keyPath = L"Software\\Q7TMouseTests\\persist-" + std::to_wstring(::GetCurrentProcessId());
-        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root,
-                                    nullptr),
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    root.Out(), nullptr),
                   ERROR_SUCCESS);
-        registry = std::make_unique<CWin32Registry>(root);
+        registry = std::make_unique<CWin32Registry>(root.Get());
         folder = std::filesystem::temp_directory_path() / ("q7t-persist-" + std::to_string(::GetCurrentProcessId()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
@@ -39,7 +40,7 @@ protected:
     void TearDown() override {
         store.reset();
         registry.reset();
-        ::RegCloseKey(root);
+        root.Reset();  // closed before its tree is deleted
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, keyPath.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -49,7 +50,7 @@ protected:
     std::vector<std::uint8_t> Value(const wchar_t* name) {
         std::vector<std::uint8_t> data(30000);
         DWORD size = DWORD(data.size()), type = 0;
-        if (::RegGetValueW(root, L"Software\\VELDA\\Q7TMouse", name, RRF_RT_ANY, &type, data.data(), &size) !=
+        if (::RegGetValueW(root.Get(), L"Software\\VELDA\\Q7TMouse", name, RRF_RT_ANY, &type, data.data(), &size) !=
             ERROR_SUCCESS)
             return {};
         EXPECT_EQ(type, DWORD(REG_BINARY));
@@ -62,7 +63,7 @@ protected:
     }
 
     std::wstring keyPath;
-    HKEY root = nullptr;
+    CScopedKey root;
     std::unique_ptr<CWin32Registry> registry;
     std::filesystem::path folder;
     std::u16string programFolder;

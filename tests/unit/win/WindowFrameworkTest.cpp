@@ -51,17 +51,16 @@ TEST(WindowFramework, ObjectIsBoundForTheWindowsLife) {
 TEST(WindowFramework, AWindowThatOutlivesItsObjectIsUnbound) {
     HWND hwnd = nullptr;
     DWORD ownerThread = 0;
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const CScopedHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::thread owner([&] {
         ownerThread = GetCurrentThreadId();
         hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        SetEvent(ready);
+        SetEvent(ready.Get());
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
         if (hwnd) DestroyWindow(hwnd);
     });
-    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
-    CloseHandle(ready);
+    ASSERT_EQ(WaitForSingleObject(ready.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_NE(hwnd, nullptr);
     if (hwnd) {
         {

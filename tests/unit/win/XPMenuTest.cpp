@@ -26,13 +26,10 @@ protected:
         auto found = iconColors.find(id);
         if (found == iconColors.end()) return nullptr;
         COLORREF c = found->second;
-        HBITMAP color = MakeBitmap(16, 16, [c](int, int) { return c; });
-        HBITMAP mask = MakeBitmap(16, 16, [](int, int) { return RGB(0, 0, 0); });
-        ICONINFO info{TRUE, 0, 0, mask, color};
-        HICON icon = CreateIconIndirect(&info);
-        DeleteObject(color);
-        DeleteObject(mask);
-        return icon;
+        const CScopedBitmap color(MakeBitmap(16, 16, [c](int, int) { return c; }));
+        const CScopedBitmap mask(MakeBitmap(16, 16, [](int, int) { return RGB(0, 0, 0); }));
+        ICONINFO info{TRUE, 0, 0, mask.Get(), color.Get()};
+        return CreateIconIndirect(&info);  // the icon has copies of the bitmaps; the menu destroys it
     }
 };
 

@@ -30,21 +30,22 @@ public:
         static int counter = 0;
         std::wstring path = L"Software\\Q7TMouseTests\\manager-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                             std::to_wstring(++counter);
-        HKEY root = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root,
+        CScopedKey root;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, root.Out(),
                             nullptr) != ERROR_SUCCESS)
             return nullptr;
-        return std::unique_ptr<TestRegistry>(new TestRegistry(root, std::move(path)));
+        return std::unique_ptr<TestRegistry>(new TestRegistry(std::move(root), std::move(path)));
     }
     ~TestRegistry() override {
-        RegCloseKey(m_root);
+        m_root.Reset();  // closed before its tree is deleted
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_path.c_str());
     }
-    void RemoveMacros() { RegDeleteTreeW(m_root, L"Software\\VELDA\\Q7TMouse\\Macro"); }
+    void RemoveMacros() { RegDeleteTreeW(m_root.Get(), L"Software\\VELDA\\Q7TMouse\\Macro"); }
 
 private:
-    TestRegistry(HKEY root, std::wstring path) : CWin32Registry(root), m_root(root), m_path(std::move(path)) {}
-    HKEY m_root;
+    TestRegistry(CScopedKey root, std::wstring path)
+        : CWin32Registry(root.Get()), m_root(std::move(root)), m_path(std::move(path)) {}
+    CScopedKey m_root;
     std::wstring m_path;
 };
 
@@ -291,9 +292,7 @@ TEST_F(MacroManagerTest, PaintsItsBackgroundAndTitle) {
         shot = Capture(m.Hwnd());
         PostMessageW(m.Hwnd(), WM_CLOSE, 0, 0);
     });
-    HBITMAP background = LoadBitmapResource(IDB_MACRO_MANAGER_NORMAL);
-    skin = ReadBitmap(background);
-    DeleteObject(background);
+    skin = ReadBitmap(CScopedBitmap(LoadBitmapResource(IDB_MACRO_MANAGER_NORMAL)).Get());
     ASSERT_EQ(shot.width, 242);
     ASSERT_EQ(skin.width, 242);
     int title = 0, elsewhere = 0;
@@ -317,9 +316,8 @@ protected:
             return PaintWindow(m_hWnd, [this](HDC dc) {
                 RECT all{};
                 GetClientRect(m_hWnd, &all);
-                HBRUSH ground = CreateSolidBrush(0x1D1915);
-                FillRect(dc, &all, ground);
-                DeleteObject(ground);
+                const CScopedBrush ground(CreateSolidBrush(0x1D1915));
+                FillRect(dc, &all, ground.Get());
             });
         return HostWindow::WindowProc(message, wParam, lParam);
     }
@@ -369,16 +367,15 @@ TEST_F(MacroManagerTest, PictureOfTheListsAndTheManager) {
     RECT field{};
     GetWindowRect(macros.EditWindow(), &field);  // the page sits at (0, 0) of the screen
     const int width = 470 + 242 + 10, height = 280;
-    HDC screen = GetDC(nullptr);
-    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+    CScopedBitmap picture;
     {
-        MemoryDC dc(screen, picture);
-        BitBlt(dc.Get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        const CWindowDc screen(nullptr);
+        picture.Reset(CreateCompatibleBitmap(screen.Get(), width, height));
+        MemoryDC dc(screen.Get(), picture.Get());
+        BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY);
     }
-    ReleaseDC(nullptr, screen);
-    EXPECT_TRUE(SaveBitmapPng(picture, L"" Q7T_TEST_APP_DIR L"\\macro-lists.png"));
-    const Pixels shot = ReadBitmap(picture);
-    DeleteObject(picture);
+    EXPECT_TRUE(SaveBitmapPng(picture.Get(), L"" Q7T_TEST_APP_DIR L"\\macro-lists.png"));
+    const Pixels shot = ReadBitmap(picture.Get());
 
     // The manager's second row is selected: its left end shows the selection colour.
     RECT second{};

@@ -649,9 +649,7 @@ TEST_F(MainWindowTest, PaintsItsSkinAndTexts) {
     TestMainDlg& w = Start();
     Pixels shown = Capture(Hwnd());
     ASSERT_EQ(shown.width, 822);
-    HBITMAP skin = LoadBitmapResource(IDB_MAIN_SKIN_NORMAL);
-    Pixels expected = ReadBitmap(skin);
-    DeleteObject(skin);
+    Pixels expected = ReadBitmap(CScopedBitmap(LoadBitmapResource(IDB_MAIN_SKIN_NORMAL)).Get());
     ASSERT_EQ(expected.width, 822);
     // Background where no control and no text lies.
     for (POINT p : {POINT{400, 20}, POINT{700, 480}, POINT{5, 300}})
@@ -672,13 +670,10 @@ TEST_F(MainWindowTest, PaintsItsSkinAndTexts) {
         Pump();
         RECT r{};
         GetWindowRect(Hwnd(), &r);
-        HDC screen = GetDC(nullptr);
-        Pixels onScreen =
-            Render(822, 544, [&](HDC dc) { BitBlt(dc, 0, 0, 822, 544, screen, r.left, r.top, SRCCOPY); });
-        ReleaseDC(nullptr, screen);
-        HBITMAP shot = MakeBitmap(822, 544, [&](int x, int y) { return onScreen.At(x, y); });
-        EXPECT_TRUE(SaveBitmapPng(shot, screenshots + files[page - 1]));
-        DeleteObject(shot);
+        Pixels onScreen = Render(
+            822, 544, [&](HDC dc) { BitBlt(dc, 0, 0, 822, 544, CWindowDc(nullptr).Get(), r.left, r.top, SRCCOPY); });
+        const CScopedBitmap shot(MakeBitmap(822, 544, [&](int x, int y) { return onScreen.At(x, y); }));
+        EXPECT_TRUE(SaveBitmapPng(shot.Get(), screenshots + files[page - 1]));
     }
     EXPECT_TRUE(w.Initialized());
 }
@@ -690,21 +685,18 @@ TEST(BitmapResourceTest, CutsInPlaceMatchCutsOfTheLoadedPicture) {
     for (UINT id : {UINT(IDB_MAIN_SKIN_OVER), UINT(IDB_MAIN_SKIN_PRESSED), UINT(IDB_INFO_OK_NORMAL)}) {
         const CBitmapResource resource(id);
         ASSERT_TRUE(resource.Loaded()) << id;
-        HBITMAP loaded = LoadBitmapResource(id);
-        const SIZE size = BitmapSize(loaded);
+        const CScopedBitmap loaded(LoadBitmapResource(id));
+        const SIZE size = BitmapSize(loaded.Get());
         EXPECT_EQ(resource.Size().cx, size.cx) << id;
         EXPECT_EQ(resource.Size().cy, size.cy) << id;
         for (const RECT& r : rects) {
-            HBITMAP inPlace = resource.CopyRect(r), copied = CopyBitmapRect(loaded, r);
-            ASSERT_NE(inPlace, nullptr);
-            const Pixels a = ReadBitmap(inPlace), b = ReadBitmap(copied);
+            const CScopedBitmap inPlace(resource.CopyRect(r)), copied(CopyBitmapRect(loaded.Get(), r));
+            ASSERT_NE(inPlace.Get(), nullptr);
+            const Pixels a = ReadBitmap(inPlace.Get()), b = ReadBitmap(copied.Get());
             EXPECT_EQ(a.width, r.right - r.left);
             EXPECT_EQ(a.height, r.bottom - r.top);
             EXPECT_TRUE(a.data == b.data) << id << " at " << r.left << "," << r.top;
-            DeleteObject(inPlace);
-            DeleteObject(copied);
         }
-        DeleteObject(loaded);
     }
     EXPECT_FALSE(CBitmapResource(0xFFF0).Loaded());
     EXPECT_EQ(CBitmapResource(0xFFF0).CopyRect({0, 0, 4, 4}), nullptr);
@@ -795,9 +787,8 @@ TEST_F(ProgressDialogTest, SizedByItsPictureCentredWithTheBarAtItsPlace) {
     EXPECT_GT(grey, 10) << "str_probar_msg1";
 
     std::filesystem::create_directories(L"" Q7T_TEST_APP_DIR L"\\screenshots");
-    HBITMAP shot = MakeBitmap(width, height, [&](int x, int y) { return face.At(x, y); });
-    EXPECT_TRUE(SaveBitmapPng(shot, L"" Q7T_TEST_APP_DIR L"\\screenshots\\progress-dialog.png"));
-    DeleteObject(shot);
+    const CScopedBitmap shot(MakeBitmap(width, height, [&](int x, int y) { return face.At(x, y); }));
+    EXPECT_TRUE(SaveBitmapPng(shot.Get(), L"" Q7T_TEST_APP_DIR L"\\screenshots\\progress-dialog.png"));
 }
 
 TEST_F(ProgressDialogTest, ClosedByTheMainWindowItEndsAndLaterPositionsAreHarmless) {

@@ -191,10 +191,9 @@ TEST_F(LightingPageWindowTest, SwatchSliderAndStripReachTheSettings) {
     EXPECT_EQ(page->ColorButton().Color(), RGB(255, 128, 0));
 
     // The strip gives the colour the page's picture has under the pointer.
-    HBITMAP picture = LoadBitmapResource(IDB_LIGHTING_PAGE_NORMAL);
+    const CScopedBitmap picture(LoadBitmapResource(IDB_LIGHTING_PAGE_NORMAL));
     ASSERT_TRUE(picture);
-    Pixels pixels = ReadBitmap(picture);
-    DeleteObject(picture);
+    Pixels pixels = ReadBitmap(picture.Get());
     for (POINT at : {POINT{510, 150}, POINT{600, 157}, POINT{690, 164}}) {
         SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         COLORREF expected = pixels.At(at.x, at.y);

@@ -1,0 +1,166 @@
+// The handle owners against the real system: what they hold is closed when
+// they go, once, and not when it was given away or moved on.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/win/ScopedHandles.h"
+
+namespace {
+
+bool IsOpen(HANDLE h) {
+    DWORD flags = 0;
+    return GetHandleInformation(h, &flags) != FALSE;
+}
+
+HANDLE NewEvent() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+
+TEST(ScopedHandlesTest, AKernelHandleIsClosedWhenItsOwnerGoes) {
+    HANDLE event = NewEvent();
+    {
+        CScopedHandle owner(event);
+        EXPECT_TRUE(owner);
+        EXPECT_TRUE(IsOpen(event));
+    }
+    EXPECT_FALSE(IsOpen(event));
+}
+
+TEST(ScopedHandlesTest, MovedHandlesHaveOneOwnerAndResetClosesTheOldOne) {
+    HANDLE first = NewEvent();
+    HANDLE second = NewEvent();
+    CScopedHandle a(first);
+    CScopedHandle b(std::move(a));
+    EXPECT_FALSE(a);
+    EXPECT_EQ(b.Get(), first);
+
+    CScopedHandle c(second);
+    c = std::move(b);  // the second event goes, the first moves on
+    EXPECT_FALSE(IsOpen(second));
+    EXPECT_TRUE(IsOpen(first));
+    c.Reset();
+    EXPECT_FALSE(IsOpen(first));
+    EXPECT_FALSE(c);
+}
+
+TEST(ScopedHandlesTest, AReleasedHandleIsLeftOpenForItsNewOwner) {
+    HANDLE event = NewEvent();
+    HANDLE given = nullptr;
+    {
+        CScopedHandle owner(event);
+        given = owner.Release();
+        EXPECT_FALSE(owner);
+    }
+    const CScopedHandle newOwner(given);
+    EXPECT_EQ(given, event);
+    EXPECT_TRUE(IsOpen(event));
+}
+
+TEST(ScopedHandlesTest, AFileOwnerTakesInvalidHandleValueAndNullForNone) {
+    for (HANDLE none : {INVALID_HANDLE_VALUE, HANDLE(nullptr)}) {
+        CScopedFile owner(none);
+        EXPECT_FALSE(owner);
+    }
+    CScopedFile file(CreateFileW(L"NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    HANDLE raw = file.Get();
+    file.Reset();
+    EXPECT_FALSE(IsOpen(raw));
+    EXPECT_FALSE(file);
+}
+
+bool KeyIsOpen(HKEY key) {
+    DWORD subkeys = 0;
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+TEST(ScopedHandlesTest, ARegistryKeyIsClosedThroughOut) {
+    CScopedKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+    HKEY raw = key.Get();
+    EXPECT_TRUE(KeyIsOpen(raw));
+    // Out() on an owner that holds a key closes that key before the call fills
+    // it again: the old key is gone, or its freed value came back for the new one.
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+    EXPECT_TRUE(key.Get() == raw || !KeyIsOpen(raw));
+    key.Reset();
+    EXPECT_FALSE(KeyIsOpen(raw));
+}
+
+TEST(ScopedHandlesTest, AnIconIsDestroyedWhenItsOwnerGoes) {
+    HICON raw = nullptr;
+    {
+        CScopedIcon icon(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
+        ASSERT_TRUE(icon);
+        raw = icon.Get();
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(raw, &info));
+        const CScopedBitmap color(info.hbmColor), mask(info.hbmMask);  // copies, ours to delete
+    }
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(raw, &info));
+}
+
+TEST(ScopedHandlesTest, AGdiObjectIsDeletedAndASelectionIsUndone) {
+    CScopedDc dc(CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(dc);
+    HGDIOBJ before = GetCurrentObject(dc.Get(), OBJ_BITMAP);
+    HBITMAP raw = nullptr;
+    {
+        CScopedBitmap bitmap(CreateCompatibleBitmap(dc.Get(), 4, 4));
+        raw = bitmap.Get();
+        ASSERT_TRUE(bitmap);
+        {
+            CSelection selected(dc.Get(), bitmap.Get());
+            EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BITMAP), raw);
+        }
+        EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BITMAP), before);
+        EXPECT_EQ(GetObjectType(raw), DWORD(OBJ_BITMAP));
+    }
+    EXPECT_EQ(GetObjectType(raw), 0u);
+}
+
+TEST(ScopedHandlesTest, AWindowDcIsGivenBackAndAMemoryDcDeleted) {
+    HDC screen = nullptr, memory = nullptr;
+    {
+        CWindowDc window(nullptr);
+        ASSERT_TRUE(window);
+        screen = window.Get();
+        CScopedDc dc(CreateCompatibleDC(screen));
+        ASSERT_TRUE(dc);
+        memory = dc.Get();
+    }
+    EXPECT_EQ(GetObjectType(memory), 0u);
+    // A released window DC goes back to the cache: it is no longer ours to
+    // release a second time.
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 0);
+}
+
+struct Locking {
+    CCriticalSection section;
+    CScopedHandle entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+DWORD WINAPI EnterAndSignal(LPVOID argument) {
+    auto* locking = static_cast<Locking*>(argument);
+    CLock lock(locking->section);
+    SetEvent(locking->entered.Get());
+    return 0;
+}
+
+TEST(ScopedHandlesTest, ALockKeepsOtherThreadsOutUntilItsScopeEnds) {
+    Locking locking;
+    ASSERT_TRUE(locking.entered);
+    CScopedHandle thread;
+    {
+        CLock lock(locking.section);
+        thread.Reset(CreateThread(nullptr, 0, EnterAndSignal, &locking, 0, nullptr));
+        ASSERT_TRUE(thread);
+        EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 200), DWORD(WAIT_TIMEOUT));
+    }
+    EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 10000), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(thread.Get(), 10000), DWORD(WAIT_OBJECT_0));
+}
+
+}  // namespace
