@@ -184,6 +184,12 @@ void CQ3MouseDlg::ShowPresent(bool bringToTop) {
     if (!bringToTop && m_macroPage) m_macroPage->StopAndSave();
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,
                       (GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW);
+    // The shell reads a window's extended style when it sees the window shown,
+    // and only then gives a WS_EX_APPWINDOW window its task-bar button: hence
+    // the hide and show around the new style, also when the window is already
+    // on screen. The shell, in another process, hears of both afterwards;
+    // giving up the rest of this thread's time slice lets it see the window
+    // hidden before it comes back, so that the button follows the new style.
     ShowWindow(m_hWnd, SW_HIDE);
     Sleep(1);
     if (m_placement.length) SetWindowPlacement(m_hWnd, &m_placement);
