@@ -15,6 +15,7 @@ constexpr std::uint32_t kDeviceInterfaceType = 5;         // DBT_DEVTYP_DEVICEIN
 constexpr std::size_t kBroadcastSize = 0;                 // dbch_size
 constexpr std::size_t kBroadcastType = 4;                 // dbch_devicetype
 constexpr std::size_t kInterfaceName = 28;                // dbcc_name, after the class GUID at 12
+
 // Only selector `index` marked.
 std::array<bool, kProfileCount> OnlySelector(int index) {
     std::array<bool, kProfileCount> marked{};
@@ -39,7 +40,7 @@ MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const
     return event == kDeviceArrival ? MouseNotification::Arrived : MouseNotification::Removed;
 }
 
-void CMainWindowController::Show(const ProfileChange& change) {
+void CMainWindowController::ShowChange(const ProfileChange& change) {
     if (change.autoSwitchBox) view_.SetAutoSwitchChecked(*change.autoSwitchBox);
     if (change.programButton) {
         view_.SetProgramText(change.programButton->programName);
@@ -57,14 +58,14 @@ void CMainWindowController::LoadProfiles() {
     // Entries a stored table still marks active stay so until the next
     // switch, but only the current profile's selector is marked.
     change.selectors = OnlySelector(change.current);
-    Show(change);
+    ShowChange(change);
 }
 
 void CMainWindowController::SelectProfile(int index) {
     // The clicked selector stays marked even when its profile cannot be loaded.
     view_.MarkProfileSelectors(OnlySelector(index));
     selected_ = index;
-    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false)) Show(*change);
+    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false)) ShowChange(*change);
 }
 
 void CMainWindowController::Apply() {
@@ -133,9 +134,10 @@ void CMainWindowController::OnProgramButton() {
 }
 
 void CMainWindowController::FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen) {
-    if (std::optional<int> entry =
-            ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram, dialogOpen))
-        if (std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true)) Show(*change);
+    std::optional<int> entry =
+        ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram, dialogOpen);
+    if (!entry) return;
+    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true)) ShowChange(*change);
 }
 
 void CMainWindowController::RefreshMacroNames() {

@@ -88,7 +88,7 @@ public:
 private:
     bool ChooseProgram(std::u16string& name, bool guardExit);
     // What a load or a switch of profiles changed, on screen and in the mouse.
-    void Show(const ProfileChange& change);
+    void ShowChange(const ProfileChange& change);
 
     IMainWindowView& view_;
     CProfileStore& profiles_;
