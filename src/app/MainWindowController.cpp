@@ -1,5 +1,6 @@
 #include "app/MainWindowController.h"
 
+#include "app/ForegroundSwitch.h"
 #include "app/MainWindowRules.h"
 #include "device/DriverTransport.h"
 #include "localization/TextTable.h"
@@ -14,6 +15,13 @@ constexpr std::uint32_t kDeviceInterfaceType = 5;         // DBT_DEVTYP_DEVICEIN
 constexpr std::size_t kBroadcastSize = 0;                 // dbch_size
 constexpr std::size_t kBroadcastType = 4;                 // dbch_devicetype
 constexpr std::size_t kInterfaceName = 28;                // dbcc_name, after the class GUID at 12
+
+// Only selector `index` marked.
+std::array<bool, kProfileCount> OnlySelector(int index) {
+    std::array<bool, kProfileCount> marked{};
+    for (int i = 0; i < kProfileCount; ++i) marked[std::size_t(i)] = i == index;
+    return marked;
+}
 }  // namespace
 
 MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const std::uint8_t> b) {
@@ -32,10 +40,32 @@ MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const
     return event == kDeviceArrival ? MouseNotification::Arrived : MouseNotification::Removed;
 }
 
+void CMainWindowController::ShowChange(const ProfileChange& change) {
+    if (change.autoSwitchBox) view_.SetAutoSwitchChecked(*change.autoSwitchBox);
+    if (change.programButton) {
+        view_.SetProgramText(change.programButton->programName);
+        view_.SetProgramButtonVisible(change.programButton->shown);
+    }
+    view_.MarkProfileSelectors(change.selectors);
+    selected_ = change.current;
+    if (change.writeToDevice) writer_.WriteSettingsToDevice(false);
+    if (change.refreshControls) view_.RefreshControls();
+}
+
+void CMainWindowController::LoadProfiles() {
+    profiles_.EnsureFirstRunValue();
+    ProfileChange change = profiles_.LoadConfigInfo();
+    // Entries a stored table still marks active stay so until the next
+    // switch, but only the current profile's selector is marked.
+    change.selectors = OnlySelector(change.current);
+    ShowChange(change);
+}
+
 void CMainWindowController::SelectProfile(int index) {
-    view_.MarkProfileSelector(index);
+    // The clicked selector stays marked even when its profile cannot be loaded.
+    view_.MarkProfileSelectors(OnlySelector(index));
     selected_ = index;
-    profiles_.SwitchProfile(index, false);
+    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false)) ShowChange(*change);
 }
 
 void CMainWindowController::Apply() {
@@ -101,6 +131,13 @@ void CMainWindowController::OnProgramButton() {
     case ProgramChoice::NoProfile:
         break;
     }
+}
+
+void CMainWindowController::FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen) {
+    std::optional<int> entry =
+        ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram, dialogOpen);
+    if (!entry) return;
+    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true)) ShowChange(*change);
 }
 
 void CMainWindowController::RefreshMacroNames() {

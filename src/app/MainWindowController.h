@@ -1,13 +1,18 @@
 // What the main window's buttons do, without the window: Apply, Reset, the
-// profile selection, the auto-switch box and its program, the macro names of
-// the current profile, the exit guard and the decoding of device
-// notifications. The window implements IMainWindowView and turns its
-// messages into calls here; the native tests drive it on the fakes.
+// profile selection, the auto-switch box and its program, the profile that
+// follows the program in front, the macro names of the current profile, the
+// exit guard and the decoding of device notifications. The window implements
+// IMainWindowView and turns its messages into calls here; the profile store
+// returns what each load or switch changed and the controller shows it, so
+// calls go one way: window, controller, store. The native tests drive it on
+// the fakes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
@@ -23,9 +28,11 @@ public:
     virtual void SetAutoSwitchChecked(bool checked) = 0;
     virtual void SetProgramText(const std::u16string& text) = 0;
     virtual void SetProgramButtonVisible(bool shown) = 0;
-    // Marks selector `index` and unmarks the others.
-    virtual void MarkProfileSelector(int index) = 0;
-    // Redraws the window and every page from the records.
+    // Marks the profile selectors that are true and unmarks the others.
+    virtual void MarkProfileSelectors(const std::array<bool, kProfileCount>& marked) = 0;
+    // The name box, the program button and every page from the records.
+    virtual void RefreshControls() = 0;
+    // RefreshControls, then the whole window repainted.
     virtual void RedrawFromSettings() = 0;
     // The modal questions and messages (str_resetinfo with OK and Cancel; an
     // OK message; the file-open dialog for a program).
@@ -48,6 +55,9 @@ public:
                           IRegistry& registry, IDriverDevice& device)
         : view_(view), profiles_(profiles), writer_(writer), registry_(registry), device_(device) {}
 
+    // Start-up: the first-run value, the profile table and the current
+    // profile, shown.
+    void LoadProfiles();
     void SelectProfile(int index);
     // The profile name box's text into the settings, then the write with progress.
     void Apply();
@@ -55,6 +65,10 @@ public:
     void Reset();
     void OnAutoSwitchBox();
     void OnProgramButton();
+    // Timer 18: the profile bound to `foregroundProgram` becomes current and
+    // is written to the mouse without progress, since the user did not ask;
+    // nothing while `dialogOpen` (see ProfileToSwitchTo).
+    void FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen);
     // The names of the current profile's macros into the bindings' texts.
     void RefreshMacroNames();
 
@@ -69,11 +83,12 @@ public:
     bool Ended() const { return ended_; }
 
     int SelectedProfile() const { return selected_; }
-    void SetSelectedProfile(int index) { selected_ = index; }
     bool ModalDialogOpen() const { return modalDialogOpen_; }
 
 private:
     bool ChooseProgram(std::u16string& name, bool guardExit);
+    // What a load or a switch of profiles changed, on screen and in the mouse.
+    void ShowChange(const ProfileChange& change);
 
     IMainWindowView& view_;
     CProfileStore& profiles_;

@@ -44,8 +44,12 @@ std::vector<std::uint8_t> EncodeProfileFile(const DeviceSettings& settings, std:
 }
 
 CProfileStore::CProfileStore(DeviceSettings& settings, ConfigInfo& config, IRegistry& registry, IProfileFiles& files,
-                             IUserMessages& messages, IProfileView& view, std::u16string programFolder)
-    : settings_(settings), config_(config), registry_(registry), files_(files), messages_(messages), view_(view),
+                             IUserMessages& messages, std::u16string programFolder)
+    : settings_(settings),
+      config_(config),
+      registry_(registry),
+      files_(files),
+      messages_(messages),
       programFolder_(std::move(programFolder)) {}
 
 std::u16string CProfileStore::ProfilePath(int index) const {
@@ -83,7 +87,7 @@ bool CProfileStore::SaveConfigInfo() {
                               sizeof config_) == kRegOk;
 }
 
-void CProfileStore::LoadConfigInfo() {
+ProfileChange CProfileStore::LoadConfigInfo() {
     std::memset(&config_, 0, sizeof config_);
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
@@ -137,12 +141,13 @@ void CProfileStore::LoadConfigInfo() {
             UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
         current_ = 0;
-    } else {
-        const ProfileEntry& e = config_.profiles[current_];
-        view_.SetAutoSwitchBox(e.autoSwitch != 0);
-        view_.ShowProgramButton(e.autoSwitch != 0, GetTextField(e.programName));
+        return Selection();
     }
-    ShowSelection();
+    const ProfileEntry& e = config_.profiles[current_];
+    ProfileChange change = Selection();
+    change.autoSwitchBox = e.autoSwitch != 0;
+    change.programButton = ProfileChange::ProgramButton{e.autoSwitch != 0, GetTextField(e.programName)};
+    return change;
 }
 
 bool CProfileStore::ReadConfigInfo(RegKey key) {
@@ -165,11 +170,13 @@ bool CProfileStore::ReadConfigInfo(RegKey key) {
     return false;
 }
 
-void CProfileStore::ShowSelection() {
-    bool selected[kProfileCount];
+ProfileChange CProfileStore::Selection() const {
+    ProfileChange change;
+    change.current = current_;
     for (int i = 0; i < kProfileCount; ++i)
-        selected[i] = config_.profiles[i].magic == kProfileEntryMagic && config_.profiles[i].active != 0;
-    view_.SetProfileSelection(selected, current_);
+        change.selectors[std::size_t(i)] =
+            config_.profiles[i].magic == kProfileEntryMagic && config_.profiles[i].active != 0;
+    return change;
 }
 
 bool CProfileStore::ReadDefaultSetting(DeviceSettings& loaded) {
@@ -279,20 +286,21 @@ void CProfileStore::SaveProfileFile() {
     }
 }
 
-void CProfileStore::SwitchProfile(int index, bool writeToDevice) {
-    if (index < 0 || index >= kProfileCount) return;
+std::optional<ProfileChange> CProfileStore::SwitchProfile(int index, bool writeToDevice) {
+    if (index < 0 || index >= kProfileCount) return std::nullopt;
     ProfileEntry& entry = config_.profiles[index];
     bool created = false;
     int result = LoadProfileFile(GetTextField(entry.profileFile), true, GetTextField(entry.profileName), created);
     // A profile used for the first time has just been created with defaults:
     // it is switched to like any other, so that the defaults never land in
     // the profile that was current before.
-    if (result != 1 && !created) return;
+    if (result != 1 && !created) return std::nullopt;
     current_ = index;
-    view_.SetAutoSwitchBox(entry.autoSwitch != 0);
     for (int i = 0; i < kProfileCount; ++i) config_.profiles[i].active = 0;
     entry.active = 1;
-    ShowSelection();
-    if (writeToDevice) view_.WriteSettingsToDevice(false);
-    view_.RefreshControls();
+    ProfileChange change = Selection();
+    change.autoSwitchBox = entry.autoSwitch != 0;
+    change.writeToDevice = writeToDevice;
+    change.refreshControls = true;
+    return change;
 }

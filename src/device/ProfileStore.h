@@ -2,10 +2,13 @@
 // Profile5.cfg beside the program, the profile table in the registry value
 // "ConfigInfo" under HKEY_LOCAL_MACHINE\Software\VELDA\Q7TMouse, and the
 // fallback that keeps profile 1 in "DefaultSetting" when its file cannot be
-// written. The main window owns one store and shows what it reports.
+// written. The main window owns one store; its controller shows what the
+// store's loads and switches return.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,27 +22,43 @@ constexpr char16_t kSettingsKey[] = u"Software\\VELDA\\Q7TMouse";
 constexpr std::size_t kProfileFileSize = sizeof(DeviceSettings) + 1;  // the record and the trailing byte
 static_assert(kProfileFileSize == 22589);
 
-// What the main window shows of the profiles.
-class IProfileView {
-public:
-    virtual ~IProfileView() = default;
-    virtual void SetAutoSwitchBox(bool checked) = 0;
+// What loading or switching profiles leaves the main window to show and do.
+// The store calls no window: the main window's controller acts on this.
+struct ProfileChange {
     // The program button: shown only for an auto-switching profile, with its program name.
-    virtual void ShowProgramButton(bool shown, const std::u16string& programName) = 0;
-    // The profile selector buttons: which are marked selected, and the index remembered as selected.
-    virtual void SetProfileSelection(const bool selected[kProfileCount], int selectedIndex) = 0;
-    virtual void RefreshControls() = 0;
-    virtual void WriteSettingsToDevice(bool showProgress) = 0;
+    struct ProgramButton {
+        bool shown = false;
+        std::u16string programName;
+        bool operator==(const ProgramButton&) const = default;
+    };
+
+    // The current profile's entry, also the one remembered as selected.
+    int current = -1;
+    // The profile selector buttons to mark: every entry the table marks active.
+    std::array<bool, kProfileCount> selectors{};
+    // The auto-switch box's state, when it is to be set.
+    std::optional<bool> autoSwitchBox;
+    // The program button, when it is to be set.
+    std::optional<ProgramButton> programButton;
+    // The settings now edited go to the mouse, without progress.
+    bool writeToDevice = false;
+    // The window and its pages show the settings now edited.
+    bool refreshControls = false;
+
+    bool operator==(const ProfileChange&) const = default;
 };
 
 class CProfileStore {
 public:
     // `programFolder` ends with a backslash.
     CProfileStore(DeviceSettings& settings, ConfigInfo& config, IRegistry& registry, IProfileFiles& files,
-                  IUserMessages& messages, IProfileView& view, std::u16string programFolder);
+                  IUserMessages& messages, std::u16string programFolder);
 
     void EnsureFirstRunValue();
-    void LoadConfigInfo();
+    // The profile table, then the first active profile that loads (or
+    // profile 1) as the current one. The auto-switch box and the program
+    // button are set only when an active profile loaded.
+    ProfileChange LoadConfigInfo();
     // Stores the profile table in the registry value "ConfigInfo"; false when
     // the settings key cannot be opened or the value cannot be set.
     bool SaveConfigInfo();
@@ -50,7 +69,12 @@ public:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name);
     int CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name);
     void SaveProfileFile();
-    void SwitchProfile(int entryIndex, bool writeToDevice);
+    // Profile `entryIndex` becomes the current one, loaded or first created
+    // with defaults, and the only one active; `writeToDevice` asks for it to
+    // go to the mouse. Nothing when the index is outside the table or the
+    // profile could neither be loaded nor created: the settings being edited
+    // and the current profile stay.
+    std::optional<ProfileChange> SwitchProfile(int entryIndex, bool writeToDevice);
 
     // Program folder, "Profile\", "Profile<n>.cfg".
     std::u16string ProfilePath(int entryIndex) const;
@@ -65,7 +89,8 @@ public:
 
 private:
     int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
-    void ShowSelection();
+    // The selectors and the current entry as the table now stands.
+    ProfileChange Selection() const;
     // "ConfigInfo" into the table (its first 8000 bytes, the rest zero);
     // false when it is missing, unreadable or of another type.
     bool ReadConfigInfo(RegKey key);
@@ -82,7 +107,6 @@ private:
     IRegistry& registry_;
     IProfileFiles& files_;
     IUserMessages& messages_;
-    IProfileView& view_;
     std::u16string programFolder_;
     int current_ = -1;
     std::uint8_t trailingByte_ = 0;

@@ -35,8 +35,7 @@ ApplyPlan PlanApply(const ApplyPlanInput& input) {
     for (const auto& [id, bytes] : input.macros) registry.PutValue(MacroKeyPath(id), u"", kRegBinary, bytes);
     CMemoryProfileFiles files;
     CRecordingMessages messages;
-    CSilentProfileView view;
-    CProfileStore store(*settings, *config, registry, files, messages, view, u"C:\\");
+    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\");
     store.SetCurrentProfile(plan.profileIndex);
 
     ProtocolLog log;

@@ -23,17 +23,6 @@ struct ApplyPlan {
     std::vector<std::string> lines;  // "progress N", "sleep MS", "setting HEX16", "data HEX"
 };
 
-// A profile view with nothing to show: the dry run and the fuzz targets drive
-// the profile store without a window.
-class CSilentProfileView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool) override {}
-    void ShowProgramButton(bool, const std::u16string&) override {}
-    void SetProfileSelection(const bool[kProfileCount], int) override {}
-    void RefreshControls() override {}
-    void WriteSettingsToDevice(bool) override {}
-};
-
 // The entry of the profile table that is current: the first one marked
 // active, else profile 1.
 ApplyPlan PlanApply(const ApplyPlanInput& input);

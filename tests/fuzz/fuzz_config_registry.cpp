@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(settings.get(), 0, sizeof *settings);
     CMemoryProfileFiles files;
     CRecordingMessages messages;
-    CSilentProfileView view;
-    CProfileStore store(*settings, *config, registry, files, messages, view, u"C:\\Q7T\\");
+    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\Q7T\\");
     for (int i = 0; i < kProfileCount; ++i) {
         std::uint8_t how = input.Byte();
         if (how & 0x01) files.files[store.ProfilePath(i)] = input.Bytes(input.Word16());

@@ -60,8 +60,7 @@ void ProgramSide(CFuzzInput& input) {
     CMemoryRegistry registry;
     CMemoryProfileFiles files;
     CRecordingMessages messages;
-    CSilentProfileView view;
-    CProfileStore store(*settings, *config, registry, files, messages, view, u"C:\\Q7T\\");
+    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\Q7T\\");
     store.SetCurrentProfile(0);
     CRecordingPointerSettings pointer;
     CRecordingProgress progress(log);

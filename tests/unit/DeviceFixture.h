@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,32 +17,6 @@
 #include "platform/fake/MemoryRegistry.h"
 #include "platform/fake/Recording.h"
 #include "platform/fake/MemoryProfileFiles.h"
-
-// What the main window would show; recorded.
-class CRecordingProfileView : public IProfileView {
-public:
-    void SetAutoSwitchBox(bool checked) override { autoSwitch.push_back(checked); }
-    void ShowProgramButton(bool shown, const std::u16string& name) override {
-        programButtonShown = shown;
-        programButtonText = name;
-    }
-    void SetProfileSelection(const bool marked[kProfileCount], int index) override {
-        for (int i = 0; i < kProfileCount; ++i) selected[std::size_t(i)] = marked[i];
-        selectedIndex = index;
-        ++selections;
-    }
-    void RefreshControls() override { ++refreshes; }
-    void WriteSettingsToDevice(bool showProgress) override { writes.push_back(showProgress); }
-
-    std::vector<bool> autoSwitch;
-    bool programButtonShown = false;
-    std::u16string programButtonText;
-    std::array<bool, kProfileCount> selected{};
-    int selectedIndex = -2;
-    int selections = 0;
-    int refreshes = 0;
-    std::vector<bool> writes;
-};
 
 struct DeviceFixture {
     explicit DeviceFixture(IDriverDevice* backend = nullptr) : device(log, backend) {
@@ -75,10 +48,9 @@ struct DeviceFixture {
     CMemoryRegistry registry;
     CMemoryProfileFiles files;
     CRecordingMessages messages;
-    CRecordingProfileView view;
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
-    CProfileStore store{*settings, *config, registry, files, messages, view, u"C:\\Q7T\\"};
+    CProfileStore store{*settings, *config, registry, files, messages, u"C:\\Q7T\\"};
     CRecordingPointerSettings pointer;
     CRecordingProgress progress{log};
     CSettingsWriter writer{link, registry, pointer, progress, store};

@@ -3,6 +3,9 @@
 // device notifications the window reacts to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 
 #include "DeviceFixture.h"
@@ -19,7 +22,8 @@ public:
     void SetAutoSwitchChecked(bool checked) override { autoSwitch = checked; }
     void SetProgramText(const std::u16string& text) override { programText = text; }
     void SetProgramButtonVisible(bool shown) override { programShown = shown; }
-    void MarkProfileSelector(int index) override { marked = index; }
+    void MarkProfileSelectors(const std::array<bool, kProfileCount>& m) override { marked = m; }
+    void RefreshControls() override { ++refreshes; }
     void RedrawFromSettings() override { ++redraws; }
     bool ConfirmReset() override {
         if (during) during();
@@ -37,7 +41,8 @@ public:
     bool autoSwitch = false;
     std::u16string programText;
     bool programShown = false;
-    int marked = -1;
+    std::array<bool, kProfileCount> marked{};
+    int refreshes = 0;
     int redraws = 0;
     bool confirm = true;
     std::optional<std::u16string> chosenPath;
@@ -158,11 +163,91 @@ TEST_F(MainWindowControllerTest, ProgramButtonKeepsTheAutoSwitchWordAndDoesNotGu
 }
 
 TEST_F(MainWindowControllerTest, SelectorMarksAndSwitchesWithoutWriting) {
+    Current().autoSwitch = 1;
+    mainView.autoSwitch = true;
     controller.SelectProfile(2);
-    EXPECT_EQ(mainView.marked, 2);
+    EXPECT_EQ(mainView.marked, (std::array<bool, 5>{false, false, true, false, false}));
     EXPECT_EQ(controller.SelectedProfile(), 2);
     EXPECT_EQ(store.CurrentProfile(), 2);
-    EXPECT_TRUE(view.writes.empty());
+    EXPECT_FALSE(Wrote());
+    EXPECT_FALSE(mainView.autoSwitch) << "the box follows the new profile";
+    EXPECT_EQ(mainView.refreshes, 1);
+
+    // A profile that cannot be loaded: its selector is marked and remembered,
+    // but the profile and what the window shows of it stay.
+    files.files[store.ProfilePath(4)] = std::vector<std::uint8_t>(kProfileFileSize, 0x33);
+    controller.SelectProfile(4);
+    EXPECT_EQ(mainView.marked, (std::array<bool, 5>{false, false, false, false, true}));
+    EXPECT_EQ(controller.SelectedProfile(), 4);
+    EXPECT_EQ(store.CurrentProfile(), 2);
+    EXPECT_EQ(mainView.refreshes, 1);
+    EXPECT_FALSE(Wrote());
+}
+
+TEST_F(MainWindowControllerTest, StartUpShowsTheCurrentProfileAndMarksOnlyItsSelector) {
+    registry.PutValue(kSettingsKey, u"FirstRun", kRegBinary, {1, 0, 0, 0});
+    config->profiles[0].active = 0;
+    for (int i : {1, 3}) config->profiles[i].active = 1;
+    config->profiles[1].autoSwitch = 1;
+    SetTextField(config->profiles[1].programName, u"game.exe");
+    const auto* table = reinterpret_cast<const std::uint8_t*>(&*config);
+    registry.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary,
+                      std::vector<std::uint8_t>(table, table + sizeof *config));
+    auto profile = std::make_unique<DeviceSettings>();
+    ResetToDefaults(*profile);
+    for (int i : {1, 3}) files.files[store.ProfilePath(i)] = EncodeProfileFile(*profile, 0);
+
+    controller.LoadProfiles();
+    EXPECT_EQ(store.CurrentProfile(), 1);
+    EXPECT_EQ(controller.SelectedProfile(), 1);
+    EXPECT_EQ(mainView.marked, (std::array<bool, 5>{false, true, false, false, false}))
+        << "profile 4 stays active in the table, unmarked";
+    EXPECT_EQ(config->profiles[3].active.get(), 1u);
+    EXPECT_TRUE(mainView.autoSwitch);
+    EXPECT_TRUE(mainView.programShown);
+    EXPECT_EQ(mainView.programText, u"game.exe");
+    EXPECT_FALSE(Wrote());
+}
+
+TEST_F(MainWindowControllerTest, TheProgramInFrontSwitchesToItsProfileAndWritesItWithoutProgress) {
+    SetTextField(config->profiles[0].programName, u"self.exe");
+    config->profiles[0].autoSwitch = 1;
+    SetTextField(config->profiles[2].programName, u"NOTEPAD.EXE");
+    config->profiles[2].autoSwitch = 1;
+    SetTextField(config->profiles[4].programName, u"broken.exe");
+    config->profiles[4].autoSwitch = 1;
+    std::vector<std::uint8_t> damaged(kProfileFileSize, 0x33);  // not a profile: the switch is refused
+    files.files[store.ProfilePath(4)] = damaged;
+    struct Case {
+        const char* what;
+        const char16_t* foreground;
+        bool dialogOpen;
+        int current;  // afterwards; a switch writes
+    } cases[] = {
+        {"a bound program, its name in other letters", u"notepad.exe", false, 2},
+        {"the same under a dialog of the window", u"notepad.exe", true, 0},
+        {"an unbound program", u"explorer.exe", false, 0},
+        {"the current profile's own program", u"self.exe", false, 0},
+        {"a bound profile whose file is damaged", u"broken.exe", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.SetCurrentProfile(0);
+        log.clear();
+        mainView = CRecordingMainView();
+        controller.FollowForegroundProgram(c.foreground, c.dialogOpen);
+        const bool switched = c.current != 0;
+        EXPECT_EQ(store.CurrentProfile(), c.current);
+        EXPECT_EQ(Wrote(), switched);
+        std::vector<std::string> lines = Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress-open"), 0);
+        EXPECT_EQ(mainView.autoSwitch, switched) << "the box of the profile switched to";
+        EXPECT_EQ(mainView.marked[std::size_t(c.current)], switched);
+        EXPECT_EQ(mainView.refreshes, switched ? 1 : 0);
+        if (switched) {
+            EXPECT_EQ(controller.SelectedProfile(), c.current);
+        }
+    }
 }
 
 TEST_F(MainWindowControllerTest, MacroNamesOfTheCurrentProfileReachTheBindings) {

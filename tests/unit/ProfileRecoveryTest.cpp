@@ -53,7 +53,7 @@ TEST_F(ProfileRecoveryTest, ProfileThatCannotBeCreatedStartsFromTheDefaults) {
             disk.openFaults[u"C:\\Q7T\\Profile"] = FileStatus::Failed;
         }
         if (c.fileDenied) disk.openFaults[Path(0)] = FileStatus::AccessDenied;
-        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         s.LoadConfigInfo();
         EXPECT_TRUE(disk.files.empty());
@@ -161,7 +161,7 @@ TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) 
         if (c.readOnly) disk.readOnly.insert(Path(0));
         CMemoryRegistry reg;
         reg.PutValue(kSettingsKey, u"DefaultSetting", c.type, c.value);
-        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, reg, disk, messages, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         s.LoadConfigInfo();
         EXPECT_EQ(s.CurrentProfile(), 0);
@@ -175,7 +175,7 @@ TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
     disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
     disk.readOnly.insert(Path(0));
     {
-        CProfileStore s(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         s.LoadConfigInfo();
         settings->dpiLevels[0] = 3000;
@@ -183,7 +183,7 @@ TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
         EXPECT_TRUE(messages.shown.empty());
     }
     std::memset(&*settings, 0, sizeof *settings);
-    CProfileStore restarted(*settings, *config, registry, disk, messages, view, u"C:\\Q7T\\");
+    CProfileStore restarted(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
     restarted.EnsureFirstRunValue();
     restarted.LoadConfigInfo();
     EXPECT_TRUE(restarted.ProfileOneInRegistry());
@@ -233,7 +233,7 @@ TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
         reg.PutValue(kSettingsKey, u"ConfigInfo", c.type, c.stored);
         CMemoryProfileFiles disk;
         disk.files[Path(1)] = ProfileBytes(1500, u"Profile 2");
-        CProfileStore s(*settings, *config, reg, disk, messages, view, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, reg, disk, messages, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         s.LoadConfigInfo();
 

@@ -6,12 +6,27 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DeviceFixture.h"
 #include "localization/TextTable.h"
+
+// A failed comparison of what a load or a switch returned says it in words.
+inline void PrintTo(const ProfileChange& c, std::ostream* out) {
+    *out << "{current " << c.current << ", selectors";
+    for (bool marked : c.selectors) *out << (marked ? " 1" : " 0");
+    *out << ", box " << (c.autoSwitchBox ? (*c.autoSwitchBox ? "checked" : "cleared") : "untouched");
+    *out << ", program button ";
+    if (c.programButton)
+        *out << (c.programButton->shown ? "shown " : "hidden ")
+             << std::string(c.programButton->programName.begin(), c.programButton->programName.end());
+    else
+        *out << "untouched";
+    *out << (c.writeToDevice ? ", written" : "") << (c.refreshControls ? ", refreshed" : "") << "}";
+}
 
 class ProfileStoreTest : public ::testing::Test, public DeviceFixture {
 protected:
@@ -52,9 +67,9 @@ protected:
         EXPECT_EQ(type, kRegBinary);
         return data;
     }
-    void StartUp() {
+    ProfileChange StartUp() {
         store.EnsureFirstRunValue();
-        store.LoadConfigInfo();
+        return store.LoadConfigInfo();
     }
 
 private:

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
 #include "ProfileStoreFixture.h"
 #include "TestText.h"
 #include "localization/TextTable.h"
@@ -12,7 +17,7 @@ TEST_F(ProfileStoreTest, PathsAreBesideTheProgram) {
 }
 
 TEST_F(ProfileStoreTest, FirstStartCreatesProfileOneOnly) {
-    StartUp();
+    ProfileChange shown = StartUp();
     EXPECT_EQ(Value(u"FirstRun"), (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(Value(u"ConfigInfo"), std::vector<std::uint8_t>(8000, 0));
     ASSERT_EQ(files.files.size(), 1u);
@@ -33,8 +38,8 @@ TEST_F(ProfileStoreTest, FirstStartCreatesProfileOneOnly) {
         EXPECT_EQ(GetTextField(e.profileFile), Path(i));
         EXPECT_EQ(GetTextField(e.profileName), u"Profile " + std::u16string(1, char16_t(u'1' + i)));
     }
-    EXPECT_EQ(view.selected, (std::array<bool, 5>{true, false, false, false, false}));
-    EXPECT_EQ(view.selectedIndex, 0);
+    EXPECT_EQ(shown.selectors, (std::array<bool, 5>{true, false, false, false, false}));
+    EXPECT_EQ(shown.current, 0);
     EXPECT_TRUE(messages.shown.empty());
     for (const auto& a : registry.accesses) EXPECT_EQ(a.access, kSettingsKeyAccess) << Narrow(a.path);
     EXPECT_EQ(registry.OpenHandleCount(), 0u);
@@ -54,7 +59,7 @@ TEST_F(ProfileStoreTest, FirstRunValueIsWrittenOnlyWhenMissingOrNotBinary) {
         SCOPED_TRACE(c.what);
         CMemoryRegistry fresh;
         fresh.PutValue(kSettingsKey, u"FirstRun", c.type, c.stored);
-        CProfileStore s(*settings, *config, fresh, files, messages, view, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, fresh, files, messages, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         std::uint32_t type = 0;
         std::vector<std::uint8_t> data;
@@ -76,15 +81,16 @@ TEST_F(ProfileStoreTest, StoredTableSelectsTheActiveProfileAndShowsItsProgram) {
     StoreConfig();
     files.files[Path(2)] = ProfileBytes(1500, u"Profile 3", 0x5A);
 
-    StartUp();
+    ProfileChange shown = StartUp();
     EXPECT_EQ(store.CurrentProfile(), 2);
     EXPECT_EQ(settings->dpiLevels[0].get(), 1500u);
     EXPECT_EQ(store.TrailingByte(), 0x5A);
-    EXPECT_EQ(view.autoSwitch, (std::vector<bool>{true}));
-    EXPECT_TRUE(view.programButtonShown);
-    EXPECT_EQ(view.programButtonText, u"game.exe");
-    EXPECT_EQ(view.selected, (std::array<bool, 5>{false, false, true, false, false}));
-    EXPECT_EQ(view.selectedIndex, 2);
+    EXPECT_EQ(shown.autoSwitchBox, std::optional<bool>(true));
+    ASSERT_TRUE(shown.programButton);
+    EXPECT_TRUE(shown.programButton->shown);
+    EXPECT_EQ(shown.programButton->programName, u"game.exe");
+    EXPECT_EQ(shown.selectors, (std::array<bool, 5>{false, false, true, false, false}));
+    EXPECT_EQ(shown.current, 2);
     EXPECT_EQ(GetTextField(config->profiles[2].profileFile), Path(2));
     EXPECT_EQ(files.files.size(), 1u);  // nothing created
 }
@@ -99,16 +105,16 @@ TEST_F(ProfileStoreTest, InvalidActiveProfileIsRecreatedAndTheNextActiveOneWins)
     files.files[Path(1)] = ProfileBytes(250, u"Profile 2");
     files.files[Path(3)] = ProfileBytes(3000, u"Profile 4");
 
-    StartUp();
+    ProfileChange shown = StartUp();
     EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile1.cfg"}));
     EXPECT_EQ(store.CurrentProfile(), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 250u);
     EXPECT_EQ(config->profiles[0].active.get(), 0u);
     EXPECT_EQ(files.files[Path(0)].size(), kProfileFileSize);  // overwritten with defaults
     EXPECT_EQ(ReadLE32(files.files[Path(0)].data()), kSettingsMagic);
-    // Every entry still marked active shows as selected until the next switch.
-    EXPECT_EQ(view.selected, (std::array<bool, 5>{false, true, false, true, false}));
-    EXPECT_EQ(view.selectedIndex, 1);
+    // Every entry still marked active stays so until the next switch.
+    EXPECT_EQ(shown.selectors, (std::array<bool, 5>{false, true, false, true, false}));
+    EXPECT_EQ(shown.current, 1);
 }
 
 TEST_F(ProfileStoreTest, RegistryUnavailableAtStart) {
@@ -176,12 +182,12 @@ TEST_F(ProfileStoreTest, FailedSwitchLeavesTheEditedSettingsAlone) {
     settings->dpiLevels[0] = 3000;  // an edit not yet applied
     auto before = std::make_unique<DeviceSettings>(*settings);
 
-    store.SwitchProfile(1, false);
+    std::optional<ProfileChange> change = store.SwitchProfile(1, false);
+    EXPECT_EQ(change, std::nullopt) << "nothing to show or refresh";
     EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile2.cfg"}));
     EXPECT_EQ(std::memcmp(&*settings, &*before, sizeof *before), 0);
     EXPECT_EQ(store.CurrentProfile(), 0);
     EXPECT_EQ(config->profiles[1].active.get(), 0u);
-    EXPECT_EQ(view.refreshes, 0);
 
     // The next save writes the edited settings, not the other file's bytes.
     store.SaveProfileFile();
@@ -194,15 +200,16 @@ TEST_F(ProfileStoreTest, FirstSelectionOfAnUnusedProfileCreatesItAndSwitches) {
     StartUp();
     std::vector<std::uint8_t> profileOne = files.files[Path(0)];
 
-    store.SwitchProfile(2, false);
+    std::optional<ProfileChange> change = store.SwitchProfile(2, false);
+    ASSERT_TRUE(change);
     EXPECT_EQ(store.CurrentProfile(), 2);
     ASSERT_TRUE(files.files.count(Path(2)));
     EXPECT_EQ(GetTextField(settings->profileName), u"Profile 3");
     EXPECT_EQ(settings->dpiLevels[0].get(), 500u);
     EXPECT_EQ(config->profiles[0].active.get(), 0u);
     EXPECT_EQ(config->profiles[2].active.get(), 1u);
-    EXPECT_EQ(view.selected, (std::array<bool, 5>{false, false, true, false, false}));
-    EXPECT_EQ(view.refreshes, 1);
+    EXPECT_EQ(change->selectors, (std::array<bool, 5>{false, false, true, false, false}));
+    EXPECT_TRUE(change->refreshControls);
 
     // Applying now saves into the new profile; profile 1 keeps its own settings.
     settings->dpiLevels[0] = 250;
@@ -216,18 +223,141 @@ TEST_F(ProfileStoreTest, SwitchFollowsTheEntryAndWritesWhenAsked) {
     files.files[Path(3)] = ProfileBytes(2000, u"Profile 4");
     StartUp();
     config->profiles[3].autoSwitch = 1;
-    view.autoSwitch.clear();
-    store.SwitchProfile(3, true);
+    std::optional<ProfileChange> change = store.SwitchProfile(3, true);
+    ASSERT_TRUE(change);
     EXPECT_EQ(store.CurrentProfile(), 3);
     EXPECT_EQ(settings->dpiLevels[0].get(), 2000u);
-    EXPECT_EQ(view.autoSwitch, (std::vector<bool>{true}));
-    EXPECT_EQ(view.writes, (std::vector<bool>{false}));
-    EXPECT_EQ(view.refreshes, 1);
-    EXPECT_EQ(view.selectedIndex, 3);
+    EXPECT_EQ(change->autoSwitchBox, std::optional<bool>(true));
+    EXPECT_TRUE(change->writeToDevice);
+    EXPECT_TRUE(change->refreshControls);
+    EXPECT_EQ(change->current, 3);
 
-    store.SwitchProfile(0, false);
-    EXPECT_EQ(view.autoSwitch, (std::vector<bool>{true, false}));
-    EXPECT_EQ(view.writes.size(), 1u);
+    change = store.SwitchProfile(0, false);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->autoSwitchBox, std::optional<bool>(false));
+    EXPECT_FALSE(change->writeToDevice);
+}
+
+// What a load at start-up or a switch returns is all the main window is told
+// of it. The store under test works on its own registry and files, with a
+// table in which entry i names the program "app<i>.exe".
+class ProfileChangeTest : public ProfileStoreTest {
+protected:
+    using Button = ProfileChange::ProgramButton;
+    enum class File { Missing, Valid, Damaged, Unwritable };
+
+    // Start-up: the box and the program button only when set.
+    static ProfileChange AtStart(int current, std::initializer_list<int> marked, std::optional<bool> box,
+                                 std::optional<Button> button) {
+        ProfileChange c;
+        c.current = current;
+        c.selectors = Marks(marked);
+        c.autoSwitchBox = box;
+        c.programButton = button;
+        return c;
+    }
+    // A switch: only its selector marked, the program button left to the
+    // refresh that always follows, the write when asked.
+    static ProfileChange Switched(int current, bool box, bool write) {
+        ProfileChange c;
+        c.current = current;
+        c.selectors = Marks({current});
+        c.autoSwitchBox = box;
+        c.writeToDevice = write;
+        c.refreshControls = true;
+        return c;
+    }
+    static std::array<bool, kProfileCount> Marks(std::initializer_list<int> marked) {
+        std::array<bool, kProfileCount> m{};
+        for (int i : marked) m[std::size_t(i)] = true;
+        return m;
+    }
+
+    void Prepare(const std::vector<int>& active, int autoSwitching) {
+        std::memset(&*config, 0, sizeof *config);
+        for (int i = 0; i < kProfileCount; ++i) {
+            config->profiles[i].magic = kProfileEntryMagic;
+            SetTextField(config->profiles[i].programName, u"app" + std::u16string(1, char16_t(u'0' + i)) + u".exe");
+        }
+        for (int i : active) config->profiles[i].active = 1;
+        if (autoSwitching >= 0) config->profiles[autoSwitching].autoSwitch = 1;
+        const auto* table = reinterpret_cast<const std::uint8_t*>(&*config);
+        reg.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary, std::vector<std::uint8_t>(table, table + sizeof *config));
+    }
+    void PutFile(int entry, File file) {
+        if (file == File::Valid) disk.files[Path(entry)] = ProfileBytes(1000, u"Valid");
+        if (file == File::Damaged) disk.files[Path(entry)] = std::vector<std::uint8_t>(kProfileFileSize, 0x33);
+        if (file == File::Unwritable) disk.readOnly.insert(Path(entry));
+    }
+
+    CMemoryRegistry reg;
+    CMemoryProfileFiles disk;
+    CProfileStore own{*settings, *config, reg, disk, messages, u"C:\\Q7T\\"};
+};
+
+// Start-up sets the box and the program button from the first active profile
+// that loads, and leaves them as they were when it falls back to profile 1;
+// the entries still marked active stay marked.
+TEST_F(ProfileChangeTest, StartUpReturnsTheCurrentProfileWithItsBoxAndProgram) {
+    constexpr std::nullopt_t kAsItWas = std::nullopt;
+    struct Case {
+        const char* what;
+        std::vector<int> active;
+        int autoSwitching;  // -1: none
+        std::vector<int> valid, damaged;  // profile files; the others are missing
+        ProfileChange expected;
+    } cases[] = {
+        {"auto-switching", {2}, 2, {2}, {}, AtStart(2, {2}, true, Button{true, u"app2.exe"})},
+        {"not auto-switching", {1}, -1, {1}, {}, AtStart(1, {1}, false, Button{false, u"app1.exe"})},
+        {"a damaged one gives way", {0, 3, 4}, 3, {3, 4}, {0}, AtStart(3, {3, 4}, true, Button{true, u"app3.exe"})},
+        {"none loads: profile 1", {2}, 2, {}, {2}, AtStart(0, {0}, kAsItWas, kAsItWas)},
+        {"none active: profile 1", {}, -1, {0}, {}, AtStart(0, {0}, kAsItWas, kAsItWas)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg = CMemoryRegistry();
+        disk = CMemoryProfileFiles();
+        Prepare(c.active, c.autoSwitching);
+        for (int i : c.valid) PutFile(i, File::Valid);
+        for (int i : c.damaged) PutFile(i, File::Damaged);
+        own.EnsureFirstRunValue();
+        EXPECT_EQ(own.LoadConfigInfo(), c.expected);
+        EXPECT_EQ(own.CurrentProfile(), c.expected.current);
+    }
+}
+
+TEST_F(ProfileChangeTest, SwitchesReturnWhatTheWindowShowsAndWrites) {
+    // Every switch starts from profile 1, current, with profile 3 still marked active.
+    struct Case {
+        const char* what;
+        int entry;
+        bool autoSwitch;
+        File file;
+        bool write;
+        std::optional<ProfileChange> expected;
+    } cases[] = {
+        {"asked to write, auto-switching", 3, true, File::Valid, true, Switched(3, true, true)},
+        {"not asked to write", 1, false, File::Valid, false, Switched(1, false, false)},
+        {"the current one again", 0, true, File::Valid, false, Switched(0, true, false)},
+        {"first use: created with defaults", 2, false, File::Missing, true, Switched(2, false, true)},
+        {"a damaged file: nothing", 4, true, File::Damaged, true, std::nullopt},
+        {"missing and cannot be created: nothing", 4, true, File::Unwritable, true, std::nullopt},
+        {"past the table: nothing", kProfileCount, false, File::Valid, true, std::nullopt},
+        {"before the table: nothing", -1, false, File::Valid, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg = CMemoryRegistry();
+        disk = CMemoryProfileFiles();
+        bool inTable = c.entry >= 0 && c.entry < kProfileCount;
+        Prepare({0, 2}, inTable && c.autoSwitch ? c.entry : -1);
+        PutFile(0, File::Valid);
+        if (inTable && c.entry != 0) PutFile(c.entry, c.file);
+        own.EnsureFirstRunValue();
+        ASSERT_EQ(own.LoadConfigInfo().selectors, Marks({0, 2}));
+        EXPECT_EQ(own.SwitchProfile(c.entry, c.write), c.expected);
+        EXPECT_EQ(own.CurrentProfile(), c.expected ? c.expected->current : 0);
+    }
 }
 
 TEST_F(ProfileStoreTest, SaveOutcomes) {

@@ -31,7 +31,7 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),
-      m_profiles(ports.settings, ports.config, ports.registry, ports.files, m_messages, *this, ports.programFolder),
+      m_profiles(ports.settings, ports.config, ports.registry, ports.files, m_messages, ports.programFolder),
       m_writer(m_driver.Link(), ports.registry, m_pointer, *this, m_profiles),
       m_controller(*this, m_profiles, m_writer, ports.registry, ports.device),
       m_actions(ports.actions),
@@ -65,8 +65,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     if (m_driver.Link().HasDevice()) m_driver.Link().SendEnableRequest();
 
     CreateControls();
-    m_profiles.EnsureFirstRunValue();
-    m_profiles.LoadConfigInfo();
+    m_controller.LoadProfiles();
     m_trayIcon.Add(m_hWnd, m_icon);
     RefreshControls();
     SetTimer(kForegroundTimer, kForegroundPeriodMs);
@@ -87,12 +86,6 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,
                       (GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
     m_showWhenModal = false;
-
-    int current = m_profiles.CurrentProfile();
-    if (current >= 0) {
-        for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(i == current);
-        m_controller.SetSelectedProfile(current);
-    }
     m_initialized = true;
 
     if (IsMousePresent()) ShowPresent(true);
@@ -191,6 +184,12 @@ void CQ3MouseDlg::ShowPresent(bool bringToTop) {
     if (!bringToTop && m_macroPage) m_macroPage->StopAndSave();
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,
                       (GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW);
+    // The shell reads a window's extended style when it sees the window shown,
+    // and only then gives a WS_EX_APPWINDOW window its task-bar button: hence
+    // the hide and show around the new style, also when the window is already
+    // on screen. The shell, in another process, hears of both afterwards;
+    // giving up the rest of this thread's time slice lets it see the window
+    // hidden before it comes back, so that the button follows the new style.
     ShowWindow(m_hWnd, SW_HIDE);
     Sleep(1);
     if (m_placement.length) SetWindowPlacement(m_hWnd, &m_placement);
@@ -211,20 +210,6 @@ void CQ3MouseDlg::Exit() {
     EndDialog(IDCANCEL);
 }
 
-void CQ3MouseDlg::WriteSettingsToDevice(bool showProgress) { m_writer.WriteSettingsToDevice(showProgress); }
-
-void CQ3MouseDlg::SetAutoSwitchBox(bool checked) { m_controls.autoSwitch.SetCheck(checked); }
-
-void CQ3MouseDlg::ShowProgramButton(bool shown, const std::u16string& programName) {
-    m_controls.program.SetText(Wide(programName));
-    if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
-}
-
-void CQ3MouseDlg::SetProfileSelection(const bool selected[kProfileCount], int selectedIndex) {
-    for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(selected[i]);
-    m_controller.SetSelectedProfile(selectedIndex);
-}
-
 std::u16string CQ3MouseDlg::ProfileNameText() {
     wchar_t name[kTextFieldChars] = {};
     if (m_controls.nameBox) GetWindowTextW(m_controls.nameBox, name, int(kTextFieldChars));
@@ -237,8 +222,8 @@ void CQ3MouseDlg::SetProgramButtonVisible(bool shown) {
     if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
-void CQ3MouseDlg::MarkProfileSelector(int index) {
-    for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(i == index);
+void CQ3MouseDlg::MarkProfileSelectors(const std::array<bool, kProfileCount>& marked) {
+    for (int i = 0; i < kProfileCount; ++i) m_controls.selectors[i].SetCheck(marked[std::size_t(i)]);
 }
 
 void CQ3MouseDlg::RedrawFromSettings() {

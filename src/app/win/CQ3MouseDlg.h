@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ struct MainWindowPorts {
     std::function<std::u16string()> foregroundProgram = nullptr;
 };
 
-class CQ3MouseDlg : public CDialog, public IProfileView, private IWriteProgress, private IMainWindowView {
+class CQ3MouseDlg : public CDialog, private IWriteProgress, private IMainWindowView {
 public:
     explicit CQ3MouseDlg(const MainWindowPorts& ports, HWND parent = nullptr);
     ~CQ3MouseDlg() override;
@@ -70,12 +71,6 @@ public:
     void Show(bool bringToTop = true);
     // Ends the program unless a modal dialog of the window is open.
     void Exit();
-    void WriteSettingsToDevice(bool showProgress) override;
-
-    // IProfileView
-    void SetAutoSwitchBox(bool checked) override;
-    void ShowProgramButton(bool shown, const std::u16string& programName) override;
-    void SetProfileSelection(const bool selected[kProfileCount], int selectedIndex) override;
 
     // What tests and the window's own handlers look at.
     CUSBDriver& Driver() { return m_driver; }
@@ -136,7 +131,7 @@ private:
     void SetAutoSwitchChecked(bool checked) override { m_controls.autoSwitch.SetCheck(checked); }
     void SetProgramText(const std::u16string& text) override;
     void SetProgramButtonVisible(bool shown) override;
-    void MarkProfileSelector(int index) override;
+    void MarkProfileSelectors(const std::array<bool, kProfileCount>& marked) override;
     void RedrawFromSettings() override;
     bool ConfirmReset() override;
     void ShowMessage(const std::u16string& text) override;

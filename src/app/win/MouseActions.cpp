@@ -1,7 +1,6 @@
 // The main window's part in what the mouse's buttons do beyond the mouse: the
 // program actions the driver reports, and the profile that follows the
 // program in the foreground.
-#include "app/ForegroundSwitch.h"
 #include "app/win/CQ3MouseDlg.h"
 #include "app/win/EventActionRunner.h"
 #include "app/win/ForegroundProgram.h"
@@ -16,9 +15,7 @@ bool CQ3MouseDlg::OwnDialogOpen() const {
     return !m_controller.CanExit(InfoMessageShowing(), m_buttonPage && m_buttonPage->DialogOpen());
 }
 
-// Writes the profile to the mouse without progress: the user did not ask.
 void CQ3MouseDlg::OnForegroundTimer() {
     std::u16string foreground = m_foregroundProgram ? m_foregroundProgram() : ForegroundProgramName();
-    if (std::optional<int> entry = ProfileToSwitchTo(m_config, m_profiles.CurrentProfile(), foreground, OwnDialogOpen()))
-        m_profiles.SwitchProfile(*entry, true);
+    m_controller.FollowForegroundProgram(foreground, OwnDialogOpen());
 }

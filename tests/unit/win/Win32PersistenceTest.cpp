@@ -34,7 +34,7 @@ protected:
         str_msg2 = u"Missing %s";
         std::memset(&*settings, 0, sizeof *settings);
         std::memset(&*config, 0, sizeof *config);
-        store = std::make_unique<CProfileStore>(*settings, *config, *registry, SystemProfileFiles(), messages, view,
+        store = std::make_unique<CProfileStore>(*settings, *config, *registry, SystemProfileFiles(), messages,
                                                 programFolder);
     }
     void TearDown() override {
@@ -71,7 +71,6 @@ protected:
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
     CRecordingMessages messages;
-    CRecordingProfileView view;
     std::unique_ptr<CProfileStore> store;
 };
 
