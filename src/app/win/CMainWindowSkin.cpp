@@ -10,17 +10,15 @@
 
 namespace {
 
-HRGN SelectorRegion(HDC reference, int index) {
+CScopedRegion SelectorRegion(HDC reference, int index) {
     std::span<const PolygonPoint> polygon = ProfileSelectorPolygon(index);
-    HDC dc = CreateCompatibleDC(reference);
-    BeginPath(dc);
-    MoveToEx(dc, polygon[0].x, polygon[0].y, nullptr);
-    for (std::size_t i = 1; i < polygon.size(); ++i) LineTo(dc, polygon[i].x, polygon[i].y);
-    CloseFigure(dc);
-    EndPath(dc);
-    HRGN region = PathToRegion(dc);
-    DeleteDC(dc);
-    return region;
+    const CScopedDc dc(CreateCompatibleDC(reference));
+    BeginPath(dc.Get());
+    MoveToEx(dc.Get(), polygon[0].x, polygon[0].y, nullptr);
+    for (std::size_t i = 1; i < polygon.size(); ++i) LineTo(dc.Get(), polygon[i].x, polygon[i].y);
+    CloseFigure(dc.Get());
+    EndPath(dc.Get());
+    return CScopedRegion(PathToRegion(dc.Get()));
 }
 
 void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSource normal, CLookSource over,
@@ -30,11 +28,6 @@ void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSou
 }
 
 }  // namespace
-
-CMainWindowSkin::~CMainWindowSkin() {
-    if (m_textFont) DeleteObject(m_textFont);
-    if (m_nameBoxBrush) DeleteObject(m_nameBoxBrush);
-}
 
 void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     m_normal = CBitmapResource(IDB_MAIN_SKIN_NORMAL);
@@ -83,19 +76,18 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
 
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
                                                    &str_profile5};
-    HDC screen = GetDC(window);
+    const CWindowDc screen(window);
     for (int i = 0; i < kProfileCount; ++i) {
-        HRGN region = SelectorRegion(screen, i);
+        // The selector makes its window region from a copy: this one goes at the end of the turn.
+        const CScopedRegion region = SelectorRegion(screen.Get(), i);
         CIrrButton& selector = c.selectors[i];
         selector.checkable = true;
         selector.textNormal = kSkinText;
         selector.textOver = kCaptionLit;
         selector.textPressed = kCaptionLit;
-        selector.Create(Wide(*names[i]), region, window, m_normal, m_pressed, m_over, m_normal);
+        selector.Create(Wide(*names[i]), region.Get(), window, m_normal, m_pressed, m_over, m_normal);
         selector.SetTooltip(Wide(*names[i]));
-        if (region) DeleteObject(region);
     }
-    ReleaseDC(window, screen);
 
     c.nameBox = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL,
                                 kNameBoxRect.left, kNameBoxRect.top, kNameBoxRect.right - kNameBoxRect.left,
@@ -105,15 +97,15 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         SendMessageW(c.nameBox, EM_LIMITTEXT, 50, 0);
         SendMessageW(c.nameBox, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
     }
-    m_nameBoxBrush = CreateSolidBrush(kNameBoxBackground);
-    m_textFont = CreateSkinFont(14, 300);
+    m_nameBoxBrush.Reset(CreateSolidBrush(kNameBoxBackground));
+    m_textFont.Reset(CreateSkinFont(14, 300));
 }
 
 
 HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
     SetTextColor(dc, kSkinText);
     SetBkColor(dc, kNameBoxBackground);
-    return m_nameBoxBrush;
+    return m_nameBoxBrush.Get();
 }
 
 void CMainWindowSkin::Paint(HWND window, HICON icon) const {
@@ -134,7 +126,7 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) const {
                                  {&str_autopath, kAutoPathTextRect, kTextFlags},
                                  {&str_proname, kProfileNameTextRect, kRightTextFlags}};
         PaintSkinFace(
-            window, dc, [this](HDC d) { m_normal.Draw(d); }, m_textFont, kPaintedText,
+            window, dc, [this](HDC d) { m_normal.Draw(d); }, m_textFont.Get(), kPaintedText,
             [&](HDC d) {
                 for (const Painted& t : texts) {
                     std::wstring w = Wide(*t.text);

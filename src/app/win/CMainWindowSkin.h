@@ -7,6 +7,7 @@
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
 #include "device/SettingsRecords.h"
+#include "platform/win/ScopedHandles.h"
 
 constexpr UINT kProfileNameBoxId = 1000;
 
@@ -23,7 +24,6 @@ public:
     CMainWindowSkin() = default;
     CMainWindowSkin(const CMainWindowSkin&) = delete;
     CMainWindowSkin& operator=(const CMainWindowSkin&) = delete;
-    ~CMainWindowSkin();
 
     // Loads the skin, sizes and centres `window` on it and creates the controls.
     void Create(HWND window, MainWindowControls& controls);
@@ -34,6 +34,6 @@ public:
 
 private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129
-    HFONT m_textFont = nullptr;
-    HBRUSH m_nameBoxBrush = nullptr;
+    CScopedFont m_textFont;
+    CScopedBrush m_nameBoxBrush;
 };

@@ -4,6 +4,7 @@
 
 #include "app/MainWindowRules.h"
 #include "localization/TextTable.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
@@ -97,19 +98,18 @@ void CProgressDlg::Draw(HDC dc) const {
     // must not go missing.
     std::unique_ptr<Gdiplus::Font> font = std::make_unique<Gdiplus::Font>(
         Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-    HFONT substitute = nullptr;
+    CScopedFont substitute;
     if (font->GetLastStatus() != Gdiplus::Ok) {
-        substitute = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L"MS Shell Dlg");
-        font = std::make_unique<Gdiplus::Font>(dc, substitute);
+        substitute.Reset(CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L"MS Shell Dlg"));
+        font = std::make_unique<Gdiplus::Font>(dc, substitute.Get());
     }
     Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
     Gdiplus::RectF layout(35, 20, 310, 40);
     graphics.DrawString(text.c_str(), int(text.size()), font.get(), layout, &format, &brush);
-    font.reset();
-    if (substitute) DeleteObject(substitute);
+    font.reset();  // before the substitute it was made from
 }
 
 void CProgressDlg::Paint() {

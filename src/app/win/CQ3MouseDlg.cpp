@@ -46,14 +46,13 @@ CQ3MouseDlg::~CQ3MouseDlg() {
     m_trayIcon.Remove();
     if (m_deviceNotify) UnregisterDeviceNotification(m_deviceNotify);
     DestroyWindow();
-    if (m_icon) DestroyIcon(m_icon);
 }
 
 BOOL CQ3MouseDlg::OnInitDialog() {
-    m_icon = static_cast<HICON>(LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(IDI_MAIN_ICON), IMAGE_ICON, 0, 0,
-                                           LR_DEFAULTSIZE));
-    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, LPARAM(m_icon));
-    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, LPARAM(m_icon));
+    m_icon.Reset(static_cast<HICON>(LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(IDI_MAIN_ICON), IMAGE_ICON, 0, 0,
+                                               LR_DEFAULTSIZE)));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, LPARAM(m_icon.Get()));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, LPARAM(m_icon.Get()));
     SetWindowTextW(m_hWnd, Wide(kMainWindowTitle).c_str());
     m_ownMessages.SetOwner(m_hWnd);
     m_ownPointer.SetNotifyWindow(m_hWnd);
@@ -66,7 +65,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
 
     CreateControls();
     m_controller.LoadProfiles();
-    m_trayIcon.Add(m_hWnd, m_icon);
+    m_trayIcon.Add(m_hWnd, m_icon.Get());
     RefreshControls();
     SetTimer(kForegroundTimer, kForegroundPeriodMs);
 
@@ -343,12 +342,12 @@ void CQ3MouseDlg::OnReconnectTimer() {
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        m_skin.Paint(m_hWnd, m_icon);
+        m_skin.Paint(m_hWnd, m_icon.Get());
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_QUERYDRAGICON:
-        return reinterpret_cast<LRESULT>(m_icon);
+        return reinterpret_cast<LRESULT>(m_icon.Get());
     case WM_LBUTTONDOWN: {
         CloseSkinnedMenu();
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

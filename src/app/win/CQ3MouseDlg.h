@@ -31,6 +31,7 @@
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "device/win/CUSBDriver.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/Win32PointerSettings.h"
 #include "platform/win/Win32UserMessages.h"
 #include "ui/Dialog.h"
@@ -166,7 +167,7 @@ private:
     IEventActionRunner* m_actions;
     std::function<std::u16string()> m_foregroundProgram;
 
-    HICON m_icon = nullptr;
+    CScopedIcon m_icon;  // destroyed after the window, which shows it
     CMainWindowSkin m_skin;
     MainWindowControls m_controls;
 
