@@ -26,9 +26,6 @@ CListBoxEx::~CListBoxEx() {
     // The rename field must not commit into a list that is going away.
     DropEdit();
     DestroyWindow();
-    if (m_font) DeleteObject(m_font);
-    if (m_background) DeleteObject(m_background);
-    if (m_selectionBrush) DeleteObject(m_selectionBrush);
 }
 
 bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
@@ -37,9 +34,9 @@ bool CListBoxEx::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     SetColors(GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_iconWidth = m_iconHeight = kDefaultRowIconSize;
     m_pointerTracked = false;
-    if (!m_font) m_font = CreateSkinFont(14, FW_NORMAL);
-    if (!m_background) m_background = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    SendMessageW(m_hWnd, WM_SETFONT, WPARAM(m_font), FALSE);
+    if (!m_font) m_font.Reset(CreateSkinFont(14, FW_NORMAL));
+    if (!m_background) m_background.Reset(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
+    SendMessageW(m_hWnd, WM_SETFONT, WPARAM(m_font.Get()), FALSE);
     return true;
 }
 
@@ -53,14 +50,12 @@ void CListBoxEx::SetColors(COLORREF text, COLORREF selectedText, COLORREF select
     m_textColor = text;
     m_selectedTextColor = selectedText;
     m_selectionColor = selection;
-    if (m_selectionBrush) DeleteObject(m_selectionBrush);
-    m_selectionBrush = CreateSolidBrush(selection);
+    m_selectionBrush.Reset(CreateSolidBrush(selection));
     Invalidate();
 }
 
 void CListBoxEx::SetBackground(COLORREF color) {
-    if (m_background) DeleteObject(m_background);
-    m_background = CreateSolidBrush(color);
+    m_background.Reset(CreateSolidBrush(color));
     if (m_hWnd) InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -167,7 +162,7 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& item) const {
     // Every row is filled before its text goes on: selected rows with the
     // selection colour, the others with the background, so a row drawn again
     // after its text changed never shows the old text beneath.
-    FillRect(dc, &rect, selected ? m_selectionBrush : m_background);
+    FillRect(dc, &rect, selected ? m_selectionBrush.Get() : m_background.Get());
     COLORREF text = selected ? m_selectedTextColor : m_textColor;
     if (item.itemState & ODS_DISABLED) text = GetSysColor(COLOR_BTNSHADOW);
 
@@ -189,13 +184,12 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& item) const {
 
     const std::wstring label = RowText(index);
     RECT textRect{rect.left + RowTextOffset(kind, m_iconWidth), rect.top, rect.right, rect.bottom};
-    HGDIOBJ oldFont = SelectObject(dc, m_font);
+    const CSelection font(dc, m_font.Get());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, text);
     DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &textRect, kRowTextFormat);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
-    SelectObject(dc, oldFont);
 }
 
 void CListBoxEx::OpenEdit(int index) {
@@ -210,7 +204,7 @@ void CListBoxEx::OpenEdit(int index) {
         return;
     }
     g_editOwner = this;
-    SendMessageW(m_edit.Hwnd(), WM_SETFONT, WPARAM(m_font), FALSE);
+    SendMessageW(m_edit.Hwnd(), WM_SETFONT, WPARAM(m_font.Get()), FALSE);
     SendMessageW(m_edit.Hwnd(), EM_SETLIMITTEXT, kListEditLimit, 0);
     SendMessageW(m_edit.Hwnd(), EM_SETSEL, 0, -1);
     SetFocus(m_edit.Hwnd());
@@ -274,7 +268,7 @@ bool CListBoxEx::CRowEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRES
     auto dc = reinterpret_cast<HDC>(wParam);
     SetTextColor(dc, m_list.m_selectedTextColor);
     SetBkColor(dc, m_list.m_selectionColor);
-    result = LRESULT(m_list.m_selectionBrush);
+    result = LRESULT(m_list.m_selectionBrush.Get());
     return true;
 }
 
@@ -332,7 +326,7 @@ bool CListBoxEx::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = TRUE;
         return true;
     case WM_CTLCOLORLISTBOX:
-        result = LRESULT(IsWindowEnabled(m_hWnd) ? m_background : GetSysColorBrush(COLOR_INACTIVEBORDER));
+        result = LRESULT(IsWindowEnabled(m_hWnd) ? m_background.Get() : GetSysColorBrush(COLOR_INACTIVEBORDER));
         return true;
     case WM_COMMAND:
         if (HIWORD(wParam) == LBN_SELCHANGE) {

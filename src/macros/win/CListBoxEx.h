@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Window.h"
 
 constexpr UINT kWmListSelect = 1125;      // WM_LIST_SELECT (0x465)
@@ -101,7 +102,7 @@ private:
     void CancelEdit();
     void DropEdit();
 
-    HFONT m_font = nullptr;
+    CScopedFont m_font;
     int m_hotRow = -1;
     int m_editingRow = -1;
     CRowEdit m_edit;
@@ -112,6 +113,6 @@ private:
     COLORREF m_textColor = 0;
     COLORREF m_selectionColor = 0;
     int m_iconWidth = 16, m_iconHeight = 16;
-    HBRUSH m_background = nullptr;
-    HBRUSH m_selectionBrush = nullptr;
+    CScopedBrush m_background;
+    CScopedBrush m_selectionBrush;
 };

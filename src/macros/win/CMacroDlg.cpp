@@ -75,10 +75,7 @@ CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
           {&m_hint, kHintRect},
       } {}
 
-CMacroDlg::~CMacroDlg() {
-    DestroyWindow();
-    if (m_fieldBrush) DeleteObject(m_fieldBrush);
-}
+CMacroDlg::~CMacroDlg() { DestroyWindow(); }
 
 BOOL CMacroDlg::OnInitDialog() {
     CreateControls();
@@ -99,7 +96,7 @@ void CMacroDlg::Dress(CGDIBitmapBtn& button, const RECT& rect, CLookSource norma
 void CMacroDlg::CreateControls() {
     m_over = CBitmapResource(IDB_MACRO_PAGE_OVER);
     m_pressed = CBitmapResource(IDB_MACRO_PAGE_PRESSED);
-    m_fieldBrush = CreateSolidBrush(kFieldBackground);
+    m_fieldBrush.Reset(CreateSolidBrush(kFieldBackground));
     SetPaintedTexts(m_texts, kSkinText);
     const CBitmapResource& normal = Background();
 
@@ -358,7 +355,7 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, kFieldText);
         SetBkColor(dc, kFieldBackground);
-        return reinterpret_cast<LRESULT>(m_fieldBrush);
+        return reinterpret_cast<LRESULT>(m_fieldBrush.Get());
     }
     case WM_DESTROY:
         KillTimer(kRepeatCheckTimer);

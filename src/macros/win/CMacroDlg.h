@@ -15,6 +15,7 @@
 #include "controls/win/CSkinPage.h"
 #include "macros/MacroEditor.h"
 #include "macros/win/CListBoxEx.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/Win32Registry.h"
 
 constexpr UINT IDD_MACRO_PAGE_TEMPLATE = 157;
@@ -73,7 +74,7 @@ private:
     std::function<bool(std::uint32_t)> m_macroInUse;
     std::u16string m_storeLocation;
     CBitmapResource m_over, m_pressed;
-    HBRUSH m_fieldBrush = nullptr;
+    CScopedBrush m_fieldBrush;
 
     CGDIBitmapBtn m_record, m_newMacro, m_deleteMacro, m_insertEvent, m_deleteEvent, m_modifyEvent;
     CGDIBitmapBtn m_noDelay, m_keyChoice, m_pauseChoice, m_ok, m_upperCover, m_lowerCover;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/VirtualMousePipe.h"
 #include "virtual-mouse/VirtualMouseService.h"
 #include "virtual-mouse/VirtualMouseText.h"
@@ -71,14 +72,14 @@ int RunDevice(bool plugged, const std::wstring& pipePath, const std::wstring& lo
 int SendCommand(const VirtualMouseCommand& c, const std::wstring& pipePath) {
     std::optional<std::vector<std::uint8_t>> request = VirtualMouseCommandRequest(c);
     if (!request) return 2;
-    HANDLE pipe = ConnectVirtualMouse(pipePath, 5000);
+    CScopedHandle pipe(ConnectVirtualMouse(pipePath, 5000));
     if (!pipe) {
         PrintLine(stderr, "VirtualMouse: no virtual mouse runs on " + Narrow(pipePath));
         return 1;
     }
     std::vector<std::uint8_t> reply;
-    bool ok = VirtualMouseTransact(pipe, *request, reply);
-    ::CloseHandle(pipe);
+    bool ok = VirtualMouseTransact(pipe.Get(), *request, reply);
+    pipe.Reset();
     std::optional<std::string> answer = ok ? VirtualMouseCommandAnswer(reply) : std::nullopt;
     if (!answer) {
         PrintLine(stderr, "VirtualMouse: the virtual mouse on " + Narrow(pipePath) + " did not answer");

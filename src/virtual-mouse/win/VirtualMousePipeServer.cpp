@@ -1,6 +1,7 @@
 #include "virtual-mouse/win/VirtualMousePipeServer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/VirtualMouseWire.h"
@@ -10,33 +11,33 @@ namespace {
 
 struct ConnectionStart {
     CVirtualMousePipeServer* server;
-    HANDLE pipe;
+    CScopedFile pipe;
     int id;
 };
 
-HANDLE MakePipeInstance(const std::wstring& path, bool first) {
+CScopedFile MakePipeInstance(const std::wstring& path, bool first) {
     DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
     // Only local clients: the device belongs to this machine.
     DWORD mode = PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
-    return ::CreateNamedPipeW(path.c_str(), open, mode, PIPE_UNLIMITED_INSTANCES, DWORD(kVirtualMouseMaxMessage),
-                              DWORD(kVirtualMouseMaxMessage), 0, nullptr);
+    return CScopedFile(::CreateNamedPipeW(path.c_str(), open, mode, PIPE_UNLIMITED_INSTANCES,
+                                          DWORD(kVirtualMouseMaxMessage), DWORD(kVirtualMouseMaxMessage), 0, nullptr));
 }
 
 }  // namespace
 
 CVirtualMousePipeServer::CVirtualMousePipeServer(CVirtualMouseService& service, std::wstring pipePath)
     : service_(service), pipePath_(std::move(pipePath)) {
-    quit_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    quit_.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
 }
 
 bool CVirtualMousePipeServer::Claim() {
     // One device per pipe name. The first-instance flag says so on Windows;
     // a named mutex makes sure of it where that flag is not honoured.
     std::wstring mutexName = L"Local\\Q7TVirtualMouse-" + pipePath_.substr(pipePath_.find_last_of(L'\\') + 1);
-    running_ = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+    running_.Reset(::CreateMutexW(nullptr, FALSE, mutexName.c_str()));
     bool another = !running_ || ::GetLastError() == ERROR_ALREADY_EXISTS;
-    firstPipe_ = another ? INVALID_HANDLE_VALUE : MakePipeInstance(pipePath_, true);
-    if (firstPipe_ == INVALID_HANDLE_VALUE) {
+    if (!another) firstPipe_ = MakePipeInstance(pipePath_, true);
+    if (!firstPipe_) {
         PrintLine(stderr, "VirtualMouse: cannot serve " + Narrow(pipePath_) +
                               ": another virtual mouse runs there (error " + std::to_string(::GetLastError()) + ")");
         return false;
@@ -45,9 +46,10 @@ bool CVirtualMousePipeServer::Claim() {
 }
 
 bool CVirtualMousePipeServer::Run() {
-    HANDLE thread = ::CreateThread(nullptr, 0, ListenThread, this, 0, nullptr);
-    if (!thread) return false;
-    ::WaitForSingleObject(quit_, INFINITE);
+    // The listener goes on until the process ends; its handle is not needed.
+    CScopedHandle listener(::CreateThread(nullptr, 0, ListenThread, this, 0, nullptr));
+    if (!listener) return false;
+    ::WaitForSingleObject(quit_.Get(), INFINITE);
     return true;
 }
 
@@ -63,36 +65,30 @@ void CVirtualMousePipeServer::Listen() {
     // leaves at once has its instance closed, and with no other instance
     // made yet the pipe would not exist for a moment; a client opening it
     // then is told it is not there, instead of waiting its turn.
-    HANDLE p = firstPipe_;
+    CScopedFile p = std::move(firstPipe_);
     for (;;) {
-        BOOL connected = ::ConnectNamedPipe(p, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED;
-        HANDLE next = INVALID_HANDLE_VALUE;
-        while ((next = MakePipeInstance(pipePath_, false)) == INVALID_HANDLE_VALUE) ::Sleep(100);
+        BOOL connected = ::ConnectNamedPipe(p.Get(), nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED;
+        CScopedFile next;
+        while (!(next = MakePipeInstance(pipePath_, false))) ::Sleep(100);
         if (connected) {
-            auto* start = new ConnectionStart{this, p, service_.Connect()};
-            HANDLE t = ::CreateThread(nullptr, 0, ConnectionThread, start, 0, nullptr);
-            if (t) {
-                ::CloseHandle(t);
-            } else {
-                delete start;
-                ::CloseHandle(p);
-            }
-        } else {
-            ::CloseHandle(p);
+            // The connection's thread owns the start, and with it the
+            // instance; when no thread starts, both go here.
+            auto start = std::make_unique<ConnectionStart>(ConnectionStart{this, std::move(p), service_.Connect()});
+            CScopedHandle thread(::CreateThread(nullptr, 0, ConnectionThread, start.get(), 0, nullptr));
+            if (thread) static_cast<void>(start.release());
         }
-        p = next;
+        p = std::move(next);
     }
 }
 
 DWORD WINAPI CVirtualMousePipeServer::ConnectionThread(LPVOID argument) {
-    ConnectionStart start = *static_cast<ConnectionStart*>(argument);
-    delete static_cast<ConnectionStart*>(argument);
-    start.server->Serve(start.pipe, start.id);
+    std::unique_ptr<ConnectionStart> start(static_cast<ConnectionStart*>(argument));
+    start->server->Serve(std::move(start->pipe), start->id);
     return 0;
 }
 
-void CVirtualMousePipeServer::Serve(HANDLE pipe, int id) {
-    const VirtualMouseClient client{id, reinterpret_cast<std::uintptr_t>(pipe)};
+void CVirtualMousePipeServer::Serve(CScopedFile pipe, int id) {
+    const VirtualMouseClient client{id, reinterpret_cast<std::uintptr_t>(pipe.Get())};
     std::vector<std::uint8_t> request;
     std::uint8_t chunk[4096];
     for (;;) {
@@ -100,7 +96,7 @@ void CVirtualMousePipeServer::Serve(HANDLE pipe, int id) {
         bool whole = false;
         while (!whole) {
             DWORD got = 0;
-            BOOL ok = ::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr);
+            BOOL ok = ::ReadFile(pipe.Get(), chunk, sizeof chunk, &got, nullptr);
             request.insert(request.end(), chunk, chunk + got);
             if (ok)
                 whole = true;
@@ -110,13 +106,12 @@ void CVirtualMousePipeServer::Serve(HANDLE pipe, int id) {
         if (!whole) break;  // the client went away
         VirtualMouseAnswer answer = service_.Handle(request, client);
         DWORD written = 0;
-        if (!::WriteFile(pipe, answer.reply.data(), DWORD(answer.reply.size()), &written, nullptr)) break;
+        if (!::WriteFile(pipe.Get(), answer.reply.data(), DWORD(answer.reply.size()), &written, nullptr)) break;
         if (answer.quit) {
-            ::FlushFileBuffers(pipe);  // the script reads its answer before the process ends
-            ::SetEvent(quit_);
+            ::FlushFileBuffers(pipe.Get());  // the script reads its answer before the process ends
+            ::SetEvent(quit_.Get());
         }
     }
     service_.Disconnect(id);
-    ::DisconnectNamedPipe(pipe);
-    ::CloseHandle(pipe);
+    ::DisconnectNamedPipe(pipe.Get());
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
 #include "virtual-mouse/VirtualMouseService.h"
 
 class CVirtualMousePipeServer {
@@ -24,11 +25,11 @@ private:
     static DWORD WINAPI ListenThread(LPVOID self);
     static DWORD WINAPI ConnectionThread(LPVOID start);
     void Listen();
-    void Serve(HANDLE pipe, int id);
+    void Serve(CScopedFile pipe, int id);
 
     CVirtualMouseService& service_;
     std::wstring pipePath_;
-    HANDLE running_ = nullptr;  // the named mutex that marks the pipe as served, held for the process's life
-    HANDLE firstPipe_ = INVALID_HANDLE_VALUE;
-    HANDLE quit_ = nullptr;
+    CScopedHandle running_;  // the named mutex that marks the pipe as served, held for the process's life
+    CScopedFile firstPipe_;  // until the listener takes it
+    CScopedHandle quit_;
 };

@@ -27,18 +27,18 @@ std::string Hex8(std::uint32_t v) {
 }  // namespace
 
 bool CWin32VirtualMouseHost::OpenLog(const std::wstring& path) {
-    logFile_ = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return logFile_ != INVALID_HANDLE_VALUE;
+    logFile_.Reset(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return bool(logFile_);
 }
 
 std::uint64_t CWin32VirtualMouseHost::Milliseconds() { return ::GetTickCount64(); }
 
 void CWin32VirtualMouseHost::AppendLog(const std::string& line) {
-    if (logFile_ == INVALID_HANDLE_VALUE) return;
+    if (!logFile_) return;
     std::string text = line + "\n";
     DWORD written = 0;
-    ::WriteFile(logFile_, text.data(), DWORD(text.size()), &written, nullptr);
+    ::WriteFile(logFile_.Get(), text.data(), DWORD(text.size()), &written, nullptr);
 }
 
 void CWin32VirtualMouseHost::Note(const std::string& line) { PrintLine(stdout, line); }
@@ -46,30 +46,27 @@ void CWin32VirtualMouseHost::Note(const std::string& line) { PrintLine(stdout, l
 bool CWin32VirtualMouseHost::HoldSemaphore(const VirtualMouseClient& client, std::uint32_t handle) {
     HANDLE pipe = reinterpret_cast<HANDLE>(client.channel);
     ULONG pid = 0;
-    HANDLE process =
-        ::GetNamedPipeClientProcessId(pipe, &pid) ? ::OpenProcess(PROCESS_DUP_HANDLE, FALSE, pid) : nullptr;
+    CScopedHandle process(::GetNamedPipeClientProcessId(pipe, &pid) ? ::OpenProcess(PROCESS_DUP_HANDLE, FALSE, pid)
+                                                                    : nullptr);
     HANDLE sem = nullptr;
     HANDLE value = reinterpret_cast<HANDLE>(std::uintptr_t(handle));
-    if (!process || !::DuplicateHandle(process, value, ::GetCurrentProcess(), &sem, SEMAPHORE_MODIFY_STATE, FALSE, 0)) {
+    if (!process ||
+        !::DuplicateHandle(process.Get(), value, ::GetCurrentProcess(), &sem, SEMAPHORE_MODIFY_STATE, FALSE, 0)) {
         PrintLine(stdout, "VirtualMouse: the semaphore handle " + Hex8(handle) + " of process " + std::to_string(pid) +
                               " cannot be used (error " + std::to_string(::GetLastError()) +
                               "): events cannot be signalled");
         sem = nullptr;
     }
-    if (process) ::CloseHandle(process);
-    semaphore_ = sem;
-    return sem != nullptr;
+    semaphore_.Reset(sem);
+    return bool(semaphore_);
 }
 
 std::optional<std::uint32_t> CWin32VirtualMouseHost::ReleaseSemaphore() {
-    if (!::ReleaseSemaphore(semaphore_, 1, nullptr)) return std::uint32_t(::GetLastError());
+    if (!::ReleaseSemaphore(semaphore_.Get(), 1, nullptr)) return std::uint32_t(::GetLastError());
     return std::nullopt;
 }
 
-void CWin32VirtualMouseHost::DropSemaphore() {
-    if (semaphore_) ::CloseHandle(semaphore_);
-    semaphore_ = nullptr;
-}
+void CWin32VirtualMouseHost::DropSemaphore() { semaphore_.Reset(); }
 
 int CWin32VirtualMouseHost::AnnounceDevice(bool arrived) {
     std::vector<HWND> targets;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/win/ScopedHandles.h"
 #include "virtual-mouse/VirtualMouseService.h"
 
 class CWin32VirtualMouseHost : public IVirtualMouseHost {
@@ -27,6 +28,6 @@ public:
     bool PlayPress(const PressPlan& plan) override;
 
 private:
-    HANDLE logFile_ = INVALID_HANDLE_VALUE;
-    HANDLE semaphore_ = nullptr;  // duplicated into this process
+    CScopedFile logFile_;
+    CScopedHandle semaphore_;  // duplicated into this process
 };

@@ -20,6 +20,7 @@
 #include "device/DriverTransport.h"
 #include "device/win/CUSBDriver.h"
 #include "platform/ProtocolLog.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/SystemDriverDevice.h"
 #include "platform/win/VirtualDriverDevice.h"
 #include "platform/win/VirtualMousePipe.h"
@@ -42,10 +43,10 @@ struct CommandResult {
     std::string err;
 };
 
-HANDLE InheritableFile(const fs::path& p) {
+CScopedFile InheritableFile(const fs::path& p) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    return ::CreateFileW(p.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CScopedFile(::CreateFileW(p.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 std::string ReadText(const fs::path& p) {
@@ -56,24 +57,22 @@ std::string ReadText(const fs::path& p) {
 }
 
 // Starts VirtualMouse.exe with `args`, its output going to files.
-HANDLE StartVirtualMouse(const std::wstring& args, const fs::path& out, const fs::path& err) {
+CScopedHandle StartVirtualMouse(const std::wstring& args, const fs::path& out, const fs::path& err) {
     std::wstring exe = L"" Q7T_TEST_BIN_DIR L"\\VirtualMouse.exe";
     std::wstring cmd = L"\"" + exe + L"\" " + args;
-    HANDLE o = InheritableFile(out), e = InheritableFile(err);
+    CScopedFile o = InheritableFile(out), e = InheritableFile(err);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = nullptr;
-    si.hStdOutput = o;
-    si.hStdError = e;
+    si.hStdOutput = o.Get();
+    si.hStdError = e.Get();
     PROCESS_INFORMATION pi{};
     BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
                                &pi);
-    ::CloseHandle(o);
-    ::CloseHandle(e);
-    if (!ok) return nullptr;
-    ::CloseHandle(pi.hThread);
-    return pi.hProcess;
+    if (!ok) return CScopedHandle();
+    CScopedHandle thread(pi.hThread);
+    return CScopedHandle(pi.hProcess);
 }
 
 // Waits for a process, answering messages sent to this thread's windows
@@ -108,11 +107,11 @@ protected:
     }
     void TearDown() override {
         if (server_) {
-            if (::WaitForSingleObject(server_, 0) == WAIT_TIMEOUT) {
+            if (::WaitForSingleObject(server_.Get(), 0) == WAIT_TIMEOUT) {
                 Command(L"quit");
-                if (::WaitForSingleObject(server_, 5000) == WAIT_TIMEOUT) ::TerminateProcess(server_, 9);
+                if (::WaitForSingleObject(server_.Get(), 5000) == WAIT_TIMEOUT) ::TerminateProcess(server_.Get(), 9);
             }
-            ::CloseHandle(server_);
+            server_.Reset();
         }
         ::SetEnvironmentVariableW(L"Q7T_VIRTUAL_MOUSE_PIPE", nullptr);
         ::SetEnvironmentVariableW(L"Q7T_VIRTUAL_MOUSE_LOG", nullptr);
@@ -128,7 +127,7 @@ protected:
     ::testing::AssertionResult StartServer(const std::wstring& args = L"") {
         ::testing::AssertionResult result = ::testing::AssertionFailure();
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            if (server_) ::CloseHandle(server_);
+            server_.Reset();
             result = TryStartServer(args);
             if (result || !ReadText(dir_ / L"server.out").empty() || !ReadText(dir_ / L"server.err").empty())
                 return result;
@@ -142,13 +141,10 @@ protected:
         server_ = StartVirtualMouse(args, dir_ / L"server.out", dir_ / L"server.err");
         if (!server_) return ::testing::AssertionFailure() << "the device did not start: error " << ::GetLastError();
         for (int waited = 0; waited < 15000; waited += 50) {
-            if (HANDLE h = ConnectVirtualMouse(pipePath_, 0)) {
-                ::CloseHandle(h);
-                return ::testing::AssertionSuccess();
-            }
-            if (::WaitForSingleObject(server_, 50) != WAIT_TIMEOUT) {
+            if (CScopedHandle h(ConnectVirtualMouse(pipePath_, 0)); h) return ::testing::AssertionSuccess();
+            if (::WaitForSingleObject(server_.Get(), 50) != WAIT_TIMEOUT) {
                 DWORD code = 0;
-                ::GetExitCodeProcess(server_, &code);
+                ::GetExitCodeProcess(server_.Get(), &code);
                 return ::testing::AssertionFailure() << "the device ended with " << code << ": "
                                                      << ReadText(dir_ / L"server.err");
             }
@@ -161,11 +157,13 @@ protected:
         static std::atomic<int> n{0};
         fs::path out = dir_ / (L"cmd" + std::to_wstring(++n) + L".out"), err = out;
         err.replace_extension(L".err");
-        HANDLE p = StartVirtualMouse(args, out, err);
+        CScopedHandle p = StartVirtualMouse(args, out, err);
         if (!p) return r;
-        if (WaitPumping(p, 20000) == WAIT_OBJECT_0) ::GetExitCodeProcess(p, &r.exitCode);
-        else ::TerminateProcess(p, 9);
-        ::CloseHandle(p);
+        if (WaitPumping(p.Get(), 20000) == WAIT_OBJECT_0)
+            ::GetExitCodeProcess(p.Get(), &r.exitCode);
+        else
+            ::TerminateProcess(p.Get(), 9);
+        p.Reset();
         r.out = ReadText(out);
         r.err = ReadText(err);
         return r;
@@ -192,7 +190,7 @@ protected:
 
     fs::path dir_, logPath_;
     std::wstring pipePath_;
-    HANDLE server_ = nullptr;
+    CScopedHandle server_;
     ProtocolLog pauseLog_;
     CRecordingPauses pauses_{pauseLog_};
 };
@@ -220,11 +218,13 @@ TEST_F(VirtualMouseTest, CommandsAndTheirExitCodes) {
     ASSERT_TRUE(StartServer(L"--unplugged"));
     // A second device on the same pipe refuses to start.
     CommandResult second;
-    HANDLE other = StartVirtualMouse(L"", dir_ / L"second.out", dir_ / L"second.err");
-    ASSERT_NE(other, nullptr);
-    if (::WaitForSingleObject(other, 10000) == WAIT_OBJECT_0) ::GetExitCodeProcess(other, &second.exitCode);
-    else ::TerminateProcess(other, 9);
-    ::CloseHandle(other);
+    CScopedHandle other = StartVirtualMouse(L"", dir_ / L"second.out", dir_ / L"second.err");
+    ASSERT_NE(other.Get(), nullptr);
+    if (::WaitForSingleObject(other.Get(), 10000) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(other.Get(), &second.exitCode);
+    else
+        ::TerminateProcess(other.Get(), 9);
+    other.Reset();
     EXPECT_EQ(second.exitCode, 1u);
 
     CommandResult state = Command(L"state");
@@ -238,9 +238,9 @@ TEST_F(VirtualMouseTest, CommandsAndTheirExitCodes) {
     EXPECT_NE(press.out.find("no event"), std::string::npos) << press.out;
     EXPECT_EQ(Command(L"unplug").exitCode, 0u);
     EXPECT_EQ(Command(L"quit").exitCode, 0u);
-    ASSERT_EQ(::WaitForSingleObject(server_, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(server_.Get(), 5000), WAIT_OBJECT_0);
     DWORD code = 9;
-    ::GetExitCodeProcess(server_, &code);
+    ::GetExitCodeProcess(server_.Get(), &code);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(Command(L"state").exitCode, 1u);
 }
@@ -363,15 +363,15 @@ bool NextDeviceEvent(HWND window, WPARAM& word, DWORD timeoutMs) {
 TEST_F(VirtualMouseTest, PressOnAProgramActionSlotReleasesTheSemaphoreOnce) {
     ASSERT_TRUE(StartServer());
     CVirtualDriverDevice device;
-    HANDLE semaphore = ::CreateSemaphoreW(nullptr, 0, 8000, nullptr);
-    ASSERT_NE(semaphore, nullptr);
+    CScopedHandle semaphore(::CreateSemaphoreW(nullptr, 0, 8000, nullptr));
+    ASSERT_NE(semaphore.Get(), nullptr);
     CDriverLink link(device, pauses_);
-    link.SetEventSemaphore(std::uint32_t(reinterpret_cast<std::uintptr_t>(semaphore)));
+    link.SetEventSemaphore(std::uint32_t(reinterpret_cast<std::uintptr_t>(semaphore.Get())));
     ASSERT_EQ(link.OpenDriverDevice(), 1);
 
     // Before any button table, control 3's slot is empty: no event.
     EXPECT_NE(Command(L"press 3").out.find("no event"), std::string::npos);
-    EXPECT_EQ(::WaitForSingleObject(semaphore, 200), WAIT_TIMEOUT);
+    EXPECT_EQ(::WaitForSingleObject(semaphore.Get(), 200), WAIT_TIMEOUT);
 
     // Control 3 (slot 4) opens a program, control 0 (slot 0) clicks, control 6
     // (slot 15) takes a region screenshot.
@@ -386,21 +386,20 @@ TEST_F(VirtualMouseTest, PressOnAProgramActionSlotReleasesTheSemaphoreOnce) {
     CommandResult press = Command(L"press 3");
     ASSERT_EQ(press.exitCode, 0u);
     EXPECT_NE(press.out.find("event 4000D300"), std::string::npos) << press.out;
-    ASSERT_EQ(::WaitForSingleObject(semaphore, 5000), WAIT_OBJECT_0);
-    EXPECT_EQ(::WaitForSingleObject(semaphore, 200), WAIT_TIMEOUT);  // once, not twice
+    ASSERT_EQ(::WaitForSingleObject(semaphore.Get(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(semaphore.Get(), 200), WAIT_TIMEOUT);  // once, not twice
     DriverEvent event = MakeDriverEvent();
     ASSERT_TRUE(ReadDriverEvent(device, event));
     EXPECT_EQ(event.eventWord.get(), 0x4000D300u);
     EXPECT_EQ(event.deviceIdentity.get(), kDeviceIdentity);
 
     EXPECT_NE(Command(L"press 0 --log-only").out.find("no event"), std::string::npos);
-    EXPECT_EQ(::WaitForSingleObject(semaphore, 200), WAIT_TIMEOUT);
+    EXPECT_EQ(::WaitForSingleObject(semaphore.Get(), 200), WAIT_TIMEOUT);
 
     // Unregistered, the press is dropped.
     link.CloseDriverDevice();
     EXPECT_NE(Command(L"press 3").out.find("dropped"), std::string::npos);
-    EXPECT_EQ(::WaitForSingleObject(semaphore, 200), WAIT_TIMEOUT);
-    ::CloseHandle(semaphore);
+    EXPECT_EQ(::WaitForSingleObject(semaphore.Get(), 200), WAIT_TIMEOUT);
 }
 
 TEST_F(VirtualMouseTest, TheProgramsEventThreadPostsThePressedEvent) {
@@ -507,14 +506,13 @@ TEST(SystemDriverDevice, VirtualOnlyWhenTheEnvironmentSaysSo) {
 }
 
 TEST(DevBridge, OpenHidDeviceFindsNoMouseHere) {
-    HMODULE dll = ::LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\DevBridge.dll");
-    ASSERT_NE(dll, nullptr);
+    CScopedModule dll(::LoadLibraryW(L"" Q7T_TEST_BIN_DIR L"\\DevBridge.dll"));
+    ASSERT_NE(dll.Get(), nullptr);
     using Entry = HANDLE(__cdecl*)(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD);
-    auto open = reinterpret_cast<Entry>(reinterpret_cast<void*>(::GetProcAddress(dll, "OpenHidDevice")));
+    auto open = reinterpret_cast<Entry>(reinterpret_cast<void*>(::GetProcAddress(dll.Get(), "OpenHidDevice")));
     ASSERT_NE(open, nullptr);
     // The program's call; no HID interface of the mouse exists under Wine.
     EXPECT_EQ(open(0xFF01, 1, 0, 0, 0, 0, 1, 0x40000000), nullptr);
-    ::FreeLibrary(dll);
 }
 
 }  // namespace
