@@ -26,7 +26,8 @@ std::string GenerateDocument(std::size_t size) {
         "R\xC3\xA9glages appliqu\xC3\xA9s &amp; enregistr\xC3\xA9s",
         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBD\xD1\x8F\xD1\x82\xD1\x8C &lt;OK&gt;",
         "\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x82\x92\xE9\x81\xA9\xE7\x94\xA8 &#x4E2D;&#25991;",
-        "Stra\xC3\x9F" "e &quot;Nr.&quot; &eacute;&Eacute; \xF0\x9F\x96\xB1",
+        "Stra\xC3\x9F"
+        "e &quot;Nr.&quot; &eacute;&Eacute; \xF0\x9F\x96\xB1",
     };
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated for the benchmark -->\n<language>\n";
     std::uint32_t state = 15;
@@ -93,8 +94,8 @@ Pair Compare(int runs, const std::function<void()>& ours, const std::function<vo
 
 void Row(const char* what, Pair p, const char* reference, double goal) {
     const double ratio = p.ours / p.reference;
-    std::printf("%-44s %9.2f ms vs %9.2f ms %-22s %5.2f x  (goal <= %.2f x) %s\n", what, p.ours * 1e3, p.reference * 1e3,
-                reference, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    std::printf("%-44s %9.2f ms vs %9.2f ms %-22s %5.2f x  (goal <= %.2f x) %s\n", what, p.ours * 1e3,
+                p.reference * 1e3, reference, ratio, goal, ratio <= goal ? "met" : "NOT MET");
 }
 
 std::size_t WalkOurs(CXmlDocument& doc) {
@@ -135,28 +136,55 @@ int main(int argc, char** argv) {
     pugi::xml_document checkPugi;
     if (!checkPugi.load_buffer(text.data(), text.size())) return 1;
     const std::size_t oursCount = WalkOurs(check);
-    const std::size_t pugiCount = WalkPugi(checkPugi.document_element()) ;
+    const std::size_t pugiCount = WalkPugi(checkPugi.document_element());
     if (oursCount != pugiCount) {
         std::fprintf(stderr, "element counts differ: %zu vs %zu\n", oursCount, pugiCount);
         return 1;
     }
-    std::printf("document: %.1f MB UTF-8, %zu elements below the root; %d runs each\n", text.size() / 1048576.0, oursCount, runs);
+    std::printf("document: %.1f MB UTF-8, %zu elements below the root; %d runs each\n", text.size() / 1048576.0,
+                oursCount, runs);
 
     std::size_t sink = 0;
     Row("CXmlDocument load (10 MB)",
-        Compare(runs, [&] { CXmlDocument d; sink += d.LoadFromMemory(bytes, text.size()); },
-                [&] { pugi::xml_document d; sink += bool(d.load_buffer(text.data(), text.size())); }),
+        Compare(
+            runs,
+            [&] {
+                CXmlDocument d;
+                sink += d.LoadFromMemory(bytes, text.size());
+            },
+            [&] {
+                pugi::xml_document d;
+                sink += bool(d.load_buffer(text.data(), text.size()));
+            }),
         "pugixml", 1.5);
     Row("CXmlDocument load + walk of every element",
-        Compare(runs, [&] { CXmlDocument d; d.LoadFromMemory(bytes, text.size()); sink += WalkOurs(d); },
-                [&] { pugi::xml_document d; d.load_buffer(text.data(), text.size()); sink += WalkPugi(d.document_element()); }),
+        Compare(
+            runs,
+            [&] {
+                CXmlDocument d;
+                d.LoadFromMemory(bytes, text.size());
+                sink += WalkOurs(d);
+            },
+            [&] {
+                pugi::xml_document d;
+                d.load_buffer(text.data(), text.size());
+                sink += WalkPugi(d.document_element());
+            }),
         "pugixml", 1.5);
 
     const std::string stray = NestedDocument(1u << 20, true);
     const std::string wellFormed = NestedDocument(1u << 20, false);
     Row("1 MB of stray end tags under deep nesting",
-        Compare(runs, [&] { CXmlDocument d; sink += d.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(stray.data()), stray.size()); },
-                [&] { CXmlDocument d; sink += d.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(wellFormed.data()), wellFormed.size()); }),
+        Compare(
+            runs,
+            [&] {
+                CXmlDocument d;
+                sink += d.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(stray.data()), stray.size());
+            },
+            [&] {
+                CXmlDocument d;
+                sink += d.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(wellFormed.data()), wellFormed.size());
+            }),
         "well-formed 1 MB", 2.0);
     return sink == 0xFFFFFFFF ? 1 : 0;
 }

@@ -33,7 +33,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};  // the classes the program asks for
     InitCommonControlsEx(&controls);
     if (HMODULE gdiplus = LoadLibraryW(L"gdiplus.dll")) {
-        auto startup = reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(gdiplus, "GdiplusStartup")));
+        auto startup =
+            reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(gdiplus, "GdiplusStartup")));
         ULONG_PTR token = 0;
         GdiplusInput input;
         if (startup) startup(&token, &input, nullptr);
@@ -47,9 +48,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = L"Q7TBenchBareWindow";
     RegisterClassW(&windowClass);
     const int width = 822, height = 544;
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Bare window", WS_POPUP,
-                                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                                  width, height, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(
+        0, windowClass.lpszClassName, L"Bare window", WS_POPUP, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+        (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);

@@ -29,8 +29,8 @@ constexpr std::uint32_t kPlaySoundFlags = 0x00020001;
 enum class EventActionKind {
     None,
     PlaySound,  // PlaySoundW(target, no module, SND_FILENAME | SND_ASYNC)
-    Open,       // ShellExecuteW(no owner, "open", target, no parameters, no folder, SW_SHOWNORMAL)
-    Run,        // WinExec(command, SW_SHOWNORMAL), found from the program's own folder
+    Open,  // ShellExecuteW(no owner, "open", target, no parameters, no folder, SW_SHOWNORMAL)
+    Run,  // WinExec(command, SW_SHOWNORMAL), found from the program's own folder
 };
 
 struct EventAction {

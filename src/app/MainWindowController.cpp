@@ -9,12 +9,12 @@
 
 namespace {
 // dbt.h: the events and the broadcast layout the main window reads.
-constexpr std::uintptr_t kDeviceArrival = 0x8000;         // DBT_DEVICEARRIVAL
+constexpr std::uintptr_t kDeviceArrival = 0x8000;  // DBT_DEVICEARRIVAL
 constexpr std::uintptr_t kDeviceRemoveComplete = 0x8004;  // DBT_DEVICEREMOVECOMPLETE
-constexpr std::uint32_t kDeviceInterfaceType = 5;         // DBT_DEVTYP_DEVICEINTERFACE
-constexpr std::size_t kBroadcastSize = 0;                 // dbch_size
-constexpr std::size_t kBroadcastType = 4;                 // dbch_devicetype
-constexpr std::size_t kInterfaceName = 28;                // dbcc_name, after the class GUID at 12
+constexpr std::uint32_t kDeviceInterfaceType = 5;  // DBT_DEVTYP_DEVICEINTERFACE
+constexpr std::size_t kBroadcastSize = 0;  // dbch_size
+constexpr std::size_t kBroadcastType = 4;  // dbch_devicetype
+constexpr std::size_t kInterfaceName = 28;  // dbcc_name, after the class GUID at 12
 
 // Only selector `index` marked.
 std::array<bool, kProfileCount> OnlySelector(int index) {
@@ -26,7 +26,8 @@ std::array<bool, kProfileCount> OnlySelector(int index) {
 
 MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const std::uint8_t> b) {
     if (event != kDeviceArrival && event != kDeviceRemoveComplete) return MouseNotification::None;
-    if (b.size() <= kInterfaceName || ReadLE32(&b[kBroadcastType]) != kDeviceInterfaceType) return MouseNotification::None;
+    if (b.size() <= kInterfaceName || ReadLE32(&b[kBroadcastType]) != kDeviceInterfaceType)
+        return MouseNotification::None;
     // The name runs to the end of the structure as the system gave its size.
     std::size_t size = ReadLE32(&b[kBroadcastSize]);
     if (size > b.size()) size = b.size();
@@ -122,14 +123,9 @@ void CMainWindowController::OnProgramButton() {
     std::u16string name;
     if (!ChooseProgram(name, false)) return;
     switch (::ChooseProgram(profiles_.Config(), profiles_.CurrentProfile(), name, false)) {
-    case ProgramChoice::Stored:
-        view_.SetProgramText(name);
-        break;
-    case ProgramChoice::Duplicate:
-        view_.ShowMessage(str_msg7);
-        break;
-    case ProgramChoice::NoProfile:
-        break;
+    case ProgramChoice::Stored: view_.SetProgramText(name); break;
+    case ProgramChoice::Duplicate: view_.ShowMessage(str_msg7); break;
+    case ProgramChoice::NoProfile: break;
     }
 }
 

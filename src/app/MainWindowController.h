@@ -51,8 +51,8 @@ MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const
 
 class CMainWindowController {
 public:
-    CMainWindowController(IMainWindowView& view, CProfileStore& profiles, CSettingsWriter& writer,
-                          IRegistry& registry, IDriverDevice& device)
+    CMainWindowController(IMainWindowView& view, CProfileStore& profiles, CSettingsWriter& writer, IRegistry& registry,
+                          IDriverDevice& device)
         : view_(view), profiles_(profiles), writer_(writer), registry_(registry), device_(device) {}
 
     // Start-up: the first-run value, the profile table and the current

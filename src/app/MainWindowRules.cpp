@@ -12,7 +12,7 @@ constexpr PolygonPoint kProfile4[] = {{416, 438}, {528, 438}, {549, 459}, {544, 
 constexpr PolygonPoint kProfile5[] = {{527, 438}, {642, 438}, {663, 460}, {653, 467}, {557, 467}, {527, 437}};
 
 constexpr std::span<const PolygonPoint> kSelectors[kProfileCount] = {kProfile1, kProfile2, kProfile3, kProfile4,
-                                                                      kProfile5};
+                                                                     kProfile5};
 
 }  // namespace
 

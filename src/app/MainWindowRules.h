@@ -15,9 +15,9 @@
 #include "platform/SharedNames.h"
 
 // Window messages the main window accepts, also from other processes.
-constexpr unsigned kWmTrayNotify = 1132;   // WM_TRAY_NOTIFY: lParam is the mouse message
-constexpr unsigned kWmHideConfig = 1798;   // WM_HIDE_CONFIG
-constexpr unsigned kWmShowConfig = 1799;   // WM_SHOW_CONFIG
+constexpr unsigned kWmTrayNotify = 1132;  // WM_TRAY_NOTIFY: lParam is the mouse message
+constexpr unsigned kWmHideConfig = 1798;  // WM_HIDE_CONFIG
+constexpr unsigned kWmShowConfig = 1799;  // WM_SHOW_CONFIG
 // Commands of the notification menu.
 constexpr unsigned kCommandShow = 24576;
 constexpr unsigned kCommandExit = 24577;
@@ -30,7 +30,6 @@ constexpr unsigned kForegroundTimer = 18;
 constexpr unsigned kForegroundPeriodMs = 1300;
 constexpr unsigned kReconnectTimer = 200;
 constexpr unsigned kReconnectPeriodMs = 2000;
-
 
 constexpr int kPageCount = 4;
 
@@ -71,7 +70,7 @@ bool MacroBoundInProfiles(const ConfigInfo& config, std::uint32_t identifier);
 
 // The result of choosing a program for the current profile.
 enum class ProgramChoice {
-    Stored,     // stored as the profile's program name
+    Stored,  // stored as the profile's program name
     Duplicate,  // another profile (or this one) already has it: str_msg7, nothing stored
     NoProfile,  // no current profile: nothing stored
 };

@@ -83,56 +83,56 @@ void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
     int oldPosition = int(binding.macroPosition.get());
 
     switch (group) {
-        case kMenuAdvanced: {
-            if (item < kMenuSound || item > kMenuFolder) return;
-            std::optional<std::u16string> path;
+    case kMenuAdvanced: {
+        if (item < kMenuSound || item > kMenuFolder) return;
+        std::optional<std::u16string> path;
+        {
+            DialogOpenScope open(dialogOpen_);
+            path = view_.ChoosePath(item);
+        }
+        if (!path || path->empty()) break;
+        StartBinding(b);
+        binding.type = kAdvancedAction;
+        binding.data.action.actionCode = ActionCodeFor(item, b);
+        SetTextField(binding.data.action.targetPath, *path);
+        SetTextField(binding.displayText, *path);
+        break;
+    }
+    case kMenuCombination: {
+        std::optional<KeyCombination> combination;
+        {
+            DialogOpenScope open(dialogOpen_);
+            combination = view_.RunCombinationDialog();
+        }
+        if (!combination) break;
+        StartBinding(b);
+        binding.type = kCombinationType;
+        binding.data.combination = *combination;
+        SetTextField(binding.displayText, CombinationText(combination->modifiers, combination->keyCode, true));
+        break;
+    }
+    case kMenuMacros: {
+        if (item == kMenuMore) {
+            std::optional<IButtonPageView::MacroChoice> choice;
             {
                 DialogOpenScope open(dialogOpen_);
-                path = view_.ChoosePath(item);
+                choice = view_.RunMacroManager(oldPosition);
             }
-            if (!path || path->empty()) break;
-            StartBinding(b);
-            binding.type = kAdvancedAction;
-            binding.data.action.actionCode = ActionCodeFor(item, b);
-            SetTextField(binding.data.action.targetPath, *path);
-            SetTextField(binding.displayText, *path);
-            break;
+            if (choice && choice->index >= 0) StoreMacro(b, choice->identifier, choice->index + 1);
+        } else if (item >= 1 && item <= kMenuMacroCount) {
+            StoreMacro(b, menu_.macroIds[item], int(item));
         }
-        case kMenuCombination: {
-            std::optional<KeyCombination> combination;
-            {
-                DialogOpenScope open(dialogOpen_);
-                combination = view_.RunCombinationDialog();
-            }
-            if (!combination) break;
-            StartBinding(b);
-            binding.type = kCombinationType;
-            binding.data.combination = *combination;
-            SetTextField(binding.displayText, CombinationText(combination->modifiers, combination->keyCode, true));
-            break;
-        }
-        case kMenuMacros: {
-            if (item == kMenuMore) {
-                std::optional<IButtonPageView::MacroChoice> choice;
-                {
-                    DialogOpenScope open(dialogOpen_);
-                    choice = view_.RunMacroManager(oldPosition);
-                }
-                if (choice && choice->index >= 0) StoreMacro(b, choice->identifier, choice->index + 1);
-            } else if (item >= 1 && item <= kMenuMacroCount) {
-                StoreMacro(b, menu_.macroIds[item], int(item));
-            }
-            break;
-        }
-        case kMenuBasic:
-        case kMenuMouse:
-        case kMenuScreenshot:
-        case kMenuMedia:
-        case kMenuSystem: StoreFunction(b, item); break;
-        default:
-            // A top-level entry that is a function itself (scroll up, scroll down).
-            StoreFunction(b, group);
-            break;
+        break;
+    }
+    case kMenuBasic:
+    case kMenuMouse:
+    case kMenuScreenshot:
+    case kMenuMedia:
+    case kMenuSystem: StoreFunction(b, item); break;
+    default:
+        // A top-level entry that is a function itself (scroll up, scroll down).
+        StoreFunction(b, group);
+        break;
     }
     view_.ShowLabel(b, GetTextField(binding.displayText));
     selected_ = -1;

@@ -6,18 +6,18 @@
 
 bool TickForModifierKey(std::uint32_t virtualKey, ModifierBoxes& boxes) {
     switch (virtualKey) {
-        case 16:
-        case 160:
-        case 161: boxes.shift = true; return true;
-        case 17:
-        case 162:
-        case 163: boxes.ctrl = true; return true;
-        case 18:
-        case 164:
-        case 165: boxes.alt = true; return true;
-        case 91:
-        case 92: boxes.win = true; return true;
-        default: return false;
+    case 16:
+    case 160:
+    case 161: boxes.shift = true; return true;
+    case 17:
+    case 162:
+    case 163: boxes.ctrl = true; return true;
+    case 18:
+    case 164:
+    case 165: boxes.alt = true; return true;
+    case 91:
+    case 92: boxes.win = true; return true;
+    default: return false;
     }
 }
 

@@ -9,9 +9,9 @@ enum class ButtonLook { Normal, Over, Pressed, Disabled };
 struct ButtonState {
     bool checkable = false;  // the pressed look follows `checked`, not the press
     bool checked = false;
-    bool pushed = false;     // the left button is held down on the button
+    bool pushed = false;  // the left button is held down on the button
     bool hovering = false;
-    bool overLook = true;    // the owner allows the over look
+    bool overLook = true;  // the owner allows the over look
     bool disabled = false;
 };
 

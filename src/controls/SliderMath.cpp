@@ -23,13 +23,12 @@ int ValueAtTrackPoint(int x, int left, int right, ValueRange range) {
 
 int ThumbLeftForValue(int value, ValueRange range, int leftBound, int rightBound, int thumbWidth) {
     if (value < range.minimum || value > range.maximum) value = range.minimum;
-    return Scale(rightBound - leftBound - thumbWidth, value - range.minimum, range.maximum - range.minimum) +
-           leftBound;
+    return Scale(rightBound - leftBound - thumbWidth, value - range.minimum, range.maximum - range.minimum) + leftBound;
 }
 
 int ValueForThumbLeft(int left, ValueRange range, int leftBound, int rightBound, int thumbWidth) {
-    int value = range.minimum +
-                Scale(range.maximum - range.minimum, left - leftBound, rightBound - thumbWidth - leftBound);
+    int value =
+        range.minimum + Scale(range.maximum - range.minimum, left - leftBound, rightBound - thumbWidth - leftBound);
     return ClampToRange(value, range);
 }
 

@@ -11,8 +11,8 @@
 #include "device/MouseProtocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/DriverDevice.h"
-#include "platform/SharedNames.h"
 #include "platform/Pauses.h"
+#include "platform/SharedNames.h"
 
 // Request commands.
 constexpr std::uint32_t DRV_REGISTER = 1;
@@ -32,19 +32,19 @@ constexpr std::size_t kMaxDataBlock = 32;
 constexpr unsigned kWmDeviceEvent = 2027;  // WM_DEVICE_EVENT
 
 struct DriverRequest {
-    LE32 command;                  // 0
-    std::uint8_t reserved1[8];     // 4
-    LE32 enableWord;               // 12: DRV_ENABLE only
-    LE32 enableArgument;           // 16: DRV_ENABLE only
-    std::uint8_t reserved2[4];     // 20
-    LE32 payloadLength;            // 24: DRV_SETTING 8, DRV_DATA 1..32
-    LE32 settingTag;               // 28: DRV_SETTING only
-    std::uint8_t payload[32];      // 32
-    std::uint8_t reserved3[52];    // 64
-    LE32 deviceIdentity;           // 116: always kDeviceIdentity
-    std::uint8_t reserved4[52];    // 120
-    LE32 semaphoreHandle;          // 172: DRV_REGISTER only
-    std::uint8_t reserved5[4];     // 176
+    LE32 command;  // 0
+    std::uint8_t reserved1[8];  // 4
+    LE32 enableWord;  // 12: DRV_ENABLE only
+    LE32 enableArgument;  // 16: DRV_ENABLE only
+    std::uint8_t reserved2[4];  // 20
+    LE32 payloadLength;  // 24: DRV_SETTING 8, DRV_DATA 1..32
+    LE32 settingTag;  // 28: DRV_SETTING only
+    std::uint8_t payload[32];  // 32
+    std::uint8_t reserved3[52];  // 64
+    LE32 deviceIdentity;  // 116: always kDeviceIdentity
+    std::uint8_t reserved4[52];  // 120
+    LE32 semaphoreHandle;  // 172: DRV_REGISTER only
+    std::uint8_t reserved5[4];  // 176
 };
 static_assert(sizeof(DriverRequest) == 180);
 static_assert(offsetof(DriverRequest, command) == 0);
@@ -57,9 +57,9 @@ static_assert(offsetof(DriverRequest, deviceIdentity) == 116);
 static_assert(offsetof(DriverRequest, semaphoreHandle) == 172);
 
 struct DriverEvent {
-    LE32 eventWord;                // 0: the only field the program reads back
-    LE32 deviceIdentity;           // 4: set once before the first read
-    std::uint8_t rest[52];         // 8: whatever the driver returned last
+    LE32 eventWord;  // 0: the only field the program reads back
+    LE32 deviceIdentity;  // 4: set once before the first read
+    std::uint8_t rest[52];  // 8: whatever the driver returned last
 };
 static_assert(sizeof(DriverEvent) == 60);
 static_assert(offsetof(DriverEvent, eventWord) == 0);
@@ -81,9 +81,9 @@ inline bool IsMousePresent(IDriverDevice& device, std::u16string_view searchText
 
 // A program-action event from the mouse: all three of bits 30, 15 and 14 set.
 struct DeviceEventAction {
-    bool isAction;       // false: the event word is ignored
-    unsigned button;     // bits 8..11: 0..6 binding index, 9/10/11 screenshot
-    unsigned kind;       // (word >> 8) & 0xF0: 0xC0 sound, 0xD0 program, 0xE0 file, 0xF0 folder
+    bool isAction;  // false: the event word is ignored
+    unsigned button;  // bits 8..11: 0..6 binding index, 9/10/11 screenshot
+    unsigned kind;  // (word >> 8) & 0xF0: 0xC0 sound, 0xD0 program, 0xE0 file, 0xF0 folder
 };
 DeviceEventAction DecodeDeviceEvent(std::uint32_t word);
 

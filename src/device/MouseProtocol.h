@@ -16,23 +16,23 @@ struct SettingPacket {
 static_assert(sizeof(SettingPacket) == 8);
 
 // Byte offsets inside a setting packet.
-constexpr std::size_t kPacketSetting = 0;      // which setting (below)
-constexpr std::size_t kPacketValue = 1;        // kPacketMarker, or the value itself for 0x01 and 0x04
-constexpr std::size_t kPacketArgument = 2;     // DPI level count, macro slot, green or effect a
-constexpr std::size_t kPacketLengthLow = 3;    // announced payload length (little-endian), red, effect b
-constexpr std::size_t kPacketLengthHigh = 4;   // blue, effect c
+constexpr std::size_t kPacketSetting = 0;  // which setting (below)
+constexpr std::size_t kPacketValue = 1;  // kPacketMarker, or the value itself for 0x01 and 0x04
+constexpr std::size_t kPacketArgument = 2;  // DPI level count, macro slot, green or effect a
+constexpr std::size_t kPacketLengthLow = 3;  // announced payload length (little-endian), red, effect b
+constexpr std::size_t kPacketLengthHigh = 4;  // blue, effect c
 // Bytes 5..7 are always 0.
 
-constexpr std::uint8_t kPacketMarker = 0x01;   // byte 1 of every packet that does not carry its value there
+constexpr std::uint8_t kPacketMarker = 0x01;  // byte 1 of every packet that does not carry its value there
 
 // Byte 0 of a setting packet.
 constexpr std::uint8_t kSettingReportInterval = 0x01;  // byte 1 = interval code (1, 2 or 8)
-constexpr std::uint8_t kSettingLiftHeight = 0x04;      // byte 1 = height (116..143)
-constexpr std::uint8_t kSettingColour = 0x0C;          // bytes 2, 3, 4 = green, red, blue
-constexpr std::uint8_t kSettingEffect = 0x0D;          // bytes 2, 3, 4 = the effect triple
-constexpr std::uint8_t kSettingDpiTable = 0x11;        // byte 2 = 3 levels, length 16: the DPI table follows
-constexpr std::uint8_t kSettingButtonTable = 0x12;     // byte 2 = 0, length 64: the button table follows
-constexpr std::uint8_t kSettingMacro = 0x13;           // byte 2 = slot 1..7, length 512: a macro image follows
+constexpr std::uint8_t kSettingLiftHeight = 0x04;  // byte 1 = height (116..143)
+constexpr std::uint8_t kSettingColour = 0x0C;  // bytes 2, 3, 4 = green, red, blue
+constexpr std::uint8_t kSettingEffect = 0x0D;  // bytes 2, 3, 4 = the effect triple
+constexpr std::uint8_t kSettingDpiTable = 0x11;  // byte 2 = 3 levels, length 16: the DPI table follows
+constexpr std::uint8_t kSettingButtonTable = 0x12;  // byte 2 = 0, length 64: the button table follows
+constexpr std::uint8_t kSettingMacro = 0x13;  // byte 2 = slot 1..7, length 512: a macro image follows
 
 constexpr SettingPacket MakeSettingPacket(std::uint8_t setting, std::uint8_t value, std::uint8_t b2 = 0,
                                           std::uint8_t b3 = 0, std::uint8_t b4 = 0) {
@@ -81,11 +81,11 @@ constexpr std::uint32_t MacroDeviceCode(unsigned slot, std::size_t entries) {
 }
 
 // Pauses the mouse needs, in milliseconds.
-constexpr std::uint32_t kButtonPauseMs = 3;     // after each button with a code, and after each macro
+constexpr std::uint32_t kButtonPauseMs = 3;  // after each button with a code, and after each macro
 constexpr std::uint32_t kAnnouncePauseMs = 10;  // between an announcing packet and its data
 constexpr std::uint32_t kProgressPauseMs = 10;  // after each step the progress dialog shows
-constexpr std::uint32_t kChunkPauseMs = 20;     // before each 32-byte chunk of a long payload
-constexpr std::uint32_t kFinalPauseMs = 700;    // with the progress dialog at 100 before it closes
+constexpr std::uint32_t kChunkPauseMs = 20;  // before each 32-byte chunk of a long payload
+constexpr std::uint32_t kFinalPauseMs = 700;  // with the progress dialog at 100 before it closes
 
 static_assert(MakeSettingPacket(kSettingLiftHeight, 128).bytes[kPacketValue] == 128);
 static_assert(AnnouncedLength(AnnouncePacket(kSettingButtonTable, 0, kButtonTableSize)) == 64);

@@ -17,11 +17,11 @@ constexpr int kDpiLevelCount = 3;
 
 // A key combination as the combination-key dialog builds it.
 struct KeyCombination {
-    std::uint8_t modifiers;        // 0: modifier mask
-    std::uint8_t keyCode;          // 1: virtual-key code of the non-modifier key, 0 when none
-    std::uint8_t reserved1[2];     // 2
-    LE32 combinationCode;          // 4: b0 class 0x00, b1 HID modifier bits, b2 HID usage, b3 0
-    std::uint8_t reserved2[528];   // 8
+    std::uint8_t modifiers;  // 0: modifier mask
+    std::uint8_t keyCode;  // 1: virtual-key code of the non-modifier key, 0 when none
+    std::uint8_t reserved1[2];  // 2
+    LE32 combinationCode;  // 4: b0 class 0x00, b1 HID modifier bits, b2 HID usage, b3 0
+    std::uint8_t reserved2[528];  // 8
 };
 static_assert(sizeof(KeyCombination) == 536);
 static_assert(offsetof(KeyCombination, modifiers) == 0);
@@ -31,10 +31,10 @@ static_assert(offsetof(KeyCombination, reserved2) == 8);
 
 // Function data of an advanced action (type 19).
 struct AdvancedAction {
-    std::uint8_t reserved1[8];     // 0 (binding offset 8)
-    LE32 actionCode;               // 8 (binding offset 16): 0x00000006 | ((kind * 16 + button) << 16)
-    TextField targetPath;          // 12 (binding offset 20): sound file, program, file or folder
-    std::uint8_t reserved2[4];     // 532
+    std::uint8_t reserved1[8];  // 0 (binding offset 8)
+    LE32 actionCode;  // 8 (binding offset 16): 0x00000006 | ((kind * 16 + button) << 16)
+    TextField targetPath;  // 12 (binding offset 20): sound file, program, file or folder
+    std::uint8_t reserved2[4];  // 532
 };
 static_assert(sizeof(AdvancedAction) == 536);
 static_assert(offsetof(AdvancedAction, actionCode) == 8);
@@ -42,17 +42,17 @@ static_assert(offsetof(AdvancedAction, targetPath) == 12);
 
 union FunctionData {
     std::uint8_t bytes[536];
-    KeyCombination combination;    // type 5
-    AdvancedAction action;         // type 19
+    KeyCombination combination;  // type 5
+    AdvancedAction action;  // type 19
 };
 static_assert(sizeof(FunctionData) == 536);
 
 struct ButtonBinding {
-    LE32 type;                     // 0: function type code
-    LE32 macroPosition;            // 4: type 6: one-based position in the macro list; else 0
-    FunctionData data;             // 8
-    TextField displayText;         // 544
-    std::uint8_t reserved[2080];   // 1064
+    LE32 type;  // 0: function type code
+    LE32 macroPosition;  // 4: type 6: one-based position in the macro list; else 0
+    FunctionData data;  // 8
+    TextField displayText;  // 544
+    std::uint8_t reserved[2080];  // 1064
 };
 static_assert(sizeof(ButtonBinding) == 3144);
 static_assert(offsetof(ButtonBinding, type) == 0);
@@ -62,21 +62,21 @@ static_assert(offsetof(ButtonBinding, displayText) == 544);
 static_assert(offsetof(ButtonBinding, reserved) == 1064);
 
 struct DeviceSettings {
-    LE32 magic;                                  // 0
-    ButtonBinding bindings[kButtonCount];        // 4
-    LE32 dpiLevels[kDpiLevelCount];              // 22012: ascending, unused levels 0
-    LE32 reportRate;                             // 22024: 1, 2 or 8
-    TextField profileName;                       // 22028
-    LE32 customColor;                            // 22548: 0x00BBGGRR
-    LE32 presetColor;                            // 22552: 0x00BBGGRR
-    LE32 customColorInUse;                       // 22556: 1 custom colour, 0 preset colour
-    LE32 presetIndex;                            // 22560
-    LE32 lightingEffect;                         // 22564: 1..5
-    LE32 pointerPrecision;                       // 22568
-    LE32 pointerSpeed;                           // 22572: 1..20
-    LE32 lightingBrightness;                     // 22576: 0..10
-    LE32 lightingSpeed;                          // 22580: 1..5
-    LE32 liftHeight;                             // 22584: 116..143
+    LE32 magic;  // 0
+    ButtonBinding bindings[kButtonCount];  // 4
+    LE32 dpiLevels[kDpiLevelCount];  // 22012: ascending, unused levels 0
+    LE32 reportRate;  // 22024: 1, 2 or 8
+    TextField profileName;  // 22028
+    LE32 customColor;  // 22548: 0x00BBGGRR
+    LE32 presetColor;  // 22552: 0x00BBGGRR
+    LE32 customColorInUse;  // 22556: 1 custom colour, 0 preset colour
+    LE32 presetIndex;  // 22560
+    LE32 lightingEffect;  // 22564: 1..5
+    LE32 pointerPrecision;  // 22568
+    LE32 pointerSpeed;  // 22572: 1..20
+    LE32 lightingBrightness;  // 22576: 0..10
+    LE32 lightingSpeed;  // 22580: 1..5
+    LE32 liftHeight;  // 22584: 116..143
 };
 static_assert(sizeof(DeviceSettings) == 22588);
 static_assert(offsetof(DeviceSettings, magic) == 0);
@@ -96,13 +96,13 @@ static_assert(offsetof(DeviceSettings, lightingSpeed) == 22580);
 static_assert(offsetof(DeviceSettings, liftHeight) == 22584);
 
 struct ProfileEntry {
-    LE32 magic;                    // 0: 0x0000BEBE once initialised
-    LE32 active;                   // 4
-    LE32 autoSwitch;               // 8
-    TextField profileName;         // 12
-    TextField profileFile;         // 532
-    TextField programName;         // 1052: file name only; empty when none
-    LE32 macroIds[kButtonCount];   // 1572: 0 when none
+    LE32 magic;  // 0: 0x0000BEBE once initialised
+    LE32 active;  // 4
+    LE32 autoSwitch;  // 8
+    TextField profileName;  // 12
+    TextField profileFile;  // 532
+    TextField programName;  // 1052: file name only; empty when none
+    LE32 macroIds[kButtonCount];  // 1572: 0 when none
 };
 static_assert(sizeof(ProfileEntry) == 1600);
 static_assert(offsetof(ProfileEntry, magic) == 0);

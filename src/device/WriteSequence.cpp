@@ -37,14 +37,14 @@ SettingPacket LightingColourPacket(const DeviceSettings& s) {
 SettingPacket LightingEffectPacket(const DeviceSettings& s) {
     std::uint8_t a = 0, b = 0, c = 0;
     switch (s.lightingEffect.get()) {
-        case kEffectBreathingAlways:
-            if (s.lightingBrightness != 0) a = 1, b = std::uint8_t(s.lightingBrightness), c = 1;
-            break;
-        case kEffectNormalBreathing: a = 2, b = std::uint8_t(s.lightingSpeed), c = 1; break;
-        case kEffectApmBreathing: a = 3, b = 2, c = 3; break;
-        case kEffectColourCycle: a = 2, b = 10, c = 2; break;
-        case kEffectSpectrum: a = 4, b = 0, c = 0; break;
-        default: break;
+    case kEffectBreathingAlways:
+        if (s.lightingBrightness != 0) a = 1, b = std::uint8_t(s.lightingBrightness), c = 1;
+        break;
+    case kEffectNormalBreathing: a = 2, b = std::uint8_t(s.lightingSpeed), c = 1; break;
+    case kEffectApmBreathing: a = 3, b = 2, c = 3; break;
+    case kEffectColourCycle: a = 2, b = 10, c = 2; break;
+    case kEffectSpectrum: a = 4, b = 0, c = 0; break;
+    default: break;
     }
     return MakeSettingPacket(kSettingEffect, kPacketMarker, a, b, c);
 }
@@ -110,8 +110,10 @@ ButtonCodes CSettingsWriter::SendButtonPass(const DeviceSettings& s, bool showPr
             codes[i] = DeviceCodeForBinding(binding);
             // Nothing is sent for a plain function here: its repaint can take
             // its time out of the pause.
-            if (codes[i]) link_.Pauses().PauseAround(kButtonPauseMs, showPosition);
-            else showPosition();
+            if (codes[i])
+                link_.Pauses().PauseAround(kButtonPauseMs, showPosition);
+            else
+                showPosition();
             continue;
         }
         link_.Pauses().Pause(kButtonPauseMs);

@@ -86,12 +86,8 @@ bool LightingPage::FieldChanged(unsigned id, const std::array<int, kLightingValu
     switch (LightingValue(i)) {
     case LightingValue::Red:
     case LightingValue::Green:
-    case LightingValue::Blue:
-        SetComponent(i, fields[i]);
-        break;
-    case LightingValue::Brightness:
-        m_settings.lightingBrightness = std::uint32_t(fields[i]);
-        break;
+    case LightingValue::Blue: SetComponent(i, fields[i]); break;
+    case LightingValue::Brightness: m_settings.lightingBrightness = std::uint32_t(fields[i]); break;
     case LightingValue::Speed:
         // The field keeps 1..5 itself; what reaches the settings is held
         // there too, so the mouse never gets a speed it does not have.

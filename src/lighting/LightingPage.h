@@ -41,7 +41,7 @@ struct LightingView {
     bool customChoice = false;
     std::uint32_t customColor = 0;  // shown by the colour button
     std::array<int, kLightingValueCount> values{0, 0, 0, 0, 1};  // fields; the first three also the sliders
-    std::array<bool, kEffectCount> effectChecked{};               // effect n at index n - 1
+    std::array<bool, kEffectCount> effectChecked{};  // effect n at index n - 1
 };
 
 class LightingPage {

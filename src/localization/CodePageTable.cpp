@@ -97,7 +97,8 @@ const char* const kCodePageBuckets[150] = {
     /*  87 */ "1100874windows-8741150220iso-2022-jp",
     /*  88 */ "0620866koi8-r",
     /*  89 */ "0800950x-x-big51510079x-mac-icelandic",
-    /*  90 */ "2220278x-ebcdic-finlandsweden1620905x-ebcdic-turkish1150225iso-2022-kr2850933x-ebcdic-japaneseanduscanada",
+    /*  90 */
+    "2220278x-ebcdic-finlandsweden1620905x-ebcdic-turkish1150225iso-2022-kr2850933x-ebcdic-japaneseanduscanada",
     /*  91 */ "0621866koi8-u",
     /*  92 */ "1028591iso-8859-1",
     /*  93 */ "1310081x-mac-turkish1028592iso-8859-2",

@@ -27,4 +27,3 @@ std::vector<NamedValue> EntityTableEntries();
 std::uint32_t LookupCodePageName(std::u16string_view lowerName);
 // Every entry of the code-page table, bucket by bucket.
 std::vector<NamedValue> CodePageTableEntries();
-

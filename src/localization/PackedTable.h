@@ -48,7 +48,8 @@ std::uint32_t Lookup(const char* const (&buckets)[BucketCount], std::u16string_v
     while (NextEntry<LengthDigits, ValueDigits>(bucket, entry)) {
         if (entry.name.size() != name.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) same = char16_t(static_cast<unsigned char>(entry.name[i])) == name[i];
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = char16_t(static_cast<unsigned char>(entry.name[i])) == name[i];
         if (same) return entry.value;
     }
     return 0;
@@ -91,7 +92,8 @@ std::vector<NamedValue> Entries(const char* const (&buckets)[BucketCount]) {
     for (const char* b : buckets) {
         std::string_view bucket = b;
         PackedEntry entry;
-        while (NextEntry<LengthDigits, ValueDigits>(bucket, entry)) all.push_back({std::string(entry.name), entry.value});
+        while (NextEntry<LengthDigits, ValueDigits>(bucket, entry))
+            all.push_back({std::string(entry.name), entry.value});
     }
     return all;
 }

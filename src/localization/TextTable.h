@@ -10,7 +10,8 @@
 
 class CXmlDocument;
 
-// The 135 language keys, in load order.
+// The 135 language keys, in load order (four a line: the formatter leaves them).
+// clang-format off
 #define Q7T_TEXT_KEYS(X) \
     X(str_program_title) X(str_company) X(str_config) X(str_about) \
     X(str_exit) X(str_mouse_page) X(str_performance_page) X(str_led_page) \
@@ -46,6 +47,7 @@ class CXmlDocument;
     X(str_level3) X(str_level4) X(str_tips) X(str_soft_version) \
     X(str_more) X(str_pointer_speed_title) X(str_pointer_improve) X(str_led_brightness_adjustment) \
     X(str_led_speed_adjustment) X(str_pointer_silent_height_title) X(str_led_spectrum)
+// clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
 Q7T_TEXT_KEYS(Q7T_DECLARE_TEXT)

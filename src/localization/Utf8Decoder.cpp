@@ -23,12 +23,16 @@ int Sequence(const std::uint8_t* p, std::size_t left) {
         length = 2;
     } else if (b >= 0xE0 && b <= 0xEF) {
         length = 3;
-        if (b == 0xE0) low = 0xA0;
-        else if (b == 0xED) high = 0x9F;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
     } else if (b >= 0xF0 && b <= 0xF4) {
         length = 4;
-        if (b == 0xF0) low = 0x90;
-        else if (b == 0xF4) high = 0x8F;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
     } else {
         return -1;
     }
@@ -102,12 +106,8 @@ std::size_t DecodeUtf8(const std::uint8_t* bytes, std::size_t size, char16_t* co
         if (p != letters) continue;
         const int length = Sequence(p, std::size_t(end - p));
         switch (length) {
-        case 2:
-            *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
-            break;
-        case 3:
-            *o++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            break;
+        case 2: *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F)); break;
+        case 3: *o++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)); break;
         case 4: {
             const std::uint32_t c = (std::uint32_t(b & 0x07) << 18) | (std::uint32_t(p[1] & 0x3F) << 12) |
                                     (std::uint32_t(p[2] & 0x3F) << 6) | std::uint32_t(p[3] & 0x3F);

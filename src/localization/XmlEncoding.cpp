@@ -108,41 +108,40 @@ std::u16string DeclaredEncoding(std::u16string_view text) {
         if (node.type == NodeType::End || node.type == NodeType::Malformed) return {};
         const std::u16string_view nodeText = text.substr(node.start, node.end - node.start);
         switch (node.type) {
-            case NodeType::ProcessingInstruction:
-                if (!instructionSeen && !tagSeen) {
-                    instructionSeen = true;
-                    const std::u16string_view target = NameAt(nodeText, 2);
-                    if (EqualsNoCase(target, "xml")) {
-                        std::u16string_view value;
-                        const std::size_t afterTarget = std::size_t(target.data() - nodeText.data()) + target.size();
-                        if (FindAttribute(nodeText, afterTarget, "encoding", value)) return std::u16string(value);
-                        return {};
-                    }
+        case NodeType::ProcessingInstruction:
+            if (!instructionSeen && !tagSeen) {
+                instructionSeen = true;
+                const std::u16string_view target = NameAt(nodeText, 2);
+                if (EqualsNoCase(target, "xml")) {
+                    std::u16string_view value;
+                    const std::size_t afterTarget = std::size_t(target.data() - nodeText.data()) + target.size();
+                    if (FindAttribute(nodeText, afterTarget, "encoding", value)) return std::u16string(value);
+                    return {};
                 }
-                break;
-            case NodeType::StartTag: {
-                const std::u16string_view name = NameAt(nodeText, 1);
-                if (!html) {
-                    if (tagSeen || !EqualsNoCase(name, "html")) return {};
-                    html = true;
-                } else if (EqualsNoCase(name, "meta")) {
-                    const std::size_t afterName = std::size_t(name.data() - nodeText.data()) + name.size();
-                    std::u16string_view equiv;
-                    if (FindAttribute(nodeText, afterName, "http-equiv", equiv) &&
-                        EqualsNoCase(equiv, "content-type")) {
-                        std::u16string_view content;
-                        if (!FindAttribute(nodeText, afterName, "content", content)) return {};
-                        return CharsetOf(content);
-                    }
-                }
-                tagSeen = true;
-                break;
             }
-            case NodeType::EndTag:
-                tagSeen = true;
-                if (EqualsNoCase(NameAt(nodeText, 2), "head")) return {};
-                break;
-            default: break;
+            break;
+        case NodeType::StartTag: {
+            const std::u16string_view name = NameAt(nodeText, 1);
+            if (!html) {
+                if (tagSeen || !EqualsNoCase(name, "html")) return {};
+                html = true;
+            } else if (EqualsNoCase(name, "meta")) {
+                const std::size_t afterName = std::size_t(name.data() - nodeText.data()) + name.size();
+                std::u16string_view equiv;
+                if (FindAttribute(nodeText, afterName, "http-equiv", equiv) && EqualsNoCase(equiv, "content-type")) {
+                    std::u16string_view content;
+                    if (!FindAttribute(nodeText, afterName, "content", content)) return {};
+                    return CharsetOf(content);
+                }
+            }
+            tagSeen = true;
+            break;
+        }
+        case NodeType::EndTag:
+            tagSeen = true;
+            if (EqualsNoCase(NameAt(nodeText, 2), "head")) return {};
+            break;
+        default: break;
         }
         pos = node.end;
     }

@@ -16,14 +16,14 @@
 
 // One element of the index: eight 32-bit words.
 struct ElementRecord {
-    std::uint32_t start;       // offset of the element's '<' in the text, in UTF-16 units
-    std::uint32_t length;      // through the end of its end tag (start-tag length when empty or not ended)
+    std::uint32_t start;  // offset of the element's '<' in the text, in UTF-16 units
+    std::uint32_t length;  // through the end of its end tag (start-tag length when empty or not ended)
     std::uint32_t tagLengths;  // start-tag length in bits 0..21, end-tag length in bits 22..31
     std::uint32_t flagsLevel;  // flags in bits 16..31, nesting level (root 0) in bits 0..15
     std::uint32_t parent;
     std::uint32_t firstChild;  // 0: no child elements
-    std::uint32_t nextSibling; // 0: last
-    std::uint32_t prevSibling; // the first child's points to the last child
+    std::uint32_t nextSibling;  // 0: last
+    std::uint32_t prevSibling;  // the first child's points to the last child
 };
 static_assert(sizeof(ElementRecord) == 32);
 

@@ -17,8 +17,8 @@
 #include "macros/MacroStore.h"
 #include "platform/Registry.h"
 
-constexpr int kMaxRecordedKeys = 159;            // key reports one recording takes
-constexpr std::size_t kMaxMacroRows = 100;       // no new macro beyond this many rows
+constexpr int kMaxRecordedKeys = 159;  // key reports one recording takes
+constexpr std::size_t kMaxMacroRows = 100;  // no new macro beyond this many rows
 constexpr std::uint32_t kKeyReleaseFlag = 0x80;  // bit 7 of a key report's flags
 
 // Mouse buttons as recorded keys (their virtual-key codes).
@@ -43,7 +43,7 @@ bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
 
 // Which command buttons the page enables.
 enum class ButtonMode {
-    All,         // the five editing buttons and the record button
+    All,  // the five editing buttons and the record button
     RecordOnly,  // the record button only
     None,
 };
@@ -52,11 +52,11 @@ enum class ButtonMode {
 enum class EditStage {
     Idle,
     InsertChoosing,  // the key and pause choices shown, neither picked yet
-    InsertKey,       // waiting for a key; OK inserts its press and release
-    InsertPause,     // OK inserts the pause typed in the value field
-    ModifyKey,       // waiting for a key; OK gives the selected row that key
-    ModifyPause,     // OK gives the selected pause the typed value
-    ModifyNothing,   // modify started without a selected row
+    InsertKey,  // waiting for a key; OK inserts its press and release
+    InsertPause,  // OK inserts the pause typed in the value field
+    ModifyKey,  // waiting for a key; OK gives the selected row that key
+    ModifyPause,  // OK gives the selected pause the typed value
+    ModifyNothing,  // modify started without a selected row
 };
 
 enum class DeleteMacroResult { NothingSelected, InUse, Failed, Deleted };

@@ -5,10 +5,10 @@
 std::uint8_t MacroKeyUsage(std::uint32_t vk) {
     if (std::uint8_t usage = UsageForVirtualKey(vk)) return usage;
     switch (vk) {
-        case 0x01: return 0xF0;  // left mouse button
-        case 0x02: return 0xF1;  // right mouse button
-        case 0x04: return 0xF2;  // middle mouse button
-        default: return 0;
+    case 0x01: return 0xF0;  // left mouse button
+    case 0x02: return 0xF1;  // right mouse button
+    case 0x04: return 0xF2;  // middle mouse button
+    default: return 0;
     }
 }
 

@@ -16,8 +16,8 @@
 
 // Row kinds: the top byte of the item word.
 constexpr std::uint32_t ROW_PLAIN = 0;  // a macro row: the whole word is the value (the identifier)
-constexpr std::uint32_t ROW_UP = 2;     // key released
-constexpr std::uint32_t ROW_DOWN = 3;   // key pressed
+constexpr std::uint32_t ROW_UP = 2;  // key released
+constexpr std::uint32_t ROW_DOWN = 3;  // key pressed
 constexpr std::uint32_t ROW_DELAY = 4;  // pause in milliseconds
 
 constexpr int kDefaultRowIconSize = 16;
@@ -53,12 +53,12 @@ constexpr int PreselectedRow(int initialPosition, int rowCount) {
 // --- the event list's rows ---
 
 constexpr std::uint32_t kMaxMergedDelay = 327670;  // ms: the longest pause rows merge into
-constexpr std::size_t kRepeatFieldChars = 100;     // the repeat field as the record builder reads it
+constexpr std::size_t kRepeatFieldChars = 100;  // the repeat field as the record builder reads it
 constexpr std::uint32_t kRepeatFieldMaximum = 65534;
 
 struct EventRow {
     std::uint32_t kind = ROW_DELAY;  // ROW_DOWN, ROW_UP or ROW_DELAY (others only from outside)
-    std::uint32_t value = 0;         // virtual-key code or milliseconds, 24 bits
+    std::uint32_t value = 0;  // virtual-key code or milliseconds, 24 bits
     std::u16string text;
     std::uint32_t ItemWord() const { return RowItemWord(kind, value); }
     bool operator==(const EventRow&) const = default;

@@ -10,18 +10,18 @@
 
 #include "platform/ByteOrder.h"
 
-constexpr std::uint32_t kMacroMagic = 0xE8E80010;   // readers test only the high 16 bits
+constexpr std::uint32_t kMacroMagic = 0xE8E80010;  // readers test only the high 16 bits
 constexpr std::uint32_t kMacroMagicHigh = 0xE8E8;
 constexpr std::size_t kMacroHeaderSize = 64;
-constexpr std::uint32_t kMinMacroRecordSize = 68;   // the header and at least one event
-constexpr std::size_t kMacroNameUnits = 20;         // 19 characters and the NUL
+constexpr std::uint32_t kMinMacroRecordSize = 68;  // the header and at least one event
+constexpr std::size_t kMacroNameUnits = 20;  // 19 characters and the NUL
 constexpr std::uint32_t kSingleKeyRepeat = 0xFFFE;  // a macro of exactly one key press
 constexpr std::uint32_t kMaxRepeatCount = 65533;
 
 // Event word: type in bits 24..31, value in bits 0..23.
 constexpr std::uint32_t EV_KEY_DOWN = 0xC0;  // value: virtual-key code (1, 2, 4: mouse buttons)
-constexpr std::uint32_t EV_KEY_UP = 0xE0;    // value: virtual-key code
-constexpr std::uint32_t EV_DELAY = 0xA0;     // value: milliseconds
+constexpr std::uint32_t EV_KEY_UP = 0xE0;  // value: virtual-key code
+constexpr std::uint32_t EV_DELAY = 0xA0;  // value: milliseconds
 
 constexpr std::uint32_t MakeMacroEvent(std::uint32_t type, std::uint32_t value) {
     return (type << 24) | (value & 0xFFFFFF);
@@ -30,13 +30,13 @@ constexpr std::uint32_t EventType(std::uint32_t event) { return event >> 24; }
 constexpr std::uint32_t EventValue(std::uint32_t event) { return event & 0xFFFFFF; }
 
 struct MacroRecordHeader {
-    LE32 size;                     // 0: 64 + 4 x rows of the event list
-    LE32 magic;                    // 4
-    LE32 identifier;               // 8
-    LE32 reserved;                 // 12
-    LE32 repeatCount;              // 16: 1..65533 or 0xFFFE; the low 16 bits reach the mouse
+    LE32 size;  // 0: 64 + 4 x rows of the event list
+    LE32 magic;  // 4
+    LE32 identifier;  // 8
+    LE32 reserved;  // 12
+    LE32 repeatCount;  // 16: 1..65533 or 0xFFFE; the low 16 bits reach the mouse
     char16_t name[kMacroNameUnits];  // 20: NUL-terminated
-    LE32 count;                    // 60: event words that follow
+    LE32 count;  // 60: event words that follow
 };
 static_assert(sizeof(MacroRecordHeader) == kMacroHeaderSize);
 static_assert(offsetof(MacroRecordHeader, size) == 0);

@@ -23,6 +23,6 @@ public:
 private:
     static constexpr std::intptr_t kClosed = -1;
     std::intptr_t m_handle = kClosed;  // a HANDLE or a file descriptor
-    std::uint32_t m_error = 0;         // GetLastError() or errno
-    bool Fail();                       // records the error; returns false
+    std::uint32_t m_error = 0;  // GetLastError() or errno
+    bool Fail();  // records the error; returns false
 };

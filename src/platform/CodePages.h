@@ -12,7 +12,8 @@ public:
     // Converts `size` bytes in `codePage` to UTF-16 into `out` (replacing its
     // contents). False when the system cannot convert that code page; bytes
     // that are invalid in it become replacement characters.
-    virtual bool ToUtf16(std::uint32_t codePage, const std::uint8_t* bytes, std::size_t size, std::u16string& out) const = 0;
+    virtual bool ToUtf16(std::uint32_t codePage, const std::uint8_t* bytes, std::size_t size,
+                         std::u16string& out) const = 0;
     // The system default (ANSI) code page.
     virtual std::uint32_t AnsiCodePage() const = 0;
     // The system's message text for an error code of a failed file open or

@@ -8,9 +8,9 @@
 #include <string_view>
 
 // Control codes: FILE_DEVICE_UNKNOWN, METHOD_BUFFERED, FILE_ANY_ACCESS.
-constexpr std::uint32_t IOCTL_READ_EVENT = 0x222408;    // function 0x902: 60-byte event in and out
+constexpr std::uint32_t IOCTL_READ_EVENT = 0x222408;  // function 0x902: 60-byte event in and out
 constexpr std::uint32_t IOCTL_SEND_REQUEST = 0x22240C;  // function 0x903: 180-byte request in
-constexpr std::uint32_t IOCTL_SET_OPTION = 0x222410;    // function 0x904: 4-byte value in
+constexpr std::uint32_t IOCTL_SET_OPTION = 0x222410;  // function 0x904: 4-byte value in
 
 // Whether `text` contains `part`, ASCII letters compared without case: how a
 // device's hardware ID is searched for the mouse's.
@@ -33,8 +33,7 @@ public:
     virtual bool IsOpen() const = 0;
     // One DeviceIoControl on the open handle; true when it succeeded. The
     // output buffer may be null with outSize 0.
-    virtual bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out,
-                         std::size_t outSize) = 0;
+    virtual bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out, std::size_t outSize) = 0;
     // Closes the handle if one is held.
     virtual void Close() = 0;
     // Whether a present USB device has a hardware ID containing `hardwareIdPart`

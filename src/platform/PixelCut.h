@@ -10,10 +10,10 @@
 struct PackedPicture {
     const std::uint8_t* bits = nullptr;  // the first stored row
     int width = 0;
-    int height = 0;                      // rows, always positive
-    bool bottomUp = true;                // the first stored row is the picture's last
-    int bitsPerPixel = 24;               // 24 (blue, green, red) or 32 (blue, green, red, unused)
-    std::size_t stride = 0;              // bytes from one stored row to the next
+    int height = 0;  // rows, always positive
+    bool bottomUp = true;  // the first stored row is the picture's last
+    int bitsPerPixel = 24;  // 24 (blue, green, red) or 32 (blue, green, red, unused)
+    std::size_t stride = 0;  // bytes from one stored row to the next
 };
 
 // Writes `width` x `height` pixels of the picture from (left, top) to `out`,

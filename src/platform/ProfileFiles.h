@@ -11,9 +11,9 @@
 
 enum class FileStatus {
     Ok,
-    NotFound,      // the file or its folder does not exist
+    NotFound,  // the file or its folder does not exist
     AccessDenied,
-    Failed,        // any other reason
+    Failed,  // any other reason
 };
 
 class IProfileFiles {

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-
 struct ProtocolStep {
     enum Kind { Request, Pause, Progress, ProgressOpened, ProgressClosed } kind;
-    std::uint32_t value = 0;              // Request: control code; Pause: ms; Progress: position
-    std::vector<std::uint8_t> bytes;      // Request: the input buffer
-    bool succeeded = true;                // Request: what the device answered
+    std::uint32_t value = 0;  // Request: control code; Pause: ms; Progress: position
+    std::vector<std::uint8_t> bytes;  // Request: the input buffer
+    bool succeeded = true;  // Request: what the device answered
 };
 
 using ProtocolLog = std::vector<ProtocolStep>;

@@ -11,21 +11,21 @@ using RegKey = std::uintptr_t;  // 0: no key
 constexpr RegKey kNoRegKey = 0;
 
 // Results (Win32 error codes).
-constexpr long kRegOk = 0;                // ERROR_SUCCESS
-constexpr long kRegNotFound = 2;          // ERROR_FILE_NOT_FOUND
-constexpr long kRegAccessDenied = 5;      // ERROR_ACCESS_DENIED
-constexpr long kRegMoreData = 234;        // ERROR_MORE_DATA
-constexpr long kRegNoMoreItems = 259;     // ERROR_NO_MORE_ITEMS
+constexpr long kRegOk = 0;  // ERROR_SUCCESS
+constexpr long kRegNotFound = 2;  // ERROR_FILE_NOT_FOUND
+constexpr long kRegAccessDenied = 5;  // ERROR_ACCESS_DENIED
+constexpr long kRegMoreData = 234;  // ERROR_MORE_DATA
+constexpr long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 
 // Value types.
-constexpr std::uint32_t kRegSz = 1;       // REG_SZ
-constexpr std::uint32_t kRegBinary = 3;   // REG_BINARY
-constexpr std::uint32_t kRegDword = 4;    // REG_DWORD
+constexpr std::uint32_t kRegSz = 1;  // REG_SZ
+constexpr std::uint32_t kRegBinary = 3;  // REG_BINARY
+constexpr std::uint32_t kRegDword = 4;  // REG_DWORD
 
 // Access masks.
-constexpr std::uint32_t kKeyRead = 0x20019;         // KEY_READ
-constexpr std::uint32_t kKeyWrite = 0x20006;        // KEY_WRITE
-constexpr std::uint32_t kKeySetValue = 0x0002;      // KEY_SET_VALUE
+constexpr std::uint32_t kKeyRead = 0x20019;  // KEY_READ
+constexpr std::uint32_t kKeyWrite = 0x20006;  // KEY_WRITE
+constexpr std::uint32_t kKeySetValue = 0x0002;  // KEY_SET_VALUE
 constexpr std::uint32_t kKeyCreateSubKey = 0x0004;  // KEY_CREATE_SUB_KEY
 // The program's settings key is always opened with this mask.
 constexpr std::uint32_t kSettingsKeyAccess = kKeyRead | kKeySetValue | kKeyCreateSubKey;
@@ -63,7 +63,10 @@ public:
     ~CScopedRegKey() { Reset(); }
     CScopedRegKey(const CScopedRegKey&) = delete;
     CScopedRegKey& operator=(const CScopedRegKey&) = delete;
-    RegKey& Out() { Reset(); return key_; }
+    RegKey& Out() {
+        Reset();
+        return key_;
+    }
     RegKey Get() const { return key_; }
     void Reset() {
         if (key_ != kNoRegKey) registry_.CloseKey(key_);

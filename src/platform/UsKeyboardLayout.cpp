@@ -14,8 +14,8 @@ bool CUsKeyboardLayout::CharacterForKey(std::uint8_t vk, std::uint8_t& ch) const
         char ch;
     };
     static constexpr Pair kOem[] = {
-        {0xBA, ';'}, {0xBB, '='}, {0xBC, ','}, {0xBD, '-'}, {0xBE, '.'}, {0xBF, '/'}, {0xC0, '`'},
-        {0xDB, '['}, {0xDC, '\\'}, {0xDD, ']'}, {0xDE, '\''}, {0xE2, '\\'},
+        {0xBA, ';'}, {0xBB, '='}, {0xBC, ','},  {0xBD, '-'}, {0xBE, '.'},  {0xBF, '/'},
+        {0xC0, '`'}, {0xDB, '['}, {0xDC, '\\'}, {0xDD, ']'}, {0xDE, '\''}, {0xE2, '\\'},
     };
     for (const Pair& p : kOem) {
         if (p.vk == vk) {

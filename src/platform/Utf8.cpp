@@ -35,10 +35,18 @@ std::u16string FromUtf8(const std::string& s) {
         const unsigned char lead = static_cast<unsigned char>(s[i]);
         char32_t c = lead;
         std::size_t extra = 0;
-        if (lead >= 0xF0 && lead < 0xF8) { c = lead & 0x07; extra = 3; }
-        else if (lead >= 0xE0) { c = lead & 0x0F; extra = 2; }
-        else if (lead >= 0xC0) { c = lead & 0x1F; extra = 1; }
-        else if (lead >= 0x80) { c = 0xFFFD; }
+        if (lead >= 0xF0 && lead < 0xF8) {
+            c = lead & 0x07;
+            extra = 3;
+        } else if (lead >= 0xE0) {
+            c = lead & 0x0F;
+            extra = 2;
+        } else if (lead >= 0xC0) {
+            c = lead & 0x1F;
+            extra = 1;
+        } else if (lead >= 0x80) {
+            c = 0xFFFD;
+        }
         if (lead >= 0xF8 || i + extra >= s.size() + (extra ? 0 : 1)) {
             out += u'\uFFFD';  // invalid lead byte or a sequence cut off at the end
             break;

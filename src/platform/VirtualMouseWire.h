@@ -15,14 +15,14 @@
 #include <vector>
 
 enum VirtualMouseOp : std::uint32_t {
-    VM_OP_OPEN = 1,      // the driver's device is opened by this connection
-    VM_OP_CLOSE = 2,     // and closed again
-    VM_OP_CONTROL = 3,   // u32 code, u32 flags, u32 in size, u32 out size, in bytes -> out bytes
-    VM_OP_PRESENT = 4,   // UTF-16 search text -> whether a plugged mouse's hardware ID contains it
-    VM_OP_PLUG = 16,     // -> UTF-8 text for the script
+    VM_OP_OPEN = 1,  // the driver's device is opened by this connection
+    VM_OP_CLOSE = 2,  // and closed again
+    VM_OP_CONTROL = 3,  // u32 code, u32 flags, u32 in size, u32 out size, in bytes -> out bytes
+    VM_OP_PRESENT = 4,  // UTF-16 search text -> whether a plugged mouse's hardware ID contains it
+    VM_OP_PLUG = 16,  // -> UTF-8 text for the script
     VM_OP_UNPLUG = 17,
-    VM_OP_PRESS = 18,    // u32 control index 0..6[, u32 1: only log what the press sends]
-    VM_OP_STATE = 19,    // -> the state as JSON
+    VM_OP_PRESS = 18,  // u32 control index 0..6[, u32 1: only log what the press sends]
+    VM_OP_STATE = 19,  // -> the state as JSON
     VM_OP_QUIT = 20,
 };
 
@@ -47,8 +47,8 @@ std::vector<std::uint8_t> EncodeVirtualMouseRequest(std::uint32_t op, std::initi
 std::vector<std::uint8_t> EncodeVirtualMouseReply(bool ok, const void* bytes = nullptr, std::size_t size = 0);
 
 struct VirtualMouseMessage {
-    std::uint32_t word;                   // request: the operation; reply: the status
-    std::span<const std::uint8_t> rest;   // arguments or result bytes
+    std::uint32_t word;  // request: the operation; reply: the status
+    std::span<const std::uint8_t> rest;  // arguments or result bytes
 };
 // Nothing for a message shorter than its first word.
 std::optional<VirtualMouseMessage> DecodeVirtualMouseMessage(std::span<const std::uint8_t> message);

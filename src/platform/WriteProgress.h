@@ -4,7 +4,7 @@
 class IWriteProgress {
 public:
     virtual ~IWriteProgress() = default;
-    virtual void Open() = 0;              // create and show it
+    virtual void Open() = 0;  // create and show it
     virtual void SetPosition(int position) = 0;
-    virtual void Close() = 0;             // destroy it
+    virtual void Close() = 0;  // destroy it
 };

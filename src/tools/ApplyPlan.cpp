@@ -8,9 +8,9 @@
 #include "device/WriteSequence.h"
 #include "macros/MacroStore.h"
 #include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryProfileFiles.h"
 #include "platform/fake/MemoryRegistry.h"
 #include "platform/fake/Recording.h"
-#include "platform/fake/MemoryProfileFiles.h"
 
 ApplyPlan PlanApply(const ApplyPlanInput& input) {
     ApplyPlan plan;

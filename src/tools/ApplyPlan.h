@@ -11,15 +11,15 @@
 #include "device/ProfileStore.h"
 
 struct ApplyPlanInput {
-    std::vector<std::uint8_t> profileFile;            // the profile file's bytes
+    std::vector<std::uint8_t> profileFile;  // the profile file's bytes
     std::map<std::uint32_t, std::vector<std::uint8_t>> macros;  // stored macro records by identifier
-    std::optional<std::vector<std::uint8_t>> configInfo;        // the profile table, when known
+    std::optional<std::vector<std::uint8_t>> configInfo;  // the profile table, when known
 };
 
 struct ApplyPlan {
-    bool valid = false;            // false: the file is not a profile (wrong magic)
-    int result = 0;                // what the write returned
-    int profileIndex = 0;          // the profile table entry whose macro identifiers were used
+    bool valid = false;  // false: the file is not a profile (wrong magic)
+    int result = 0;  // what the write returned
+    int profileIndex = 0;  // the profile table entry whose macro identifiers were used
     std::vector<std::string> lines;  // "progress N", "sleep MS", "setting HEX16", "data HEX"
 };
 

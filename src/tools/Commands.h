@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "platform/Utf8.h"
 #include <string>
+#include "platform/Utf8.h"
 
 constexpr int kUsageError = 2;
 
@@ -17,7 +17,6 @@ struct Command {
     const char* usage;  // arguments, for the usage text
     int (*run)(CommandArgs args);
 };
-
 
 struct DeviceSettings;
 // A readable listing of a settings record, one field a line.

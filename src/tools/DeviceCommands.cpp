@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "keys/KeyNames.h"
-#include "tools/ApplyPlan.h"
 #include "device/FunctionTable.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
+#include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "macros/MacroEncoding.h"
+#include "tools/ApplyPlan.h"
 #include "tools/Commands.h"
 
 namespace {
 
-constexpr const char* kButtonNames[kButtonCount] = {"left", "right", "middle", "upper side", "lower side",
-                                                    "wheel up", "wheel down"};
+constexpr const char* kButtonNames[kButtonCount] = {"left",       "right",    "middle",    "upper side",
+                                                    "lower side", "wheel up", "wheel down"};
 
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit = SIZE_MAX) {
     std::ifstream in(path, std::ios::binary);
@@ -62,7 +62,8 @@ void ShowBinding(int index, const ButtonBinding& b) {
                     ToUtf8(CombinationText(k.modifiers, k.keyCode, true)).c_str());
     } else if (type == FunctionType::AdvancedAction) {
         const AdvancedAction& a = b.data.action;
-        std::printf("  action %08X, target %s\n", unsigned(a.actionCode.get()), Quoted(GetTextField(a.targetPath)).c_str());
+        std::printf("  action %08X, target %s\n", unsigned(a.actionCode.get()),
+                    Quoted(GetTextField(a.targetPath)).c_str());
     }
 }
 
@@ -74,8 +75,9 @@ int ShowProfile(const std::string& path) {
     DecodeProfileFile(bytes, *s, trailing);
     bool valid = IsProfileFileLength(bytes.size()) && s->magic == kSettingsMagic;
     std::printf("file: %zu bytes%s\n", bytes.size(),
-                bytes.size() == kProfileFileSize ? "" : bytes.size() < kProfileFileSize ? " (short: the rest reads as zero)"
-                                                                                         : " (longer than a profile)");
+                bytes.size() == kProfileFileSize  ? ""
+                : bytes.size() < kProfileFileSize ? " (short: the rest reads as zero)"
+                                                  : " (longer than a profile)");
     std::printf("magic: %08X (%s)\n", unsigned(s->magic.get()), valid ? "valid" : "not a profile");
     PrintSettings(*s);
     std::printf("trailing byte: %02X\n", trailing);
@@ -101,7 +103,10 @@ bool IsMacroFileName(const std::string& name, std::uint32_t& id) {
     id = 0;
     for (int i = 0; i < 8; ++i) {
         char c = name[std::size_t(i)];
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (v < 0) return false;
         id = id << 4 | std::uint32_t(v);
     }
@@ -115,10 +120,12 @@ void PrintSettings(const DeviceSettings& settings) {
     std::printf("name: %s\n", Quoted(GetTextField(s->profileName)).c_str());
     for (int i = 0; i < kButtonCount; ++i) ShowBinding(i, s->bindings[i]);
     std::printf("dpi levels: %u %u %u (table %s)\n", unsigned(s->dpiLevels[0]), unsigned(s->dpiLevels[1]),
-                unsigned(s->dpiLevels[2]), [&] {
+                unsigned(s->dpiLevels[2]),
+                [&] {
                     DpiTable t = BuildDpiTable(*s);
                     return HexBytes(t.data(), t.size());
-                }().c_str());
+                }()
+                    .c_str());
     std::printf("report rate code: %u\n", unsigned(s->reportRate));
     std::printf("colour: custom %08X, preset %08X (swatch %u), in use: %s\n", unsigned(s->customColor),
                 unsigned(s->presetColor), unsigned(s->presetIndex), s->customColorInUse != 0 ? "custom" : "preset");
@@ -146,7 +153,8 @@ int RunPlan(CommandArgs args) {
             std::uint32_t id = 0;
             std::string name = entry.path().filename().string();
             std::vector<std::uint8_t> bytes;
-            if (IsMacroFileName(name, id) && ReadBytes(entry.path().string(), bytes)) input.macros[id] = std::move(bytes);
+            if (IsMacroFileName(name, id) && ReadBytes(entry.path().string(), bytes))
+                input.macros[id] = std::move(bytes);
         }
         if (error) return Fail("cannot read the folder " + dir.string());
         std::vector<std::uint8_t> config;
@@ -167,6 +175,7 @@ int RunMacro(CommandArgs args) {
     MacroBuffer buffer;
     std::size_t entries = EncodeMacro(record, buffer);
     std::printf("entries %zu\n", entries);
-    for (std::size_t line = 0; line < buffer.size(); line += 32) std::printf("%s\n", HexBytes(&buffer[line], 32).c_str());
+    for (std::size_t line = 0; line < buffer.size(); line += 32)
+        std::printf("%s\n", HexBytes(&buffer[line], 32).c_str());
     return 0;
 }

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "keys/KeyNames.h"
 #include "device/SettingsRecords.h"
+#include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "localization/XmlDocument.h"
 #include "platform/Utf8.h"
@@ -16,11 +16,11 @@ std::string Escaped(const std::u16string& text) {
     std::u16string e;
     for (char16_t c : text) {
         switch (c) {
-            case u'\\': e += u"\\\\"; break;
-            case u'\n': e += u"\\n"; break;
-            case u'\r': e += u"\\r"; break;
-            case u'\t': e += u"\\t"; break;
-            default: e += c;
+        case u'\\': e += u"\\\\"; break;
+        case u'\n': e += u"\\n"; break;
+        case u'\r': e += u"\\r"; break;
+        case u'\t': e += u"\\t"; break;
+        default: e += c;
         }
     }
     return ToUtf8(e);

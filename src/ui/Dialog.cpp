@@ -38,8 +38,8 @@ HWND CDialog::CreateFromTemplate(HWND owner) {
                                   reinterpret_cast<LPARAM>(this));
     // The program's own empty template: a pop-up without caption bar or border.
     std::vector<DWORD> bytes = EmptyDialogTemplate(WS_POPUP);
-    return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner,
-                                      DialogProc, reinterpret_cast<LPARAM>(this));
+    return CreateDialogIndirectParamW(module, reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner, DialogProc,
+                                      reinterpret_cast<LPARAM>(this));
 }
 
 bool CDialog::Create() {

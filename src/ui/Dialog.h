@@ -29,7 +29,6 @@ public:
     bool Create();
     void EndDialog(INT_PTR result);
 
-
 protected:
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }

@@ -93,8 +93,8 @@ SIZE CBitmapResource::Size() const {
 bool CBitmapResource::Cut(int left, int top, int width, int height, std::uint32_t* out) const {
     if (!m_info) return false;
     const SIZE size = Size();
-    const PackedPicture picture{m_bits, int(size.cx), int(size.cy), m_info->bmiHeader.biHeight > 0,
-                                m_info->bmiHeader.biBitCount, m_stride};
+    const PackedPicture picture{
+        m_bits, int(size.cx), int(size.cy), m_info->bmiHeader.biHeight > 0, m_info->bmiHeader.biBitCount, m_stride};
     return CutPixels(picture, left, top, width, height, out);
 }
 
@@ -140,8 +140,8 @@ HBITMAP CopyBitmapRect(HBITMAP source, const RECT& rect) {
 std::unique_ptr<Gdiplus::Bitmap> CopyImageRect(Gdiplus::Bitmap* source, const RECT& rect) {
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (!source || width <= 0 || height <= 0) return nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> copy(source->Clone(Gdiplus::Rect(rect.left, rect.top, width, height),
-                                                        PixelFormat32bppARGB));
+    std::unique_ptr<Gdiplus::Bitmap> copy(
+        source->Clone(Gdiplus::Rect(rect.left, rect.top, width, height), PixelFormat32bppARGB));
     if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
     return copy;
 }
@@ -169,7 +169,8 @@ std::vector<std::uint32_t> ImagePixels(Gdiplus::Bitmap& image) {
     if (image.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return pixels;
     pixels.resize(std::size_t(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
         std::copy(row, row + width, pixels.begin() + std::size_t(y) * width);
     }
     image.UnlockBits(&data);
@@ -179,8 +180,7 @@ std::vector<std::uint32_t> ImagePixels(Gdiplus::Bitmap& image) {
 void DrawImageExact(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const RECT& dest, const RECT& source) {
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
     graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    graphics.DrawImage(&image,
-                       Gdiplus::Rect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top),
+    graphics.DrawImage(&image, Gdiplus::Rect(dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top),
                        source.left, source.top, source.right - source.left, source.bottom - source.top,
                        Gdiplus::UnitPixel);
 }
@@ -215,7 +215,9 @@ MemoryDC::MemoryDC(HDC reference, HBITMAP bitmap)
 // A DIB section, not a bitmap compatible with the reference: under Wine each
 // of those asks the server about the display, and a surface is made per paint.
 OffscreenSurface::OffscreenSurface(HDC reference, int width, int height)
-    : m_width(width), m_height(height), m_dc(CreateCompatibleDC(reference)),
+    : m_width(width),
+      m_height(height),
+      m_dc(CreateCompatibleDC(reference)),
       m_bitmap(CreateDib32(width > 0 ? width : 1, height > 0 ? height : 1, nullptr)),
       m_selection(m_dc.Get(), m_bitmap.Get()) {}
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 #include "platform/win/ScopedHandles.h"
@@ -153,8 +153,8 @@ HBITMAP MakeBitmap(int width, int height, Fill fill) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             COLORREF c = fill(x, y);
-            pixels[y * width + x] = 0xFF000000u | (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) |
-                                    GetBValue(c);
+            pixels[y * width + x] =
+                0xFF000000u | (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
         }
     GdiFlush();
     return bitmap;

@@ -90,9 +90,7 @@ CWindow::~CWindow() {
     if (m_hWnd) Objects().Remove(m_hWnd);
 }
 
-CWindow* CWindow::FromHandle(HWND hwnd) {
-    return hwnd ? Objects().Find(hwnd) : nullptr;
-}
+CWindow* CWindow::FromHandle(HWND hwnd) { return hwnd ? Objects().Find(hwnd) : nullptr; }
 
 bool CWindow::CreateEx(DWORD exStyle, const wchar_t* title, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (m_hWnd || !RegisterOwnClass()) return false;
@@ -102,8 +100,8 @@ bool CWindow::CreateEx(DWORD exStyle, const wchar_t* title, DWORD style, const R
     return hwnd != nullptr && m_hWnd == hwnd;
 }
 
-bool CWindow::CreateControl(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
-                            HWND parent, UINT id, DWORD exStyle) {
+bool CWindow::CreateControl(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect, HWND parent,
+                            UINT id, DWORD exStyle) {
     if (m_hWnd) return false;
     HWND hwnd = CreateWindowExW(exStyle, className, title ? title : L"", style, rect.left, rect.top,
                                 rect.right - rect.left, rect.bottom - rect.top, parent,
@@ -160,9 +158,7 @@ void CWindow::KillTimer(UINT_PTR id) const {
     if (m_hWnd) ::KillTimer(m_hWnd, id);
 }
 
-LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefaultProc(message, wParam, lParam);
-}
+LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefaultProc(message, wParam, lParam); }
 
 LRESULT CWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC previous = m_previousProc ? m_previousProc : DefWindowProcW;
@@ -176,15 +172,11 @@ bool CWindow::PreTranslateMessage(MSG&) { return false; }
 bool CWindow::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND control = nullptr;
     switch (message) {
-    case WM_COMMAND:
-        control = reinterpret_cast<HWND>(lParam);
-        break;
+    case WM_COMMAND: control = reinterpret_cast<HWND>(lParam); break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-        control = reinterpret_cast<HWND>(lParam);
-        break;
+    case WM_CTLCOLORLISTBOX: control = reinterpret_cast<HWND>(lParam); break;
     case WM_DRAWITEM: {
         auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         if (draw->CtlType == ODT_MENU) {
@@ -211,8 +203,7 @@ bool CWindow::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, L
         result = TRUE;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
     CWindow* object = FromHandle(control);
     return object && object->OnReflected(message, wParam, lParam, result);

@@ -41,23 +41,21 @@ struct Named {
 };
 // Consumer-page usages and the media keys that carry them.
 constexpr Named kMediaKeys[] = {
-    {0xCD, 0xB3, "play/pause"}, {0xB7, 0xB2, "stop"},        {0xB6, 0xB1, "previous track"},
-    {0xB5, 0xB0, "next track"}, {0xE9, 0xAF, "volume up"},   {0xEA, 0xAE, "volume down"},
-    {0xE2, 0xAD, "mute"},
+    {0xCD, 0xB3, "play/pause"}, {0xB7, 0xB2, "stop"},        {0xB6, 0xB1, "previous track"}, {0xB5, 0xB0, "next track"},
+    {0xE9, 0xAF, "volume up"},  {0xEA, 0xAE, "volume down"}, {0xE2, 0xAD, "mute"},
 };
 // Button usages of the mouse-button class and of macro key steps.
 constexpr Named kMouseButtons[] = {
-    {0xF0, std::uint8_t(MouseButton::Left), "left"},     {0xF1, std::uint8_t(MouseButton::Right), "right"},
-    {0xF2, std::uint8_t(MouseButton::Middle), "middle"}, {0xF3, std::uint8_t(MouseButton::Back), "back"},
+    {0xF0, std::uint8_t(MouseButton::Left), "left"},       {0xF1, std::uint8_t(MouseButton::Right), "right"},
+    {0xF2, std::uint8_t(MouseButton::Middle), "middle"},   {0xF3, std::uint8_t(MouseButton::Back), "back"},
     {0xF4, std::uint8_t(MouseButton::Forward), "forward"},
 };
 // Names of keyboard usages that are not letters, digits or function keys.
 constexpr Named kKeyNames[] = {
-    {0x28, 0, "enter"},    {0x29, 0, "esc"},      {0x2A, 0, "backspace"}, {0x2B, 0, "tab"},
-    {0x2C, 0, "space"},    {0x49, 0, "insert"},   {0x4A, 0, "home"},      {0x4B, 0, "pageup"},
-    {0x4C, 0, "delete"},   {0x4D, 0, "end"},      {0x4E, 0, "pagedown"},  {0x4F, 0, "right"},
-    {0x50, 0, "left"},     {0x51, 0, "down"},     {0x52, 0, "up"},        {0x56, 0, "keypad -"},
-    {0x57, 0, "keypad +"},
+    {0x28, 0, "enter"},    {0x29, 0, "esc"},      {0x2A, 0, "backspace"}, {0x2B, 0, "tab"},    {0x2C, 0, "space"},
+    {0x49, 0, "insert"},   {0x4A, 0, "home"},     {0x4B, 0, "pageup"},    {0x4C, 0, "delete"}, {0x4D, 0, "end"},
+    {0x4E, 0, "pagedown"}, {0x4F, 0, "right"},    {0x50, 0, "left"},      {0x51, 0, "down"},   {0x52, 0, "up"},
+    {0x56, 0, "keypad -"}, {0x57, 0, "keypad +"},
 };
 
 const Named* Find(const Named* begin, const Named* end, std::uint16_t code) {
@@ -110,7 +108,8 @@ PressPlan Nothing(std::uint32_t code) { return {"nothing (code " + Hex(code, 8) 
 std::optional<InputStep> MacroKeyStep(std::uint8_t usage, bool down) {
     if (const Named* button = Find(kMouseButtons, usage))
         return InputStep{down ? InputStep::ButtonDown : InputStep::ButtonUp, button->value};
-    if (std::uint8_t key = VirtualKeyForUsage(usage)) return InputStep{down ? InputStep::KeyDown : InputStep::KeyUp, key};
+    if (std::uint8_t key = VirtualKeyForUsage(usage))
+        return InputStep{down ? InputStep::KeyDown : InputStep::KeyUp, key};
     return std::nullopt;
 }
 
@@ -163,7 +162,8 @@ PressPlan Macro(unsigned slot, unsigned entries, const CSimulatedMouse::State& s
         }
     }
     for (auto step = down.rbegin(); step != down.rend(); ++step)
-        plan.finally.push_back({step->kind == InputStep::KeyDown ? InputStep::KeyUp : InputStep::ButtonUp, step->value});
+        plan.finally.push_back(
+            {step->kind == InputStep::KeyDown ? InputStep::KeyUp : InputStep::ButtonUp, step->value});
 
     plan.description = "macro slot " + std::to_string(slot) + ", " + std::to_string(events) + " events, repeat " +
                        std::to_string(plan.repeat);
@@ -184,18 +184,23 @@ PressPlan PlanPress(std::uint32_t deviceCode, const CSimulatedMouse::State& stat
                        b2 = std::uint8_t(deviceCode >> 16), b3 = std::uint8_t(deviceCode >> 24);
     if (deviceCode == 0) return Nothing(deviceCode);
     switch (b0) {
-    case kClassKeyboard:
-        return Keyboard(b1, b2);
+    case kClassKeyboard: return Keyboard(b1, b2);
     case kClassMouseButton:
         if (const Named* button = Find(kMouseButtons, b2))
             return {std::string("mouse ") + button->name,
-                    {{InputStep::ButtonDown, button->value}, {InputStep::ButtonUp, button->value}}, 1, {}, std::nullopt};
+                    {{InputStep::ButtonDown, button->value}, {InputStep::ButtonUp, button->value}},
+                    1,
+                    {},
+                    std::nullopt};
         return Nothing(deviceCode);
     case kClassConsumer: {
         const std::uint16_t usage = std::uint16_t(b2 | b3 << 8);
         if (const Named* media = Find(kMediaKeys, usage))
             return {std::string("media ") + media->name,
-                    {{InputStep::KeyDown, media->value}, {InputStep::KeyUp, media->value}}, 1, {}, std::nullopt};
+                    {{InputStep::KeyDown, media->value}, {InputStep::KeyUp, media->value}},
+                    1,
+                    {},
+                    std::nullopt};
         return Nothing(deviceCode);
     }
     case kClassWheel:
@@ -206,9 +211,7 @@ PressPlan PlanPress(std::uint32_t deviceCode, const CSimulatedMouse::State& stat
         const std::uint32_t word = *PressEventWord(deviceCode);
         return {"program action, event " + Hex(word, 8), {}, 1, {}, word};
     }
-    case kClassMacro:
-        return Macro(b2, b3, state);
-    default:
-        return Nothing(deviceCode);
+    case kClassMacro: return Macro(b2, b3, state);
+    default: return Nothing(deviceCode);
     }
 }

@@ -22,7 +22,7 @@ public:
         std::array<std::array<std::uint8_t, kMacroImageSize>, kMacroSlots> macroSlots{};  // slots 1..7 at index 0..6
         DpiTable dpiTable{};
         std::uint8_t red = 0, green = 0, blue = 0;
-        std::array<std::uint8_t, 3> effect{};                   // the effect triple
+        std::array<std::uint8_t, 3> effect{};  // the effect triple
         std::uint8_t reportInterval = 0;
         std::uint8_t liftHeight = 0;
         bool buttonTableWritten = false;

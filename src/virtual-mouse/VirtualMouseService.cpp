@@ -38,26 +38,26 @@ VirtualMouseAnswer CVirtualMouseService::Handle(std::span<const std::uint8_t> re
     if (!message) return {Reply(false)};
     std::span<const std::uint8_t> args = message->rest;
     switch (message->word) {
-        case VM_OP_OPEN: return {Open(client.id)};
-        case VM_OP_CLOSE: return {Close(client.id)};
-        case VM_OP_CONTROL: return {Control(args, client)};
-        case VM_OP_PRESENT: {
-            std::u16string part = DecodeVirtualMousePresent(args);
-            std::lock_guard<std::mutex> hold(lock_);
-            return {Reply(mouse_.IsDevicePresent(part))};
-        }
-        case VM_OP_PLUG: return {SetPlugged(true)};
-        case VM_OP_UNPLUG: return {SetPlugged(false)};
-        case VM_OP_PRESS: {
-            std::optional<VirtualMousePress> press = DecodeVirtualMousePress(args);
-            return {press ? Press(press->control, press->logOnly) : Reply(false)};
-        }
-        case VM_OP_STATE: {
-            std::lock_guard<std::mutex> hold(lock_);
-            return {TextReply(RenderStateJson(mouse_, plugged_))};
-        }
-        case VM_OP_QUIT: return {TextReply("quitting"), true};
-        default: return {Reply(false)};
+    case VM_OP_OPEN: return {Open(client.id)};
+    case VM_OP_CLOSE: return {Close(client.id)};
+    case VM_OP_CONTROL: return {Control(args, client)};
+    case VM_OP_PRESENT: {
+        std::u16string part = DecodeVirtualMousePresent(args);
+        std::lock_guard<std::mutex> hold(lock_);
+        return {Reply(mouse_.IsDevicePresent(part))};
+    }
+    case VM_OP_PLUG: return {SetPlugged(true)};
+    case VM_OP_UNPLUG: return {SetPlugged(false)};
+    case VM_OP_PRESS: {
+        std::optional<VirtualMousePress> press = DecodeVirtualMousePress(args);
+        return {press ? Press(press->control, press->logOnly) : Reply(false)};
+    }
+    case VM_OP_STATE: {
+        std::lock_guard<std::mutex> hold(lock_);
+        return {TextReply(RenderStateJson(mouse_, plugged_))};
+    }
+    case VM_OP_QUIT: return {TextReply("quitting"), true};
+    default: return {Reply(false)};
     }
 }
 

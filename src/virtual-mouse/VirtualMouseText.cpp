@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/ByteOrder.h"
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
+#include "platform/ByteOrder.h"
 #include "platform/VirtualMouseWire.h"
 
 const char kVirtualMouseUsage[] =
@@ -56,13 +56,12 @@ VirtualMouseCommand ParseVirtualMouseCommand(const std::vector<std::string>& arg
 
 std::optional<std::vector<std::uint8_t>> VirtualMouseCommandRequest(const VirtualMouseCommand& c) {
     switch (c.kind) {
-        case VirtualMouseCommand::Plug: return EncodeVirtualMouseRequest(VM_OP_PLUG);
-        case VirtualMouseCommand::Unplug: return EncodeVirtualMouseRequest(VM_OP_UNPLUG);
-        case VirtualMouseCommand::Press:
-            return EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control, c.logOnly ? 1u : 0u});
-        case VirtualMouseCommand::State: return EncodeVirtualMouseRequest(VM_OP_STATE);
-        case VirtualMouseCommand::Quit: return EncodeVirtualMouseRequest(VM_OP_QUIT);
-        default: return std::nullopt;
+    case VirtualMouseCommand::Plug: return EncodeVirtualMouseRequest(VM_OP_PLUG);
+    case VirtualMouseCommand::Unplug: return EncodeVirtualMouseRequest(VM_OP_UNPLUG);
+    case VirtualMouseCommand::Press: return EncodeVirtualMouseRequest(VM_OP_PRESS, {c.control, c.logOnly ? 1u : 0u});
+    case VirtualMouseCommand::State: return EncodeVirtualMouseRequest(VM_OP_STATE);
+    case VirtualMouseCommand::Quit: return EncodeVirtualMouseRequest(VM_OP_QUIT);
+    default: return std::nullopt;
     }
 }
 
@@ -74,20 +73,20 @@ std::optional<std::string> VirtualMouseCommandAnswer(std::span<const std::uint8_
 
 std::string RequestName(std::uint32_t code, const std::uint8_t* in, std::size_t inSize) {
     switch (code) {
-        case IOCTL_SET_OPTION: return "option";
-        case IOCTL_READ_EVENT: return "read-event";
-        case IOCTL_SEND_REQUEST: break;
-        default: return "unknown";
+    case IOCTL_SET_OPTION: return "option";
+    case IOCTL_READ_EVENT: return "read-event";
+    case IOCTL_SEND_REQUEST: break;
+    default: return "unknown";
     }
     if (!in || inSize != sizeof(DriverRequest)) return "unknown";
     std::uint32_t command = ReadLE32(in);
     switch (command) {
-        case DRV_REGISTER: return "register";
-        case DRV_UNREGISTER: return "unregister";
-        case DRV_ENABLE: return "enable";
-        case DRV_SETTING: return "setting";
-        case DRV_DATA: return "data";
-        default: return "command-" + std::to_string(command);
+    case DRV_REGISTER: return "register";
+    case DRV_UNREGISTER: return "unregister";
+    case DRV_ENABLE: return "enable";
+    case DRV_SETTING: return "setting";
+    case DRV_DATA: return "data";
+    default: return "command-" + std::to_string(command);
     }
 }
 
@@ -102,14 +101,14 @@ std::string FormatRequestLogLine(std::uint64_t milliseconds, std::uint32_t code,
     } else if (code == IOCTL_SEND_REQUEST && in && inSize == sizeof(DriverRequest)) {
         const std::uint8_t* p = in + offsetof(DriverRequest, payload);
         switch (ReadLE32(in)) {
-            case DRV_SETTING: payload = HexBytes(p, sizeof(SettingPacket)); break;
-            case DRV_DATA: {
-                // A length beyond the payload field is logged as far as the field goes.
-                std::uint32_t length = ReadLE32(in + offsetof(DriverRequest, payloadLength));
-                payload = HexBytes(p, length < kMaxDataBlock ? length : kMaxDataBlock);
-                break;
-            }
-            default: break;
+        case DRV_SETTING: payload = HexBytes(p, sizeof(SettingPacket)); break;
+        case DRV_DATA: {
+            // A length beyond the payload field is logged as far as the field goes.
+            std::uint32_t length = ReadLE32(in + offsetof(DriverRequest, payloadLength));
+            payload = HexBytes(p, length < kMaxDataBlock ? length : kMaxDataBlock);
+            break;
+        }
+        default: break;
         }
     }
     if (!payload.empty()) line += " " + payload;
@@ -157,9 +156,7 @@ std::string RenderStateJson(const CSimulatedMouse& mouse, bool plugged) {
     return j;
 }
 
-unsigned ControlSlot(unsigned control) {
-    return control < unsigned(kButtonCount) ? unsigned(kButtonSlot[control]) : 0;
-}
+unsigned ControlSlot(unsigned control) { return control < unsigned(kButtonCount) ? unsigned(kButtonSlot[control]) : 0; }
 
 std::optional<std::uint32_t> PressEventWord(std::uint32_t deviceCode) {
     if ((deviceCode & 0xFF) != 0x06) return std::nullopt;

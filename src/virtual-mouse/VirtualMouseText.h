@@ -16,9 +16,9 @@
 struct VirtualMouseCommand {
     enum Kind { Run, Plug, Unplug, Press, State, Quit, Invalid } kind = Invalid;
     bool startUnplugged = false;  // Run only
-    unsigned control = 0;         // Press only: 0..6
-    bool logOnly = false;         // Press only: log what the press does without sending it
-    std::string error;            // Invalid only: what is wrong, for stderr
+    unsigned control = 0;  // Press only: 0..6
+    bool logOnly = false;  // Press only: log what the press does without sending it
+    std::string error;  // Invalid only: what is wrong, for stderr
 };
 
 // The arguments after the program name: none or "--unplugged" runs the

@@ -38,4 +38,3 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
 };
-

@@ -13,8 +13,8 @@
 #include "macros/MacroStore.h"
 #include "platform/fake/FakeDriverDevice.h"
 #include "platform/fake/MemoryProfileFiles.h"
-#include "platform/fake/Recording.h"
 #include "platform/fake/MemoryRegistry.h"
+#include "platform/fake/Recording.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "controls/win/CBitmapEdit.h"
 #include "controls/win/CColorBtn.h"
 #include "controls/win/CGDIBitmapBtn.h"
-#include "controls/win/CIrrButton.h"
 #include "controls/win/CInfoDlg.h"
+#include "controls/win/CIrrButton.h"
 #include "controls/win/CPngHProgressBar.h"
 #include "controls/win/CPngHSliderBar.h"
 #include "controls/win/CXPMenu.h"
@@ -104,8 +104,10 @@ CScopedBitmap MakeInfoSkin(int look, int mode) {
             const CScopedBrush brush(CreateSolidBrush(kPlate[look]));
             const CSelection edge(d, pen.Get()), face(d, brush.Get());
             std::vector<RECT> plates;
-            if (mode == 1) plates = {{178, 127, 244, 159}, {245, 127, 311, 159}};
-            else plates = {{240, 127, 306, 159}};
+            if (mode == 1)
+                plates = {{178, 127, 244, 159}, {245, 127, 311, 159}};
+            else
+                plates = {{240, 127, 306, 159}};
             for (const RECT& r : plates) RoundRect(d, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 8, 8);
             Ellipse(d, 303, 3, 326, 26);
         }
@@ -314,7 +316,8 @@ int wmain(int argc, wchar_t** argv) {
     str_ok = u"OK";
     str_cancel = u"Cancel";
 
-    const auto folder = std::filesystem::temp_directory_path() / ("q7t_gallery_" + std::to_string(GetCurrentProcessId()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("q7t_gallery_" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
     GalleryPage page;
     page.thumbPath = (folder / L"Slider.png").wstring();

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/ApplyPlan.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "macros/MacroRecord.h"
+#include "tools/ApplyPlan.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ TEST(ApplyPlan, DefaultProfileGivesTheFixedSequence) {
     EXPECT_EQ(plan.result, 1);
     ASSERT_EQ(plan.lines.size(), 45u);
     EXPECT_EQ(plan.lines.front(), "progress 0");
-    EXPECT_EQ(plan.lines[19], "data 0100F0000100F1000100F20007000300" "0100F4000100F3000000000000000000");
+    EXPECT_EQ(plan.lines[19],
+              "data 0100F0000100F1000100F20007000300"
+              "0100F4000100F3000000000000000000");
     EXPECT_EQ(plan.lines.back(), "sleep 700");
 }
 

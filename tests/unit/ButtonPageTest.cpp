@@ -258,13 +258,11 @@ TEST(HoverHighlight, LightsOnlyWhileTheMainWindowIsInFront) {
     struct Case {
         bool onLabel, mainInFront, litBefore, litAfter;
     } cases[] = {
-        {true, true, false, true},    // pointing at the label lights its circle
-        {true, true, true, true},
-        {true, false, false, false},  // another program in front: not lit
-        {true, false, true, true},    // ... and a lit circle is left as it is
-        {false, true, true, false},   // the pointer gone: put out
-        {false, false, true, false},
-        {false, true, false, false},
+        {true, true, false, true},  // pointing at the label lights its circle
+        {true, true, true, true},    {true, false, false, false},  // another program in front: not lit
+        {true, false, true, true},  // ... and a lit circle is left as it is
+        {false, true, true, false},  // the pointer gone: put out
+        {false, false, true, false}, {false, true, false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HotspotLitAfterTick(c.onLabel, c.mainInFront, c.litBefore), c.litAfter)

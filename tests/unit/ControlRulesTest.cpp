@@ -116,9 +116,16 @@ TEST(NumberBox, ReadDecimalLikeAtoi) {
         std::u16string text;
         int value;
     };
-    const Case cases[] = {{u"", 0},         {u"42", 42},       {u"  7x", 7},  {u"-12", -12},
-                          {u"+3", 3},       {u"abc", 0},       {u"007", 7},   {u"2147483647", INT_MAX},
-                          {u"99999999999999999999", INT_MAX},   {u"-99999999999", INT_MIN}};
+    const Case cases[] = {{u"", 0},
+                          {u"42", 42},
+                          {u"  7x", 7},
+                          {u"-12", -12},
+                          {u"+3", 3},
+                          {u"abc", 0},
+                          {u"007", 7},
+                          {u"2147483647", INT_MAX},
+                          {u"99999999999999999999", INT_MAX},
+                          {u"-99999999999", INT_MIN}};
     for (const Case& c : cases) EXPECT_EQ(ReadDecimal(c.text), c.value) << Narrow(c.text);
 }
 
@@ -129,8 +136,9 @@ TEST(NumberBox, Corrections) {
         std::optional<std::u16string> corrected;
     };
     const Case cases[] = {
-        {u"300", 0, 255, u"255"}, {u"255", 0, 255, std::nullopt}, {u"", 0, 255, std::nullopt},
-        {u"0", 0, 5, std::nullopt}, {u"6", 0, 5, u"5"},           {u"", 1, 20, u"1"},
+        {u"300", 0, 255, u"255"},    {u"255", 0, 255, std::nullopt},
+        {u"", 0, 255, std::nullopt}, {u"0", 0, 5, std::nullopt},
+        {u"6", 0, 5, u"5"},          {u"", 1, 20, u"1"},
         {u"-1", 0, 255, u"255"},  // unsigned comparison
         {u"0", 116, 143, u"116"},
     };
@@ -178,10 +186,8 @@ TEST(PixelCut, CutsFromBothRowOrdersAndPadsOutsideWithBlack) {
         {1, 1, 1, 1, {0x0D0E0F}},
         {2, 0, 1, 2, {0x070809, 0x101112}},
         // Running off every edge.
-        {-1, -1, 5, 4, {0, 0, 0, 0, 0,  //
-                        0, 0x010203, 0x040506, 0x070809, 0,
-                        0, 0x0A0B0C, 0x0D0E0F, 0x101112, 0,
-                        0, 0, 0, 0, 0}},
+        {-1, -1, 5, 4, {0, 0,        0,        0,        0,  //
+                        0, 0x010203, 0x040506, 0x070809, 0, 0, 0x0A0B0C, 0x0D0E0F, 0x101112, 0, 0, 0, 0, 0, 0}},
         {2, 1, 2, 2, {0x101112, 0, 0, 0}},
         // Wholly outside.
         {5, 0, 2, 1, {0, 0}},
@@ -200,11 +206,10 @@ TEST(PixelCut, CutsFromBothRowOrdersAndPadsOutsideWithBlack) {
 TEST(PixelCut, RefusesWhatItCannotCut) {
     const std::uint8_t bits[12] = {};
     std::uint32_t out[4] = {7, 7, 7, 7};
-    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 16, 4}, 0, 0, 2, 2, out));   // 16-bit pixels
-    EXPECT_FALSE(CutPixels({bits, 3, 1, true, 24, 8}, 0, 0, 2, 2, out));   // stride shorter than a row
-    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 24, 8}, 0, 0, 0, 2, out));   // empty rectangle
+    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 16, 4}, 0, 0, 2, 2, out));  // 16-bit pixels
+    EXPECT_FALSE(CutPixels({bits, 3, 1, true, 24, 8}, 0, 0, 2, 2, out));  // stride shorter than a row
+    EXPECT_FALSE(CutPixels({bits, 2, 2, true, 24, 8}, 0, 0, 0, 2, out));  // empty rectangle
     EXPECT_EQ(out[0], 7u);
 }
 
 }  // namespace
-

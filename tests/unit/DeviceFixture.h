@@ -14,9 +14,9 @@
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
 #include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/MemoryProfileFiles.h"
 #include "platform/fake/MemoryRegistry.h"
 #include "platform/fake/Recording.h"
-#include "platform/fake/MemoryProfileFiles.h"
 
 struct DeviceFixture {
     explicit DeviceFixture(IDriverDevice* backend = nullptr) : device(log, backend) {

@@ -13,7 +13,8 @@ namespace {
 std::uint32_t WordAt(const std::vector<std::uint8_t>& b, std::size_t offset) { return ReadLE32(b.data() + offset); }
 
 // Every byte that no field claims must be zero.
-void ExpectZeroOutside(const std::vector<std::uint8_t>& b, std::initializer_list<std::pair<std::size_t, std::size_t>> fields) {
+void ExpectZeroOutside(const std::vector<std::uint8_t>& b,
+                       std::initializer_list<std::pair<std::size_t, std::size_t>> fields) {
     ASSERT_EQ(b.size(), sizeof(DriverRequest));
     for (std::size_t i = 0; i < b.size(); ++i) {
         bool claimed = false;
@@ -135,9 +136,8 @@ TEST_F(DriverLinkTest, DataChunksArePacedAndCut) {
     EXPECT_TRUE(log.empty());
 
     EXPECT_EQ(link.SendDataChunks(data.data(), 64), 1);
-    EXPECT_EQ(DescribeLog(log), (std::vector<std::string>{
-                                    "sleep 20", "data " + HexBytes(&data[0], 32),
-                                    "sleep 20", "data " + HexBytes(&data[32], 32)}));
+    EXPECT_EQ(DescribeLog(log), (std::vector<std::string>{"sleep 20", "data " + HexBytes(&data[0], 32), "sleep 20",
+                                                          "data " + HexBytes(&data[32], 32)}));
 }
 
 TEST_F(DriverLinkTest, DataChunksStopWhenTheHandleGoesOrARequestFails) {
@@ -145,7 +145,8 @@ TEST_F(DriverLinkTest, DataChunksStopWhenTheHandleGoesOrARequestFails) {
     std::vector<std::uint8_t> data(96, 0x55);
     device.dropHandleAfter = device.requestCount + 1;
     EXPECT_EQ(link.SendDataChunks(data.data(), 96), 0);
-    EXPECT_EQ(DescribeLog(log), (std::vector<std::string>{"sleep 20", "data " + HexBytes(data.data(), 32), "sleep 20"}));
+    EXPECT_EQ(DescribeLog(log),
+              (std::vector<std::string>{"sleep 20", "data " + HexBytes(data.data(), 32), "sleep 20"}));
 
     log.clear();
     device.dropHandleAfter = SIZE_MAX;
@@ -182,12 +183,9 @@ TEST(DeviceEventDecoding, ActionBitsButtonAndKind) {
         bool isAction;
         unsigned button, kind;
     } cases[] = {
-        {0x4000D300, true, 3, 0xD0},
-        {0x4000C900, true, 9, 0xC0},
-        {0x0000D300, false, 3, 0xD0},   // bit 30 clear
-        {0x40009300, false, 3, 0x90},   // bit 14 clear
-        {0x4000F600, true, 6, 0xF0},
-        {0x4000C700, true, 7, 0xC0},
+        {0x4000D300, true, 3, 0xD0},  {0x4000C900, true, 9, 0xC0}, {0x0000D300, false, 3, 0xD0},  // bit 30 clear
+        {0x40009300, false, 3, 0x90},  // bit 14 clear
+        {0x4000F600, true, 6, 0xF0},  {0x4000C700, true, 7, 0xC0},
     };
     for (const Case& c : cases) {
         DeviceEventAction a = DecodeDeviceEvent(c.word);

@@ -14,7 +14,9 @@ class RecordingRunner : public IEventActionRunner {
 public:
     void PlaySoundFile(const std::u16string& path) override { calls.push_back(u"sound " + path); }
     void Open(const std::u16string& path) override { calls.push_back(u"open " + path); }
-    void Run(const std::string& command) override { calls.push_back(u"run " + std::u16string(command.begin(), command.end())); }
+    void Run(const std::string& command) override {
+        calls.push_back(u"run " + std::u16string(command.begin(), command.end()));
+    }
     std::vector<std::u16string> calls;
 };
 

@@ -48,9 +48,17 @@ TEST(ForegroundSwitch, ChoosesTheEntryOfTheForegroundProgram) {
         {"empty name never matches", {{2, u""}}, 0, u"", false, std::nullopt},
         {"first in table order wins", {{1, u"notepad.exe"}, {3, u"notepad.exe"}}, 0, u"notepad.exe", false, 1},
         {"first match ends the scan even when current",
-         {{1, u"notepad.exe"}, {3, u"notepad.exe"}}, 1, u"notepad.exe", false, std::nullopt},
-        {"skipped entry does not end the scan", {{1, u"notepad.exe", 0}, {3, u"notepad.exe"}}, 0, u"notepad.exe",
-         false, 3},
+         {{1, u"notepad.exe"}, {3, u"notepad.exe"}},
+         1,
+         u"notepad.exe",
+         false,
+         std::nullopt},
+        {"skipped entry does not end the scan",
+         {{1, u"notepad.exe", 0}, {3, u"notepad.exe"}},
+         0,
+         u"notepad.exe",
+         false,
+         3},
         {"letter case does not matter", {{2, u"Notepad.EXE"}}, 0, u"notepad.exe", false, 2},
         {"whole name only", {{2, u"notepad"}}, 0, u"notepad.exe", false, std::nullopt},
         {"no prefix match", {{2, u"notepad.exe"}}, 0, u"notepad.exe2", false, std::nullopt},
@@ -72,13 +80,13 @@ TEST(ForegroundSwitch, ProgramNamesCompareAsWindowsFileNames) {
     };
     const Case cases[] = {
         {u"GAME.EXE", u"game.exe", true},
-        {u"Spiel\u00C4.exe", u"spiel\u00E4.EXE", true},     // Ä ä
-        {u"\u0160ah.exe", u"\u0161ah.exe", true},            // Š š
-        {u"\u0139.exe", u"\u013A.exe", true},                // Ĺ ĺ
-        {u"\u0416.exe", u"\u0436.exe", true},                // Ж ж
-        {u"\u0401.exe", u"\u0451.exe", true},                // Ё ё
-        {u"\u03A9.exe", u"\u03C9.exe", true},                // Ω ω
-        {u"\u00D7.exe", u"\u00F7.exe", false},               // × and ÷ are no pair
+        {u"Spiel\u00C4.exe", u"spiel\u00E4.EXE", true},  // Ä ä
+        {u"\u0160ah.exe", u"\u0161ah.exe", true},  // Š š
+        {u"\u0139.exe", u"\u013A.exe", true},  // Ĺ ĺ
+        {u"\u0416.exe", u"\u0436.exe", true},  // Ж ж
+        {u"\u0401.exe", u"\u0451.exe", true},  // Ё ё
+        {u"\u03A9.exe", u"\u03C9.exe", true},  // Ω ω
+        {u"\u00D7.exe", u"\u00F7.exe", false},  // × and ÷ are no pair
         {u"a.exe", u"b.exe", false},
         {u"a.exe", u"a.ex", false},
         {u"a_b.exe", u"a\u007Fb.exe", false},

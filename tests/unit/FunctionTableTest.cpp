@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "keys/KeyNames.h"
 #include "device/FunctionTable.h"
 #include "device/SettingsRecords.h"
+#include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 
 namespace {
@@ -25,13 +25,25 @@ TEST(FunctionTable, DeviceCodesOfTheMouse) {
         std::uint32_t type;
         std::uint32_t code;  // 0: none
     } cases[] = {
-        {FunctionType::Click, 0x00F00001},           {FunctionType::Forward, 0x00F40001},
-        {FunctionType::Back, 0x00F30001},            {FunctionType::ScrollDown, 0x00020004},
-        {FunctionType::MediaPlayPause, 0x00CD0003},  {FunctionType::Cut, 0x001B0100},
-        {FunctionType::CloseWindow, 0x003D0400},     {FunctionType::StartKey, 0x00000800},
-        {FunctionType::MagnifierOut, 0x00560800},    {FunctionType::ScreenshotArea, 0x01CB0006},
-        {FunctionType::Macro, 0},  {3, 0}, {FunctionType::OneKeyStart, 0}, {FunctionType::ZoomIn, 0},
-        {FunctionType::ZoomOut, 0}, {FunctionType::Disable, 0}, {FunctionType::DoubleClick, 0}, {0, 0}, {9999, 0},
+        {FunctionType::Click, 0x00F00001},
+        {FunctionType::Forward, 0x00F40001},
+        {FunctionType::Back, 0x00F30001},
+        {FunctionType::ScrollDown, 0x00020004},
+        {FunctionType::MediaPlayPause, 0x00CD0003},
+        {FunctionType::Cut, 0x001B0100},
+        {FunctionType::CloseWindow, 0x003D0400},
+        {FunctionType::StartKey, 0x00000800},
+        {FunctionType::MagnifierOut, 0x00560800},
+        {FunctionType::ScreenshotArea, 0x01CB0006},
+        {FunctionType::Macro, 0},
+        {3, 0},
+        {FunctionType::OneKeyStart, 0},
+        {FunctionType::ZoomIn, 0},
+        {FunctionType::ZoomOut, 0},
+        {FunctionType::Disable, 0},
+        {FunctionType::DoubleClick, 0},
+        {0, 0},
+        {9999, 0},
     };
     for (const Case& c : cases) {
         std::optional<std::uint32_t> code = DeviceCodeForBinding(BindingOf(c.type));
@@ -76,17 +88,19 @@ TEST(FunctionTable, ShortcutsSendTheUsageOfTheirKey) {
         std::uint8_t hidModifiers;  // 0x01 Ctrl, 0x04 Alt, 0x08 GUI
         std::uint8_t virtualKey;
     } cases[] = {
-        {FunctionType::Cut, 0x01, 'X'},       {FunctionType::Copy, 0x01, 'C'},    {FunctionType::Paste, 0x01, 'V'},
-        {FunctionType::Undo, 0x01, 'Z'},      {FunctionType::SelectAll, 0x01, 'A'}, {FunctionType::Find, 0x01, 'F'},
-        {FunctionType::New, 0x01, 'N'},       {FunctionType::Print, 0x01, 'P'},   {FunctionType::Save, 0x01, 'S'},
-        {FunctionType::CloseWindow, 0x04, 0x73}, {FunctionType::LockScreen, 0x08, 'L'},
-        {FunctionType::Run, 0x08, 'R'},       {FunctionType::ShowDesktop, 0x08, 'D'},
-        {FunctionType::Minimize, 0x08, 'M'},  {FunctionType::SwitchWindow, 0x04, 0x09},
-        {FunctionType::Search, 0x08, 'Q'},    {FunctionType::MagnifierIn, 0x08, 0x6B},
-        {FunctionType::MagnifierOut, 0x08, 0x6D},
+        {FunctionType::Cut, 0x01, 'X'},           {FunctionType::Copy, 0x01, 'C'},
+        {FunctionType::Paste, 0x01, 'V'},         {FunctionType::Undo, 0x01, 'Z'},
+        {FunctionType::SelectAll, 0x01, 'A'},     {FunctionType::Find, 0x01, 'F'},
+        {FunctionType::New, 0x01, 'N'},           {FunctionType::Print, 0x01, 'P'},
+        {FunctionType::Save, 0x01, 'S'},          {FunctionType::CloseWindow, 0x04, 0x73},
+        {FunctionType::LockScreen, 0x08, 'L'},    {FunctionType::Run, 0x08, 'R'},
+        {FunctionType::ShowDesktop, 0x08, 'D'},   {FunctionType::Minimize, 0x08, 'M'},
+        {FunctionType::SwitchWindow, 0x04, 0x09}, {FunctionType::Search, 0x08, 'Q'},
+        {FunctionType::MagnifierIn, 0x08, 0x6B},  {FunctionType::MagnifierOut, 0x08, 0x6D},
     };
     for (const Case& c : cases) {
-        std::uint32_t expected = std::uint32_t(c.hidModifiers) << 8 | std::uint32_t(UsageForVirtualKey(c.virtualKey)) << 16;
+        std::uint32_t expected = std::uint32_t(c.hidModifiers) << 8 | std::uint32_t(UsageForVirtualKey(c.virtualKey))
+                                                                          << 16;
         EXPECT_EQ(FindFunction(c.type)->deviceCode, expected) << c.type;
     }
 }

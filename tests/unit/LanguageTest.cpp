@@ -23,8 +23,9 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const TextEntry& e : TextTable()) saved_.push_back(*e.text);
-        dir_ = fs::temp_directory_path() / ("q7t-language-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("q7t-language-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -113,7 +114,8 @@ TEST_F(LanguageTest, KeyTexts) {
         {"<x><str_ok>inside another element</str_ok></x>", u""},
     };
     for (const Case& c : cases) {
-        LoadLanguage(Write("key.xml", std::string("<?xml version=\"1.0\"?><lang><config>") + c.body + "</config></lang>"));
+        LoadLanguage(
+            Write("key.xml", std::string("<?xml version=\"1.0\"?><lang><config>") + c.body + "</config></lang>"));
         EXPECT_EQ(str_ok, c.ok) << c.body;
     }
 }
@@ -128,7 +130,9 @@ TEST_F(LanguageTest, EncodingsOfTheFile) {
     LoadLanguage(Write("utf16.xml", utf16));
     EXPECT_EQ(str_ok, u"Größe");
 
-    LoadLanguage(Write("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><l><config><str_ok>Gr\xF6\xDF" "e</str_ok></config></l>"));
+    LoadLanguage(Write("latin1.xml",
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><l><config><str_ok>Gr\xF6\xDF"
+                       "e</str_ok></config></l>"));
     EXPECT_EQ(str_ok, u"Größe");
 }
 

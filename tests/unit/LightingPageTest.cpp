@@ -58,7 +58,7 @@ TEST_F(LightingPageTest, SwatchesStoreTheirColours) {
         int swatch;
         std::uint32_t color;
     };
-    const Case cases[] = {{0, 0x7E05FA}, {1, 0x0012FA}, {7, 0x93E713}, {8, 0xDFE90D}, {12, 0xF80024},
+    const Case cases[] = {{0, 0x7E05FA},  {1, 0x0012FA},  {7, 0x93E713},  {8, 0xDFE90D}, {12, 0xF80024},
                           {18, 0x7D63FA}, {23, 0xC05A4A}, {24, 0xEE4E6F}, {25, 0xB95401}};
     for (const Case& c : cases) {
         ResetToDefaults(*settings);
@@ -95,8 +95,12 @@ TEST_F(LightingPageTest, StoredPresetIndexChoosesTheSwatchShown) {
         bool preset;
     };
     const Case cases[] = {
-        {0, 25, 25, true}, {0, 0, 0, true}, {0, 26, std::nullopt, true},
-        {0, 0xFFFFFFFF, std::nullopt, true}, {1, 25, std::nullopt, false}, {2, 4, std::nullopt, false},
+        {0, 25, 25, true},
+        {0, 0, 0, true},
+        {0, 26, std::nullopt, true},
+        {0, 0xFFFFFFFF, std::nullopt, true},
+        {1, 25, std::nullopt, false},
+        {2, 4, std::nullopt, false},
     };
     for (const Case& c : cases) {
         settings->customColorInUse = c.flag;
@@ -136,14 +140,13 @@ TEST_F(LightingPageTest, UpAndDownStayWithinTheirRanges) {
     enum Button { BrightUp, BrightDown, SpeedUp, SpeedDown };
     struct Case {
         Button button;
-        std::uint32_t brightness, speed;         // stored before
-        std::uint32_t newBrightness, newSpeed;   // stored after
+        std::uint32_t brightness, speed;  // stored before
+        std::uint32_t newBrightness, newSpeed;  // stored after
     };
     const Case cases[] = {
-        {BrightUp, 5, 3, 6, 3},   {BrightUp, 10, 3, 10, 3}, {BrightUp, 9, 3, 10, 3},
-        {BrightDown, 5, 3, 4, 3}, {BrightDown, 0, 3, 0, 3}, {BrightDown, 1, 3, 0, 3},
-        {SpeedUp, 5, 3, 5, 4},    {SpeedUp, 5, 5, 5, 5},    {SpeedUp, 5, 0, 5, 1},
-        {SpeedDown, 5, 3, 5, 2},  {SpeedDown, 5, 1, 5, 1},  {SpeedDown, 5, 2, 5, 1},
+        {BrightUp, 5, 3, 6, 3},   {BrightUp, 10, 3, 10, 3}, {BrightUp, 9, 3, 10, 3}, {BrightDown, 5, 3, 4, 3},
+        {BrightDown, 0, 3, 0, 3}, {BrightDown, 1, 3, 0, 3}, {SpeedUp, 5, 3, 5, 4},   {SpeedUp, 5, 5, 5, 5},
+        {SpeedUp, 5, 0, 5, 1},    {SpeedDown, 5, 3, 5, 2},  {SpeedDown, 5, 1, 5, 1}, {SpeedDown, 5, 2, 5, 1},
     };
     for (const Case& c : cases) {
         settings->lightingBrightness = c.brightness;
@@ -178,7 +181,7 @@ TEST_F(LightingPageTest, SlidersMixTheCustomColourAndChooseIt) {
         std::uint32_t color;
     };
     const Case cases[] = {
-        {0x0000FF, 770, 128, 0x0080FF}, {0x0000FF, 769, 0, 0x000000}, {0x0000FF, 771, 255, 0xFF00FF},
+        {0x0000FF, 770, 128, 0x0080FF}, {0x0000FF, 769, 0, 0x000000},     {0x0000FF, 771, 255, 0xFF00FF},
         {0x563412, 770, 0, 0x560012},   {0x563412, 769, 0x1AB, 0x5634AB},  // low 8 bits
     };
     for (const Case& c : cases) {

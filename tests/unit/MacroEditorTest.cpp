@@ -64,7 +64,7 @@ TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
         std::uintptr_t key;
         bool discarded;
     } cases[] = {
-        {kDown, 0x0D, true}, {kUp, 0x0D, true},  {kDown, 0x1B, true}, {kUp, 0x20, true},
+        {kDown, 0x0D, true}, {kUp, 0x0D, true},    {kDown, 0x1B, true},  {kUp, 0x20, true},
         {kDown, 0x70, true}, {kDown, 0x71, false}, {kDown, 0x41, false}, {kChar, 0x0D, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsMacroPageFilteredKey(c.message, c.key), c.discarded) << c.key;
@@ -145,10 +145,12 @@ TEST_F(EditorFixture, InsertingAPause) {
     } cases[] = {
         {"first row selected", {EvDown(kA), EvUp(kA)}, 0, u"100", {EvDown(kA), EvUp(kA)}},
         {"above is a pause", {EvDown(kA), EvPause(200), EvUp(kA)}, 2, u"100", {EvDown(kA), EvPause(300), EvUp(kA)}},
-        {"selected is a pause", {EvDown(kA), EvUp(kA), EvPause(200)}, 2, u"100",
-         {EvDown(kA), EvUp(kA), EvPause(300)}},
+        {"selected is a pause", {EvDown(kA), EvUp(kA), EvPause(200)}, 2, u"100", {EvDown(kA), EvUp(kA), EvPause(300)}},
         {"between keys", {EvDown(kA), EvUp(kA)}, 1, u"100", {EvDown(kA), EvPause(100), EvUp(kA)}},
-        {"capped", {EvDown(kA), EvPause(327000), EvUp(kA)}, 2, u"1000",
+        {"capped",
+         {EvDown(kA), EvPause(327000), EvUp(kA)},
+         2,
+         u"1000",
          {EvDown(kA), EvPause(kMaxMergedDelay), EvUp(kA)}},
         {"not a number", {EvDown(kA), EvUp(kA)}, 1, u"1x", {EvDown(kA), EvUp(kA)}},
         {"empty is 0", {EvDown(kA), EvUp(kA)}, 1, u"", {EvDown(kA), EvPause(0), EvUp(kA)}},
@@ -278,14 +280,14 @@ TEST_F(EditorFixture, RecordingCaptureStageAndButtonsMoveApart) {
         page.SelectMacro(first);
         for (Step step : c.steps) {
             switch (step) {
-                case Record: page.ToggleRecording(); break;
-                case Insert: page.BeginInsert(); break;
-                case ChooseKey: page.ChooseInsertKey(); break;
-                case Modify: page.BeginModify(); break;
-                case Ok: page.Confirm(); break;
-                case NoRowSelected: page.SelectRow(-1); break;
-                case SelectOther: page.SelectMacro(1 - first); break;
-                case SwitchPage: page.StopAndSave(); break;
+            case Record: page.ToggleRecording(); break;
+            case Insert: page.BeginInsert(); break;
+            case ChooseKey: page.ChooseInsertKey(); break;
+            case Modify: page.BeginModify(); break;
+            case Ok: page.Confirm(); break;
+            case NoRowSelected: page.SelectRow(-1); break;
+            case SelectOther: page.SelectMacro(1 - first); break;
+            case SwitchPage: page.StopAndSave(); break;
             }
         }
         EXPECT_EQ(page.Recording(), c.after.recording) << c.what;
@@ -428,10 +430,12 @@ TEST_F(EditorFixture, AnEditingSession) {
     int row = editor.NewMacro(0x2A, u"New macro");
     editor.RenameMacro(row, u"Session");
     std::uint32_t id = editor.Macros()[std::size_t(row)].identifier;
-    Record({{Press(kA), 1000}, {Release(kA), 1080}, {Press(kRecordedLeftButton), 1200},
+    Record({{Press(kA), 1000},
+            {Release(kA), 1080},
+            {Press(kRecordedLeftButton), 1200},
             {Release(kRecordedLeftButton), 1210}});
-    EXPECT_EQ(StoredEvents(id), (std::vector<std::uint32_t>{EvDown(kA), EvPause(80), EvUp(kA), EvPause(120),
-                                                            EvDown(1), EvPause(10), EvUp(1)}));
+    EXPECT_EQ(StoredEvents(id), (std::vector<std::uint32_t>{EvDown(kA), EvPause(80), EvUp(kA), EvPause(120), EvDown(1),
+                                                            EvPause(10), EvUp(1)}));
     // Insert C before the mouse press.
     editor.SelectRow(4);
     editor.BeginInsert();

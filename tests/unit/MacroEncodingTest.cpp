@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "device/ProtocolTrace.h"
 #include "device/MacroWrite.h"
+#include "device/ProtocolTrace.h"
 #include "macros/MacroEncoding.h"
 #include "platform/fake/FakeDriverDevice.h"
 #include "platform/fake/Recording.h"
@@ -36,25 +36,125 @@ TEST(MacroEncoding, ByteExamples) {
         std::vector<std::uint32_t> events;
         const char* hex;  // the used entries, header first
     } cases[] = {
-        {"press, 100 ms folded, release", 1, {Down(0x41), Delay(100), Up(0x41)}, "0001" "0B04" "8104"},
-        {"single key press", 0xFFFE, {Down(0x41)}, "FFFE" "0104"},
-        {"1270 ms is the largest folded pause", 1, {Down(0x41), Delay(1270)}, "0001" "8004"},
-        {"1271 ms takes 20 ms units", 1, {Down(0x41), Delay(1271)}, "0001" "0104" "0001" "003F"},
-        {"1310700 ms is the last in 20 ms units", 1, {Down(0x41), Delay(1310700)}, "0001" "0104" "0001" "FFFF"},
-        {"1310701 ms takes 50 ms units", 1, {Down(0x41), Delay(1310701)}, "0001" "0104" "0002" "6666"},
-        {"3276750 ms is the last in 50 ms units", 1, {Down(0x41), Delay(3276750)}, "0001" "0104" "0002" "FFFF"},
-        {"3276751 ms takes 100 ms units", 1, {Down(0x41), Delay(3276751)}, "0001" "0104" "0003" "7FFF"},
-        {"6553500 ms is the longest pause", 1, {Down(0x41), Delay(6553500)}, "0001" "0104" "0003" "FFFF"},
-        {"6553501 ms is lost in an empty entry", 1, {Down(0x41), Delay(6553501), Up(0x41)}, "0001" "0104" "0000" "8104"},
-        {"a leading pause counts its low 16 bits in 100 ms", 1, {Delay(70000), Down(0x41)}, "0001" "0003" "002C" "0104"},
-        {"a leading short pause is not folded", 1, {Delay(500), Down(0x41)}, "0001" "0003" "0005" "0104"},
-        {"folding wraps in 8 bits", 1, {Up(0x41), Delay(1270)}, "0001" "0004"},
-        {"two folded pauses add up", 1, {Down(0x41), Delay(50), Delay(30)}, "0001" "0904"},
-        {"side-neutral Shift has no usage", 1, {Down(0x10), Up(0x10)}, "0001" "0100" "8100"},
-        {"side-specific modifiers", 1, {Down(0xA0), Down(0xA5)}, "0001" "01E1" "01E6"},
-        {"mouse buttons", 1, {Down(0x01), Down(0x02), Down(0x04)}, "0001" "01F0" "01F1" "01F2"},
-        {"an unknown event type leaves an empty entry", 1, {0x55000041, Down(0x41)}, "0001" "0000" "0104"},
-        {"repeat count is big-endian, low 16 bits", 0x12345, {Down(0x41)}, "2345" "0104"},
+        {"press, 100 ms folded, release",
+         1,
+         {Down(0x41), Delay(100), Up(0x41)},
+         "0001"
+         "0B04"
+         "8104"},
+        {"single key press",
+         0xFFFE,
+         {Down(0x41)},
+         "FFFE"
+         "0104"},
+        {"1270 ms is the largest folded pause",
+         1,
+         {Down(0x41), Delay(1270)},
+         "0001"
+         "8004"},
+        {"1271 ms takes 20 ms units",
+         1,
+         {Down(0x41), Delay(1271)},
+         "0001"
+         "0104"
+         "0001"
+         "003F"},
+        {"1310700 ms is the last in 20 ms units",
+         1,
+         {Down(0x41), Delay(1310700)},
+         "0001"
+         "0104"
+         "0001"
+         "FFFF"},
+        {"1310701 ms takes 50 ms units",
+         1,
+         {Down(0x41), Delay(1310701)},
+         "0001"
+         "0104"
+         "0002"
+         "6666"},
+        {"3276750 ms is the last in 50 ms units",
+         1,
+         {Down(0x41), Delay(3276750)},
+         "0001"
+         "0104"
+         "0002"
+         "FFFF"},
+        {"3276751 ms takes 100 ms units",
+         1,
+         {Down(0x41), Delay(3276751)},
+         "0001"
+         "0104"
+         "0003"
+         "7FFF"},
+        {"6553500 ms is the longest pause",
+         1,
+         {Down(0x41), Delay(6553500)},
+         "0001"
+         "0104"
+         "0003"
+         "FFFF"},
+        {"6553501 ms is lost in an empty entry",
+         1,
+         {Down(0x41), Delay(6553501), Up(0x41)},
+         "0001"
+         "0104"
+         "0000"
+         "8104"},
+        {"a leading pause counts its low 16 bits in 100 ms",
+         1,
+         {Delay(70000), Down(0x41)},
+         "0001"
+         "0003"
+         "002C"
+         "0104"},
+        {"a leading short pause is not folded",
+         1,
+         {Delay(500), Down(0x41)},
+         "0001"
+         "0003"
+         "0005"
+         "0104"},
+        {"folding wraps in 8 bits",
+         1,
+         {Up(0x41), Delay(1270)},
+         "0001"
+         "0004"},
+        {"two folded pauses add up",
+         1,
+         {Down(0x41), Delay(50), Delay(30)},
+         "0001"
+         "0904"},
+        {"side-neutral Shift has no usage",
+         1,
+         {Down(0x10), Up(0x10)},
+         "0001"
+         "0100"
+         "8100"},
+        {"side-specific modifiers",
+         1,
+         {Down(0xA0), Down(0xA5)},
+         "0001"
+         "01E1"
+         "01E6"},
+        {"mouse buttons",
+         1,
+         {Down(0x01), Down(0x02), Down(0x04)},
+         "0001"
+         "01F0"
+         "01F1"
+         "01F2"},
+        {"an unknown event type leaves an empty entry",
+         1,
+         {0x55000041, Down(0x41)},
+         "0001"
+         "0000"
+         "0104"},
+        {"repeat count is big-endian, low 16 bits",
+         0x12345,
+         {Down(0x41)},
+         "2345"
+         "0104"},
         {"no events", 7, {}, "0007"},
     };
     for (const Case& c : cases) {
@@ -95,7 +195,10 @@ TEST(MacroEncoding, CountFieldBeyondTheRecordIsClipped) {
     MacroRecord r = Record(1, {Down(0x41), Up(0x41)});
     WriteLE32(&r.Bytes()[60], 5000);  // claims far more events than the value holds
     std::size_t entries = 0;
-    EXPECT_EQ(Encoded(r, entries), "0001" "0104" "8104");
+    EXPECT_EQ(Encoded(r, entries),
+              "0001"
+              "0104"
+              "8104");
 }
 
 class MacroWriteTest : public ::testing::Test {
@@ -118,7 +221,9 @@ TEST_F(MacroWriteTest, AnnouncesPausesAndSendsSixteenChunks) {
     EXPECT_EQ(lines[0], "setting 1301030002000000");
     EXPECT_EQ(lines[1], "sleep 10");
     EXPECT_EQ(lines[2], "sleep 20");
-    EXPECT_EQ(lines[3], "data 00010B04810400000000000000000000" "00000000000000000000000000000000");
+    EXPECT_EQ(lines[3],
+              "data 00010B04810400000000000000000000"
+              "00000000000000000000000000000000");
     for (std::size_t i = 2; i < lines.size(); i += 2) {
         EXPECT_EQ(lines[i], "sleep 20");
         if (i > 2) {

@@ -15,7 +15,7 @@ TEST(MacroListRows, ItemWordKeepsTheKindInTheTopByte) {
     const ItemWordCase cases[] = {
         {ROW_PLAIN, 0x12345678, 0x12345678},  // a macro identifier keeps all 32 bits
         {ROW_PLAIN, 0, 0},
-        {ROW_DOWN, 0x1234567, 0x03234567},     // the value loses what reaches into the kind
+        {ROW_DOWN, 0x1234567, 0x03234567},  // the value loses what reaches into the kind
         {ROW_UP, 0xFFFFFFFF, 0x02FFFFFF},
         {ROW_DELAY, 500, 0x040001F4},
         {1, 0x41, 0x01000041},
@@ -50,12 +50,18 @@ struct IconCase {
 
 TEST(MacroListRows, OnlyKeyAndPauseRowsHaveIcons) {
     const IconCase cases[] = {
-        {ROW_UP, false, u"up_normal.png"},       {ROW_UP, true, u"up_select.png"},
-        {ROW_DOWN, false, u"down_normal.png"},   {ROW_DOWN, true, u"down_select.png"},
-        {ROW_DELAY, false, u"delay_normal.png"}, {ROW_DELAY, true, u"delay_select.png"},
-        {ROW_PLAIN, false, u""},                 {ROW_PLAIN, true, u""},
-        {1, true, u""},                          {5, false, u""},
-        {7, true, u""},                          {255, false, u""},
+        {ROW_UP, false, u"up_normal.png"},
+        {ROW_UP, true, u"up_select.png"},
+        {ROW_DOWN, false, u"down_normal.png"},
+        {ROW_DOWN, true, u"down_select.png"},
+        {ROW_DELAY, false, u"delay_normal.png"},
+        {ROW_DELAY, true, u"delay_select.png"},
+        {ROW_PLAIN, false, u""},
+        {ROW_PLAIN, true, u""},
+        {1, true, u""},
+        {5, false, u""},
+        {7, true, u""},
+        {255, false, u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::u16string(RowIconFile(c.kind, c.selected)), std::u16string(c.file))
@@ -75,8 +81,7 @@ TEST(MacroListRows, PreselectedRowIsOneBasedAndOnlyWithinTheList) {
     const PreselectCase cases[] = {
         {3, 5, 2}, {1, 5, 0}, {5, 5, 4}, {0, 5, -1}, {6, 5, -1}, {-1, 5, -1}, {1, 0, -1}, {0, 0, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PreselectedRow(c.position, c.rows), c.row) << c.position << " of " << c.rows;
+    for (const auto& c : cases) EXPECT_EQ(PreselectedRow(c.position, c.rows), c.row) << c.position << " of " << c.rows;
 }
 
 using namespace macro_rows;
@@ -98,9 +103,20 @@ TEST(MacroFieldNumbers, ReadAsTheCLibraryReadsThem) {
         std::u16string text;
         std::optional<std::int32_t> number;
     } cases[] = {
-        {u"", 0},         {u"0", 0},         {u"12", 12},       {u"  7", 7},          {u"\t+9", 9},
-        {u"-3", -3},      {u"abc", {}},      {u"12a", {}},      {u"7 ", {}},          {u" ", {}},
-        {u"-", {}},       {u"+", {}},        {u"99999", 99999}, {u"99999999999", 2147483647},
+        {u"", 0},
+        {u"0", 0},
+        {u"12", 12},
+        {u"  7", 7},
+        {u"\t+9", 9},
+        {u"-3", -3},
+        {u"abc", {}},
+        {u"12a", {}},
+        {u"7 ", {}},
+        {u" ", {}},
+        {u"-", {}},
+        {u"+", {}},
+        {u"99999", 99999},
+        {u"99999999999", 2147483647},
         {u"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadWholeDecimal(c.text), c.number) << Narrow(c.text);
@@ -110,12 +126,19 @@ TEST(MacroRepeatField, CheckAndStoredCount) {
     struct Case {
         std::u16string text;
         std::optional<std::u16string> corrected;  // by the repeat check
-        std::uint32_t stored;                      // by the record builder
+        std::uint32_t stored;  // by the record builder
     } cases[] = {
-        {u"1", {}, 1},           {u"0", u"1", 1},         {u"abc", u"1", 1},  {u"", u"1", 1},
-        {u"5", {}, 5},           {u"65533", {}, 65533},   {u"65534", {}, 65533},
-        {u"65535", u"65534", 65533},                      {u"99999", u"65534", 65533},
-        {u"-1", u"65534", 65533}, {u" 12", {}, 12},
+        {u"1", {}, 1},
+        {u"0", u"1", 1},
+        {u"abc", u"1", 1},
+        {u"", u"1", 1},
+        {u"5", {}, 5},
+        {u"65533", {}, 65533},
+        {u"65534", {}, 65533},
+        {u"65535", u"65534", 65533},
+        {u"99999", u"65534", 65533},
+        {u"-1", u"65534", 65533},
+        {u" 12", {}, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RepeatFieldCorrection(c.text), c.corrected) << Narrow(c.text);

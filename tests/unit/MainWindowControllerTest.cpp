@@ -84,8 +84,8 @@ TEST_F(MainWindowControllerTest, ResetWritesOnlyWhenConfirmedWithTheMousePresent
         bool present;
         bool endedMeanwhile;
         bool writes;
-    } cases[] = {{true, true, false, true}, {false, true, false, false}, {true, false, false, false},
-                 {true, true, true, false}};
+    } cases[] = {
+        {true, true, false, true}, {false, true, false, false}, {true, false, false, false}, {true, true, true, false}};
     for (const Case& c : cases) {
         log.clear();
         settings->dpiLevels[0] = 250;
@@ -117,8 +117,8 @@ TEST_F(MainWindowControllerTest, AutoSwitchBoxChoosesAProgramOrRefusesADuplicate
         std::size_t messages;
     } cases[] = {
         {u"C:\\Games\\other.exe", true, u"other.exe", 0},
-        {u"D:\\game.exe", false, u"", 1},    // profile 4 has it
-        {std::nullopt, false, u"", 0},      // cancelled
+        {u"D:\\game.exe", false, u"", 1},  // profile 4 has it
+        {std::nullopt, false, u"", 0},  // cancelled
     };
     for (const Case& c : cases) {
         SetTextField(Current().programName, u"");
@@ -279,8 +279,10 @@ std::vector<std::uint8_t> Broadcast(std::uint32_t type, const std::u16string& na
                                     std::optional<std::uint32_t> sizeField = std::nullopt) {
     std::vector<std::uint8_t> b(28 + 2 * (name.size() + 1), 0);
     std::uint32_t size = sizeField.value_or(std::uint32_t(b.size()));
-    for (int i = 0; i < 4; ++i) b[std::size_t(i)] = std::uint8_t(size >> (8 * i)), b[4 + std::size_t(i)] = std::uint8_t(type >> (8 * i));
-    for (std::size_t i = 0; i < name.size(); ++i) b[28 + 2 * i] = std::uint8_t(name[i]), b[29 + 2 * i] = std::uint8_t(name[i] >> 8);
+    for (int i = 0; i < 4; ++i)
+        b[std::size_t(i)] = std::uint8_t(size >> (8 * i)), b[4 + std::size_t(i)] = std::uint8_t(type >> (8 * i));
+    for (std::size_t i = 0; i < name.size(); ++i)
+        b[28 + 2 * i] = std::uint8_t(name[i]), b[29 + 2 * i] = std::uint8_t(name[i] >> 8);
     return b;
 }
 
@@ -294,9 +296,9 @@ TEST(DeviceNotifications, OnlyTheMouseInterfaceArrivingOrLeavingCounts) {
     } cases[] = {
         {0x8000, Broadcast(5, mouse), MouseNotification::Arrived},
         {0x8004, Broadcast(5, mouse), MouseNotification::Removed},
-        {0x8001, Broadcast(5, mouse), MouseNotification::None},   // query remove
-        {0x0007, Broadcast(5, mouse), MouseNotification::None},   // devnodes changed
-        {0x8000, Broadcast(2, mouse), MouseNotification::None},   // a volume, not an interface
+        {0x8001, Broadcast(5, mouse), MouseNotification::None},  // query remove
+        {0x0007, Broadcast(5, mouse), MouseNotification::None},  // devnodes changed
+        {0x8000, Broadcast(2, mouse), MouseNotification::None},  // a volume, not an interface
         {0x8000, Broadcast(5, other), MouseNotification::None},
         {0x8000, Broadcast(5, mouse, 28 + 2 * 12), MouseNotification::None},  // size cuts the name before the ID
         {0x8000, Broadcast(5, mouse, 0xFFFFFFFF), MouseNotification::Arrived},  // a size past the end is cut to it

@@ -27,8 +27,6 @@ TEST(MessageTemplate, SubstitutesTheFirstPercentSOnly) {
     }
 }
 
-TEST(MessageTemplate, ArgumentIsInsertedVerbatim) {
-    EXPECT_EQ(FormatMessageTemplate(u"[%s]", u"%s%n%d"), u"[%s%n%d]");
-}
+TEST(MessageTemplate, ArgumentIsInsertedVerbatim) { EXPECT_EQ(FormatMessageTemplate(u"[%s]", u"%s%n%d"), u"[%s%n%d]"); }
 
 }  // namespace

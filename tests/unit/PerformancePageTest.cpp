@@ -155,12 +155,8 @@ TEST_F(PerformancePageTest, SliderValuesReachTheirFields) {
         std::uint32_t pointerSpeed, liftHeight;
     };
     const Case cases[] = {
-        {513, 130, true, 10, 130},
-        {512, 17, true, 17, 128},
-        {512, 1, true, 1, 128},
-        {513, 143, true, 10, 143},
-        {514, 130, false, 10, 128},
-        {769, 5, false, 10, 128},
+        {513, 130, true, 10, 130}, {512, 17, true, 17, 128},   {512, 1, true, 1, 128},
+        {513, 143, true, 10, 143}, {514, 130, false, 10, 128}, {769, 5, false, 10, 128},
     };
     for (const Case& c : cases) {
         ResetToDefaults(*settings);

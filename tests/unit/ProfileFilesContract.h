@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +48,10 @@ protected:
     bool OnDisk() const { return GetParam() == FilesAdapter::System; }
     // The next replacement of `name` fails after its temporary file was begun.
     void BreakNextWrite(const std::string& name) {
-        if (OnDisk()) std::filesystem::create_directory(NativeOf(name + ".tmp"));  // something sits where it goes
-        else memory->failWrites = true;
+        if (OnDisk())
+            std::filesystem::create_directory(NativeOf(name + ".tmp"));  // something sits where it goes
+        else
+            memory->failWrites = true;
     }
     // The path in the program's form: folder, backslash, name.
     std::u16string PathOf(const std::string& name) const {

@@ -67,8 +67,14 @@ TEST_F(ProfileRecoveryTest, OnlyAWholeProfileFileLoads) {
         std::size_t length;
         int result;
     } cases[] = {
-        {0, -1},     {100, -1},   {4096, -1}, {sizeof(DeviceSettings) - 1, -1},
-        {sizeof(DeviceSettings), 1}, {kProfileFileSize, 1}, {kProfileFileSize + 1, -1}, {30000, -1},
+        {0, -1},
+        {100, -1},
+        {4096, -1},
+        {sizeof(DeviceSettings) - 1, -1},
+        {sizeof(DeviceSettings), 1},
+        {kProfileFileSize, 1},
+        {kProfileFileSize + 1, -1},
+        {30000, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -217,9 +223,9 @@ TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
         const char* what;
         std::uint32_t type;
         std::vector<std::uint8_t> stored;
-        bool kept;                  // the table is read from the value
+        bool kept;  // the table is read from the value
         std::vector<std::uint8_t> after;  // the value afterwards
-        bool badCopy;               // the old value is kept as "ConfigInfo.bad"
+        bool badCopy;  // the old value is kept as "ConfigInfo.bad"
     } cases[] = {
         {"longer than 8000 bytes", kRegBinary, longer, true, longer, false},
         {"shorter than 8000 bytes", kRegBinary, shorter, true, shorter, false},

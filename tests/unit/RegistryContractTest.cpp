@@ -63,10 +63,12 @@ TEST_P(RegistryContractTest, CreateTellsNewFromExisting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, RegistryContractTest,
-                         ::testing::Values(RegistryFactory{"Memory", [] { return std::unique_ptr<IRegistry>(new CMemoryRegistry); }}),
+                         ::testing::Values(RegistryFactory{
+                             "Memory", [] { return std::unique_ptr<IRegistry>(new CMemoryRegistry); }}),
                          RegistryName);
 INSTANTIATE_TEST_SUITE_P(Memory, MacroStoreContractTest,
-                         ::testing::Values(RegistryFactory{"Memory", [] { return std::unique_ptr<IRegistry>(new CMemoryRegistry); }}),
+                         ::testing::Values(RegistryFactory{
+                             "Memory", [] { return std::unique_ptr<IRegistry>(new CMemoryRegistry); }}),
                          RegistryName);
 
 }  // namespace

@@ -48,7 +48,8 @@ protected:
         str_scrolldw = u"Scroll down";
     }
     void TearDown() override {
-        std::u16string* texts[] = {&str_click, &str_menu, &str_middle, &str_pre, &str_back, &str_scrollup, &str_scrolldw};
+        std::u16string* texts[] = {&str_click, &str_menu,     &str_middle,  &str_pre,
+                                   &str_back,  &str_scrollup, &str_scrolldw};
         for (std::size_t i = 0; i < saved_.size(); ++i) *texts[i] = saved_[i];
     }
     std::vector<std::u16string> saved_;

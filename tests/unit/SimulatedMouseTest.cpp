@@ -4,8 +4,8 @@
 #include "device/FunctionTypes.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
-#include "virtual-mouse/SimulatedMouse.h"
 #include "platform/fake/Recording.h"
+#include "virtual-mouse/SimulatedMouse.h"
 
 namespace {
 
@@ -61,14 +61,30 @@ TEST_F(SimulatedMouseTest, MalformedRequestsAreRefused) {
         std::function<bool()> send;
     } cases[] = {
         {"data without an announcing packet", [&] { return link.SendDataBlock(block, 16) == 1; }},
-        {"unknown setting", [&] { return Setting({0x77, 0x01}); }},
-        {"button table with a wrong length", [&] { return Setting({0x12, 0x01, 0x00, 0x20, 0x00}); }},
-        {"DPI table with a wrong level count", [&] { return Setting({0x11, 0x01, 0x02, 0x10, 0x00}); }},
-        {"macro slot 8", [&] { return Setting({0x13, 0x01, 0x08, 0x00, 0x02}); }},
-        {"macro slot 0", [&] { return Setting({0x13, 0x01, 0x00, 0x00, 0x02}); }},
+        {"unknown setting",
+         [&] {
+             return Setting({0x77, 0x01});
+         }},
+        {"button table with a wrong length",
+         [&] {
+             return Setting({0x12, 0x01, 0x00, 0x20, 0x00});
+         }},
+        {"DPI table with a wrong level count",
+         [&] {
+             return Setting({0x11, 0x01, 0x02, 0x10, 0x00});
+         }},
+        {"macro slot 8",
+         [&] {
+             return Setting({0x13, 0x01, 0x08, 0x00, 0x02});
+         }},
+        {"macro slot 0",
+         [&] {
+             return Setting({0x13, 0x01, 0x00, 0x00, 0x02});
+         }},
         {"short request", [&] { return Raw(IOCTL_SEND_REQUEST, std::vector<std::uint8_t>(179)); }},
         {"request with an output buffer", [&] { return Raw(IOCTL_SEND_REQUEST, std::vector<std::uint8_t>(180), 4); }},
-        {"request without identity", [&] {
+        {"request without identity",
+         [&] {
              DriverRequest r = MakeDriverRequest(DRV_ENABLE);
              r.deviceIdentity = 0;
              r.enableWord = kEnableWord;
@@ -76,7 +92,8 @@ TEST_F(SimulatedMouseTest, MalformedRequestsAreRefused) {
              std::memcpy(b.data(), &r, 180);
              return Raw(IOCTL_SEND_REQUEST, b);
          }},
-        {"setting with a wrong payload length", [&] {
+        {"setting with a wrong payload length",
+         [&] {
              DriverRequest r = MakeDriverRequest(DRV_SETTING);
              r.payloadLength = 7;
              r.settingTag = kSettingTag;
@@ -87,7 +104,8 @@ TEST_F(SimulatedMouseTest, MalformedRequestsAreRefused) {
          }},
         {"unknown control code", [&] { return Raw(0x222414, std::vector<std::uint8_t>(4)); }},
         {"event read with nothing queued", [&] { return Raw(IOCTL_READ_EVENT, std::vector<std::uint8_t>(60), 60); }},
-        {"event read of the wrong size", [&] {
+        {"event read of the wrong size",
+         [&] {
              mouse.QueueEvent(1);
              return Raw(IOCTL_READ_EVENT, std::vector<std::uint8_t>(56), 56);
          }},
@@ -151,17 +169,18 @@ TEST_F(WriteThroughMouseTest, MouseEndsWithTheStateTheProfileDescribes) {
     settings->liftHeight = 140;
     settings->bindings[3].type = FunctionType::Macro;
     config->profiles[0].macroIds[3] = 0xBEEF;
-    MacroRecord macro = MacroRecord::Build(0xBEEF, u"m", 2, {MakeMacroEvent(EV_KEY_DOWN, 0x41),
-                                                            MakeMacroEvent(EV_DELAY, 5000),
-                                                            MakeMacroEvent(EV_KEY_UP, 0x41)});
+    MacroRecord macro = MacroRecord::Build(
+        0xBEEF, u"m", 2,
+        {MakeMacroEvent(EV_KEY_DOWN, 0x41), MakeMacroEvent(EV_DELAY, 5000), MakeMacroEvent(EV_KEY_UP, 0x41)});
     ASSERT_TRUE(SaveMacro(registry, macro));
     settings->bindings[6].type = FunctionType::VolumeDown;
 
     ASSERT_EQ(writer.WriteSettingsToDevice(true), 1);
     const CSimulatedMouse::State& m = mouse_.GetState();
     EXPECT_EQ(mouse_.Refusals(), 0) << mouse_.LastRefusal();
-    const std::uint32_t table[16] = {0x00F00001, 0x00F10001, 0x00F20001, 0x00030007, MacroDeviceCode(1, 5),
-                                     0x00F30001, 0, 0, 0, 0, 0, 0, 0, 0, 0x00010004, 0x00EA0003};
+    const std::uint32_t table[16] = {
+        0x00F00001, 0x00F10001, 0x00F20001, 0x00030007, MacroDeviceCode(1, 5), 0x00F30001, 0, 0, 0, 0, 0, 0,
+        0,          0,          0x00010004, 0x00EA0003};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(m.buttonTable[std::size_t(i)], table[i]) << "slot " << i;
     EXPECT_EQ(HexBytes(m.dpiTable.data(), 16), "01068080808080800106808080808080");
     EXPECT_EQ(m.red, 0x20);

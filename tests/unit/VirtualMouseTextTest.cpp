@@ -8,8 +8,8 @@
 #include "device/DriverTransport.h"
 #include "device/ProtocolTrace.h"
 #include "platform/ProtocolLog.h"
-#include "virtual-mouse/VirtualMouseText.h"
 #include "platform/fake/Recording.h"
+#include "virtual-mouse/VirtualMouseText.h"
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST(VirtualMouseLog, OneLinePerRequestWithItsPayload) {
         {5, IOCTL_SEND_REQUEST, Bytes(MakeDriverRequest(DRV_UNREGISTER)), "5 0x22240C unregister"},
         {1520, IOCTL_SEND_REQUEST, Bytes(setting), "1520 0x22240C setting 0C0100FF00000000"},
         {86400000, IOCTL_SEND_REQUEST, Bytes(data), "86400000 0x22240C data 020408"},
-        {7, IOCTL_SEND_REQUEST, Bytes(longData), "7 0x22240C data 0204089900000000000000000000000000000000000000000000000000000000"},
+        {7, IOCTL_SEND_REQUEST, Bytes(longData),
+         "7 0x22240C data 0204089900000000000000000000000000000000000000000000000000000000"},
         {8, IOCTL_SEND_REQUEST, Bytes(odd), "8 0x22240C command-77"},
         {9, IOCTL_SEND_REQUEST, std::vector<std::uint8_t>(179), "9 0x22240C unknown"},
         {10, IOCTL_READ_EVENT, event, "10 0x222408 read-event"},
@@ -209,10 +210,8 @@ TEST(VirtualMousePress, OnlyProgramActionCodesBecomeEvents) {
     } cases[] = {
         {0x00D30006, 0x4000D300u},  // open a program from button 3
         {0x00C00006, 0x4000C000u},  // play a sound from button 0
-        {0x00F60006, 0x4000F600u},
-        {0x01C90006, 0x4000C900u},  // desktop screenshot
-        {0x01CB0006, 0x4000CB00u},
-        {0x00F00001, std::nullopt},  // left click
+        {0x00F60006, 0x4000F600u},  {0x01C90006, 0x4000C900u},  // desktop screenshot
+        {0x01CB0006, 0x4000CB00u},  {0x00F00001, std::nullopt},  // left click
         {0x00010004, std::nullopt},  // wheel up
         {0x00CD0003, std::nullopt},  // play/pause
         {0x00060100, std::nullopt},  // Ctrl+C

@@ -41,12 +41,12 @@ TEST(VirtualMouseWire, ControlArgumentsAreCheckedAgainstTheirSizes) {
     } cases[] = {
         {VM_CONTROL_HAS_IN, 180, 0, 180, true},
         {VM_CONTROL_HAS_IN | VM_CONTROL_HAS_OUT, 60, 60, 60, true},
-        {0, 0, 0, 0, true},                                   // no buffers at all
-        {VM_CONTROL_HAS_IN, 180, 0, 179, false},              // input cut short
-        {VM_CONTROL_HAS_IN, 180, 0, 181, false},              // more than announced
-        {0, 4, 0, 4, false},                                  // input bytes without an input buffer
+        {0, 0, 0, 0, true},  // no buffers at all
+        {VM_CONTROL_HAS_IN, 180, 0, 179, false},  // input cut short
+        {VM_CONTROL_HAS_IN, 180, 0, 181, false},  // more than announced
+        {0, 4, 0, 4, false},  // input bytes without an input buffer
         {VM_CONTROL_HAS_OUT, 0, kVirtualMouseMaxMessage / 2 + 1, 0, false},  // output larger than a message
-        {VM_CONTROL_HAS_IN, 0xFFFFFFF0u, 0, 0, false},         // a size that would wrap
+        {VM_CONTROL_HAS_IN, 0xFFFFFFF0u, 0, 0, false},  // a size that would wrap
     };
     for (const Case& c : cases) {
         Bytes args = ControlArgs(c.flags, c.inSize, c.outSize, c.inBytes);

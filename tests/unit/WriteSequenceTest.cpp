@@ -13,12 +13,16 @@ constexpr std::uint32_t Up(std::uint32_t vk) { return MakeMacroEvent(EV_KEY_UP, 
 constexpr std::uint32_t Delay(std::uint32_t ms) { return MakeMacroEvent(EV_DELAY, ms); }
 
 const std::vector<std::string> kButtonPassWithProgress = {
-    "progress-open", "progress 0",  "progress 10", "progress 0",  "sleep 3", "progress 4",  "sleep 3",
-    "progress 8",    "sleep 3",     "progress 12", "sleep 3",     "progress 16", "sleep 3", "progress 20",
-    "sleep 3",       "progress 24", "sleep 3",
+    "progress-open", "progress 0",  "progress 10", "progress 0",  "sleep 3", "progress 4",
+    "sleep 3",       "progress 8",  "sleep 3",     "progress 12", "sleep 3", "progress 16",
+    "sleep 3",       "progress 20", "sleep 3",     "progress 24", "sleep 3",
 };
-const std::string kDefaultTableFirst = "data 0100F0000100F1000100F20007000300" "0100F4000100F3000000000000000000";
-const std::string kDefaultTableSecond = "data 00000000000000000000000000000000" "00000000000000000400010004000200";
+const std::string kDefaultTableFirst =
+    "data 0100F0000100F1000100F20007000300"
+    "0100F4000100F3000000000000000000";
+const std::string kDefaultTableSecond =
+    "data 00000000000000000000000000000000"
+    "00000000000000000400010004000200";
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -45,18 +49,37 @@ protected:
 TEST_F(WriteSequenceTest, FullDefaultWriteRequestByRequestAndPauseByPause) {
     ASSERT_EQ(writer.WriteSettingsToDevice(true), 1);
     std::vector<std::string> expected = Concat(kButtonPassWithProgress, {
-        "setting 1201004000000000", "sleep 10",
-        "sleep 20", kDefaultTableFirst, "sleep 20", kDefaultTableSecond,
-        "progress 40", "sleep 10",
-        "setting 0C0100FF00000000", "progress 50", "sleep 10",
-        "setting 0D01040000000000", "progress 60", "sleep 10",
-        "setting 1101031000000000", "sleep 10", "data 02040880808080800204088080808080",
-        "progress 70", "sleep 10",
-        "setting 0101000000000000", "progress 80", "sleep 10",
-        "setting 0480000000000000", "progress 90", "sleep 10",
-        "progress 95", "sleep 10",
-        "progress 100", "sleep 700", "progress-close",
-    });
+                                                                            "setting 1201004000000000",
+                                                                            "sleep 10",
+                                                                            "sleep 20",
+                                                                            kDefaultTableFirst,
+                                                                            "sleep 20",
+                                                                            kDefaultTableSecond,
+                                                                            "progress 40",
+                                                                            "sleep 10",
+                                                                            "setting 0C0100FF00000000",
+                                                                            "progress 50",
+                                                                            "sleep 10",
+                                                                            "setting 0D01040000000000",
+                                                                            "progress 60",
+                                                                            "sleep 10",
+                                                                            "setting 1101031000000000",
+                                                                            "sleep 10",
+                                                                            "data 02040880808080800204088080808080",
+                                                                            "progress 70",
+                                                                            "sleep 10",
+                                                                            "setting 0101000000000000",
+                                                                            "progress 80",
+                                                                            "sleep 10",
+                                                                            "setting 0480000000000000",
+                                                                            "progress 90",
+                                                                            "sleep 10",
+                                                                            "progress 95",
+                                                                            "sleep 10",
+                                                                            "progress 100",
+                                                                            "sleep 700",
+                                                                            "progress-close",
+                                                                        });
     EXPECT_EQ(Lines(), expected);
     for (const ProtocolStep& step : log) {
         if (step.kind != ProtocolStep::Request) continue;
@@ -83,7 +106,8 @@ TEST_F(WriteSequenceTest, DefaultButtonTableSlots) {
     ASSERT_EQ(writer.WriteSettingsToDevice(false), 1);
     const ButtonTable& t = writer.LastButtonTable();
     const std::uint32_t expected[16] = {0x00F00001, 0x00F10001, 0x00F20001, 0x00030007, 0x00F40001, 0x00F30001,
-                                        0, 0, 0, 0, 0, 0, 0, 0, 0x00010004, 0x00020004};
+                                        0,          0,          0,          0,          0,          0,
+                                        0,          0,          0x00010004, 0x00020004};
     for (int slot = 0; slot < 16; ++slot) EXPECT_EQ(ButtonTableSlot(t, slot), expected[slot]) << "slot " << slot;
 }
 
@@ -116,20 +140,40 @@ TEST_F(WriteSequenceTest, NullHandleAtTheButtonTableAbortsBeforeAnyRequest) {
 TEST_F(WriteSequenceTest, RequiredRequestsAbortTheWrite) {
     struct Case {
         const char* what;
-        std::string refused;                 // the line of the refused request
-        std::vector<std::string> tail;       // what comes after the button pass
+        std::string refused;  // the line of the refused request
+        std::vector<std::string> tail;  // what comes after the button pass
     } cases[] = {
-        {"button table header", "setting 1201004000000000",
-         {"setting 1201004000000000 (refused)", "progress-close"}},
-        {"second chunk of the button table", kDefaultTableSecond,
+        {"button table header", "setting 1201004000000000", {"setting 1201004000000000 (refused)", "progress-close"}},
+        {"second chunk of the button table",
+         kDefaultTableSecond,
          {"setting 1201004000000000", "sleep 10", "sleep 20", kDefaultTableFirst, "sleep 20",
           kDefaultTableSecond + " (refused)", "progress-close"}},
-        {"lift height", "setting 0480000000000000",
-         {"setting 1201004000000000", "sleep 10", "sleep 20", kDefaultTableFirst, "sleep 20", kDefaultTableSecond,
-          "progress 40", "sleep 10", "setting 0C0100FF00000000", "progress 50", "sleep 10",
-          "setting 0D01040000000000", "progress 60", "sleep 10", "setting 1101031000000000", "sleep 10",
-          "data 02040880808080800204088080808080", "progress 70", "sleep 10", "setting 0101000000000000",
-          "progress 80", "sleep 10", "setting 0480000000000000 (refused)", "progress-close"}},
+        {"lift height",
+         "setting 0480000000000000",
+         {"setting 1201004000000000",
+          "sleep 10",
+          "sleep 20",
+          kDefaultTableFirst,
+          "sleep 20",
+          kDefaultTableSecond,
+          "progress 40",
+          "sleep 10",
+          "setting 0C0100FF00000000",
+          "progress 50",
+          "sleep 10",
+          "setting 0D01040000000000",
+          "progress 60",
+          "sleep 10",
+          "setting 1101031000000000",
+          "sleep 10",
+          "data 02040880808080800204088080808080",
+          "progress 70",
+          "sleep 10",
+          "setting 0101000000000000",
+          "progress 80",
+          "sleep 10",
+          "setting 0480000000000000 (refused)",
+          "progress-close"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,10 +202,10 @@ TEST_F(WriteSequenceTest, BestEffortRequestsDoNotAbort) {
     EXPECT_EQ(writer.WriteSettingsToDevice(false), 1);
     std::vector<std::string> lines = Lines();
     std::vector<std::string> afterTable(lines.begin() + 7 + 6, lines.end());
-    EXPECT_EQ(afterTable, (std::vector<std::string>{
-                              "setting 0C0100FF00000000 (refused)", "setting 0D01040000000000 (refused)",
-                              "setting 1101031000000000 (refused)",  // no pause, no DPI data
-                              "setting 0101000000000000 (refused)", "setting 0480000000000000"}));
+    EXPECT_EQ(afterTable,
+              (std::vector<std::string>{"setting 0C0100FF00000000 (refused)", "setting 0D01040000000000 (refused)",
+                                        "setting 1101031000000000 (refused)",  // no pause, no DPI data
+                                        "setting 0101000000000000 (refused)", "setting 0480000000000000"}));
     EXPECT_TRUE(ConfigInfoStored());
     EXPECT_EQ(files.writes.size(), 1u);
 }
@@ -179,8 +223,8 @@ TEST_F(WriteSequenceTest, RegistryAndFileProblemsDoNotFailTheWrite) {
 TEST(ButtonTableBuilder, SlotMapConstantSlotAndEmptySlots) {
     ButtonCodes codes = {0x11111111, 0x22222222, std::nullopt, 0x44444444, 0, 0x66666666, 0x77777777};
     ButtonTable t = BuildButtonTable(codes);
-    const std::uint32_t expected[kButtonTableSlots] = {0x11111111, 0x22222222, 0, kSlot3Code, 0x44444444, 0,
-                                                       0, 0, 0, 0, 0, 0, 0, 0, 0x66666666, 0x77777777};
+    const std::uint32_t expected[kButtonTableSlots] = {
+        0x11111111, 0x22222222, 0, kSlot3Code, 0x44444444, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x66666666, 0x77777777};
     for (int slot = 0; slot < int(kButtonTableSlots); ++slot)
         EXPECT_EQ(ButtonTableSlot(t, slot), expected[slot]) << "slot " << slot;
 }
@@ -266,9 +310,9 @@ TEST_F(WriteSequenceTest, MacrosTakeSlotsInButtonOrder) {
     ASSERT_EQ(writer.WriteSettingsToDevice(false), 1);
     const ButtonTable& t = writer.LastButtonTable();
     EXPECT_EQ(ButtonTableSlot(t, 1), 0x03010009u);  // slot 1, three entries
-    EXPECT_EQ(ButtonTableSlot(t, 2), 0u);           // disabled
+    EXPECT_EQ(ButtonTableSlot(t, 2), 0u);  // disabled
     EXPECT_EQ(ButtonTableSlot(t, 5), 0x02020009u);  // slot 2, two entries
-    EXPECT_EQ(ButtonTableSlot(t, 14), 0u);          // macro not found: no code, no slot used
+    EXPECT_EQ(ButtonTableSlot(t, 14), 0u);  // macro not found: no code, no slot used
 
     std::vector<std::string> lines = Lines();
     // Button 0, then button 1's macro into slot 1 and its two 3 ms pauses.
@@ -277,7 +321,9 @@ TEST_F(WriteSequenceTest, MacrosTakeSlotsInButtonOrder) {
     EXPECT_EQ(lines[1], "setting 1301010002000000");
     EXPECT_EQ(lines[2], "sleep 10");
     EXPECT_EQ(lines[3], "sleep 20");
-    EXPECT_EQ(lines[4], "data 00010B04810400000000000000000000" "00000000000000000000000000000000");
+    EXPECT_EQ(lines[4],
+              "data 00010B04810400000000000000000000"
+              "00000000000000000000000000000000");
     EXPECT_EQ(lines[35], "sleep 3");
     EXPECT_EQ(lines[36], "sleep 3");
     // Button 2 (disabled) costs no pause; button 3 has its code.

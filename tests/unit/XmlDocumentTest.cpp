@@ -52,7 +52,7 @@ struct ReadCase {
     const char* name;
     std::string_view bytes;
     std::u16string resultText;  // the whole of ResultText
-    std::u16string text;        // the document text after conversion
+    std::u16string text;  // the document text after conversion
     std::uint32_t flags;
     bool wellFormed;
 };
@@ -75,20 +75,27 @@ const std::string kPadded900 = std::string(900, ' ') + "<?xml version=\"1.0\" en
 
 const ReadCase kReadCases[] = {
     {"BomOnly", "\xEF\xBB\xBF"sv, u"UTF-8 BOM + 0 length  Empty document", u"", kDocUtf8Bom, false},
-    {"Utf8Bom", "\xEF\xBB\xBF<a>\xC3\xA9</a>"sv, u"UTF-8 BOM + length 9 to 8 wide chars ", u"<a>\u00E9</a>", kDocUtf8Bom, true},
+    {"Utf8Bom", "\xEF\xBB\xBF<a>\xC3\xA9</a>"sv, u"UTF-8 BOM + length 9 to 8 wide chars ", u"<a>\u00E9</a>",
+     kDocUtf8Bom, true},
     {"Utf16LeBom", "\xFF\xFE<\0a\0/\0>\0"sv, u"UTF-16LE BOM + length 4 ", u"<a/>", kDocUtf16LE, true},
-    {"Utf16BeBom", "\xFE\xFF\0<\0a\0/\0>\x04\x1F"sv, u"UTF-16BE BOM + length 5 endian swap ", u"<a/>\u041F", kDocUtf16BE, true},
+    {"Utf16BeBom", "\xFE\xFF\0<\0a\0/\0>\x04\x1F"sv, u"UTF-16BE BOM + length 5 endian swap ", u"<a/>\u041F",
+     kDocUtf16BE, true},
     // A null unit is removed; an odd last byte is dropped.
-    {"Utf16LeNullAndOddByte", "\xFF\xFE<\0a\0\0\0/\0>\0x"sv, u"UTF-16LE BOM + length 5 (1 nulls removed) ", u"<a/>", kDocUtf16LE, true},
+    {"Utf16LeNullAndOddByte", "\xFF\xFE<\0a\0\0\0/\0>\0x"sv, u"UTF-16LE BOM + length 5 (1 nulls removed) ", u"<a/>",
+     kDocUtf16LE, true},
     // Without a mark: the zero bytes go and the rest is UTF-8 because it starts with '<'.
-    {"Utf16LeWithoutMark", "<\0a\0>\0x\0<\0/\0a\0>\0"sv, u"UTF-8 length 16 (8 nulls removed) to 8 wide chars ", u"<a>x</a>", 0, true},
+    {"Utf16LeWithoutMark", "<\0a\0>\0x\0<\0/\0a\0>\0"sv, u"UTF-8 length 16 (8 nulls removed) to 8 wide chars ",
+     u"<a>x</a>", 0, true},
     {"Empty", ""sv, u"ANSI 0 length  Empty document", u"", 0, false},
-    {"DetectedUtf8", " <a>\xC3\xA9</a>"sv, u"UTF-8 length 10 (used UTF-8 detection) to 9 wide chars ", u" <a>\u00E9</a>", 0, true},
+    {"DetectedUtf8", " <a>\xC3\xA9</a>"sv, u"UTF-8 length 10 (used UTF-8 detection) to 9 wide chars ",
+     u" <a>\u00E9</a>", 0, true},
     {"NullBytes", "<a>x\0</a>"sv, u"UTF-8 length 9 (1 nulls removed) to 8 wide chars ", u"<a>x</a>", 0, true},
     {"DeclaredWindows1251", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xCF\xF0\xE8</a>"sv,
-     u"windows-1251 length 55 to 55 wide chars ", u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\u041F\u0440\u0438</a>", 0, true},
+     u"windows-1251 length 55 to 55 wide chars ",
+     u"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\u041F\u0440\u0438</a>", 0, true},
     {"DeclaredLatin1SingleQuotes", "<?XML version='1.0' ENCODING='ISO-8859-1' ?><a>caf\xE9</a>"sv,
-     u"ISO-8859-1 length 55 to 55 wide chars ", u"<?XML version='1.0' ENCODING='ISO-8859-1' ?><a>caf\u00E9</a>", 0, true},
+     u"ISO-8859-1 length 55 to 55 wide chars ", u"<?XML version='1.0' ENCODING='ISO-8859-1' ?><a>caf\u00E9</a>", 0,
+     true},
     // Only the first processing instruction counts, and only before any tag.
     {"SecondInstructionIgnored", "<?pi?><?xml encoding=\"windows-1251\"?><a>\xD0\x9F</a>"sv,
      u"UTF-8 length 46 to 45 wide chars ", u"<?pi?><?xml encoding=\"windows-1251\"?><a>\u041F</a>", 0, true},
@@ -138,14 +145,15 @@ TEST(XmlReadAnsiTest, Utf8Detection) {
         {" <a>x</a>"sv, true},
         {" <a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>"sv, true},
         {" <a>\xF8\x80\x80\x80</a>"sv, false},  // bit 3 set in a four-byte lead
-        {" <a>\xE2\x82</a>"sv, false},          // a continuation byte without its top bit
-        {" <a/>\xE2\x82"sv, false},             // cut off by the end
+        {" <a>\xE2\x82</a>"sv, false},  // a continuation byte without its top bit
+        {" <a/>\xE2\x82"sv, false},  // cut off by the end
         {" <a/>\xC3"sv, false},
     };
     for (const Case& c : cases) {
         CXmlDocument doc;
         Load(doc, c.bytes);
-        EXPECT_TRUE(StartsWith(doc.ResultText(), c.utf8 ? u"UTF-8 length " : u"ANSI length ")) << Narrow(doc.ResultText());
+        EXPECT_TRUE(StartsWith(doc.ResultText(), c.utf8 ? u"UTF-8 length " : u"ANSI length "))
+            << Narrow(doc.ResultText());
         EXPECT_NE(doc.ResultText().find(u" (used UTF-8 detection) "), std::u16string::npos);
     }
 }
@@ -198,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Html, XmlHtmlCharsetTest, testing::ValuesIn(kHtmlCases)
 struct NoteCase {
     const char* name;
     std::string_view text;  // ASCII, starting with '<'
-    std::u16string note;    // empty: none
+    std::u16string note;  // empty: none
     bool wellFormed;
 };
 
@@ -220,7 +228,8 @@ TEST_P(XmlParseNoteTest, FirstProblemOrRootNote) {
 const NoteCase kNoteCases[] = {
     {"WellFormed", "<a><b x='1'/><!-- c --><?p?><![CDATA[<]]><!DOCTYPE a [<!ELEMENT a ANY>]></a>"sv, u"", true},
     {"StrayEndTag", "<a></b></a>"sv, u"No start tag for end tag 'b' at offset 3", false},
-    {"EndTagOfOuterElement", "<a><b></a>"sv, u"End tag 'a' at offset 6 does not match start tag 'b' at offset 3", false},
+    {"EndTagOfOuterElement", "<a><b></a>"sv, u"End tag 'a' at offset 6 does not match start tag 'b' at offset 3",
+     false},
     {"OnlyFirstProblemKept", "<a></x><1</a>"sv, u"No start tag for end tag 'x' at offset 3", false},
     {"RootNotEnded", "<a>x"sv, u"Element 'a' at offset 0 not ended", false},
     {"BadNameCharacter", "<a>1 <2</a>"sv, u"Incorrect tag name character at offset 5", false},
@@ -293,12 +302,9 @@ struct EmptyTagCase {
 
 TEST(XmlIndexTest, EmptyElementTags) {
     const EmptyTagCase cases[] = {
-        {"<r><a/></r>"sv, true},
-        {"<r><a x=\"1\"/></r>"sv, true},
-        {"<r><a x='1'/></r>"sv, true},
-        {"<r><a x=1 /></r>"sv, true},
-        {"<r><a x = \"/>\"/></r>"sv, true},  // a '>' inside a quoted value
-        {"<r><a x=1/></r>"sv, false},        // the slash belongs to an unquoted value
+        {"<r><a/></r>"sv, true},      {"<r><a x=\"1\"/></r>"sv, true},    {"<r><a x='1'/></r>"sv, true},
+        {"<r><a x=1 /></r>"sv, true}, {"<r><a x = \"/>\"/></r>"sv, true},  // a '>' inside a quoted value
+        {"<r><a x=1/></r>"sv, false},  // the slash belongs to an unquoted value
         {"<r><a></a></r>"sv, false},
     };
     for (const EmptyTagCase& c : cases) {
@@ -391,9 +397,9 @@ TEST(XmlIndexTest, StrayEndTagAndMalformedNodeMarkTheElement) {
 TEST(XmlIndexTest, EndTagsAfterAStrayOneMatchTheInnermostOpenElement) {
     struct Case {
         const char* text;
-        std::uint32_t notEnded;         // the element ended at its start tag
-        std::uint32_t closedByEndTag;   // an element closed by its end tag
-        std::uint32_t illFormed;        // the element that held a stray end tag
+        std::uint32_t notEnded;  // the element ended at its start tag
+        std::uint32_t closedByEndTag;  // an element closed by its end tag
+        std::uint32_t illFormed;  // the element that held a stray end tag
         std::u16string noteEnd;
         std::string_view closingTag = "</a>";
     };
@@ -494,9 +500,9 @@ TEST(XmlNavigationTest, NameMatching) {
         bool found;
     };
     const Case cases[] = {
-        {u"str_ok", true},  {u"str_ok x", true}, {u"str_ok=1", true}, {u"str_ok/", true}, {u"str_ok[0]", true},
-        {u"str_ok]", true}, {u"str", false},     {u"str_okay", false}, {u"STR_OK", false}, {u"str_ok.x", false},
-        {u"", true},
+        {u"str_ok", true},    {u"str_ok x", true},  {u"str_ok=1", true}, {u"str_ok/", true},
+        {u"str_ok[0]", true}, {u"str_ok]", true},   {u"str", false},     {u"str_okay", false},
+        {u"STR_OK", false},   {u"str_ok.x", false}, {u"", true},
     };
     for (const Case& c : cases) {
         CXmlDocument doc;
@@ -519,7 +525,7 @@ TEST(XmlNavigationTest, SearchGoesOnAfterTheCurrentChild) {
     CXmlDocument doc;
     ASSERT_TRUE(Load(doc, "<r><k>1</k><x/><k>2</k></r>"sv));
     EXPECT_EQ(Narrow(doc.GetChildText()), "");  // no current child
-    EXPECT_FALSE(doc.EnterElement());          // no current element
+    EXPECT_FALSE(doc.EnterElement());  // no current element
     doc.Rewind();
     ASSERT_TRUE(doc.FindChildElement(u"k"));
     EXPECT_EQ(Narrow(doc.GetChildText()), "1");
@@ -707,7 +713,8 @@ TEST(XmlFileTest, FixturesLoadAsTheirBytes) {
         const std::filesystem::path path = std::filesystem::path(Q7T_TEST_FIXTURES_DIR) / "xml" / c.file;
         CXmlDocument fromFile;
         const bool fileResult = fromFile.LoadFile(path.u16string());
-        EXPECT_TRUE(StartsWith(fromFile.ResultText(), c.resultTextStart)) << c.file << ": " << Narrow(fromFile.ResultText());
+        EXPECT_TRUE(StartsWith(fromFile.ResultText(), c.resultTextStart))
+            << c.file << ": " << Narrow(fromFile.ResultText());
         EXPECT_EQ(fromFile.DocumentFlags() & kDocReading, 0u);
         const std::u16string section = c.key == u"p" ? u"body" : u"config";
         EXPECT_EQ(Narrow(TextOf(fromFile, section, c.key)), Narrow(c.text)) << c.file;

@@ -2,7 +2,6 @@
 // link looks for, answering that no HID interface is there.
 #include <windows.h>
 
-extern "C" __declspec(dllexport) HANDLE __cdecl OpenHidDevice(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
-                                                              DWORD) {
+extern "C" __declspec(dllexport) HANDLE __cdecl OpenHidDevice(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {
     return nullptr;
 }

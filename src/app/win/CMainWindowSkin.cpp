@@ -75,7 +75,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     }
 
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
-                                                   &str_profile5};
+                                                  &str_profile5};
     const CWindowDc screen(window);
     for (int i = 0; i < kProfileCount; ++i) {
         // The selector makes its window region from a copy: this one goes at the end of the turn.
@@ -100,7 +100,6 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     m_nameBoxBrush.Reset(CreateSolidBrush(kNameBoxBackground));
     m_textFont.Reset(CreateSkinFont(14, 300));
 }
-
 
 HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
     SetTextColor(dc, kSkinText);

@@ -60,8 +60,8 @@ BOOL CProgressDlg::OnInitDialog() {
     HWND foreground = GetForegroundWindow();
     DWORD foregroundThread = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
     DWORD thisThread = GetCurrentThreadId();
-    bool attached = foregroundThread && foregroundThread != thisThread &&
-                    AttachThreadInput(thisThread, foregroundThread, TRUE);
+    bool attached =
+        foregroundThread && foregroundThread != thisThread && AttachThreadInput(thisThread, foregroundThread, TRUE);
     SetForegroundWindow(m_hWnd);
     if (attached) AttachThreadInput(thisThread, foregroundThread, FALSE);
     return TRUE;
@@ -100,8 +100,8 @@ void CProgressDlg::Draw(HDC dc) const {
         Gdiplus::FontFamily::GenericSansSerif(), 8, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
     CScopedFont substitute;
     if (font->GetLastStatus() != Gdiplus::Ok) {
-        substitute.Reset(CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L"MS Shell Dlg"));
+        substitute.Reset(CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                     FALSE, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L"MS Shell Dlg"));
         font = std::make_unique<Gdiplus::Font>(dc, substitute.Get());
     }
     Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF808080));
@@ -127,11 +127,8 @@ void CProgressDlg::Paint() {
 
 LRESULT CProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT:
-        Paint();
-        return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: Paint(); return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -25,8 +25,8 @@ BOOL CQ3MouseApp::InitInstance() {
     // Position and size CW_USEDEFAULT (a pop-up then gets 0, 0 and no size);
     // the rectangle carries them as left/top with a width and height of 0.
     if (!m_hiddenWindow.Hwnd() &&
-        !m_hiddenWindow.CreateEx(0, L"", WS_POPUP,
-                                 RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, nullptr, 0))
+        !m_hiddenWindow.CreateEx(0, L"", WS_POPUP, RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT},
+                                 nullptr, 0))
         return FALSE;
 
     m_graphics = std::make_unique<GraphicsSession>();
@@ -61,8 +61,7 @@ BOOL CQ3MouseApp::InitInstance() {
     static DeviceSettings settings{};
     static ConfigInfo config{};
     CWin32Registry registry;
-    MainWindowPorts ports{*device, SystemPauses(), registry, SystemProfileFiles(), settings, config,
-                          m_programFolder};
+    MainWindowPorts ports{*device, SystemPauses(), registry, SystemProfileFiles(), settings, config, m_programFolder};
     {
         auto window = std::make_unique<CQ3MouseDlg>(ports);
         window->DoModal();

@@ -49,8 +49,8 @@ CQ3MouseDlg::~CQ3MouseDlg() {
 }
 
 BOOL CQ3MouseDlg::OnInitDialog() {
-    m_icon.Reset(static_cast<HICON>(LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(IDI_MAIN_ICON), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE)));
+    m_icon.Reset(static_cast<HICON>(
+        LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(IDI_MAIN_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, LPARAM(m_icon.Get()));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, LPARAM(m_icon.Get()));
     SetWindowTextW(m_hWnd, Wide(kMainWindowTitle).c_str());
@@ -109,23 +109,23 @@ void CQ3MouseDlg::CreatePages() {
 // and megabytes of pictures, and most starts never show them.
 void CQ3MouseDlg::CreatePage(int page) {
     switch (page) {
-        case 2:
-            if (m_performancePage) return;
-            m_performancePage = std::make_unique<CADVDlg>(m_hWnd, m_settings);
-            m_performancePage->CreatePage(kPageRect);
-            return;
-        case 3:
-            if (m_lightingPage) return;
-            m_lightingPage = std::make_unique<CLedSetDlg>(m_hWnd, m_settings);
-            m_lightingPage->CreatePage(kPageRect);
-            return;
-        case 4:
-            if (m_macroPage) return;
-            m_macroPage = std::make_unique<CMacroDlg>(
-                m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
-            m_macroPage->SetStoreLocation(kMacroBaseKey);
-            m_macroPage->CreatePage(kMacroPageRect);
-            return;
+    case 2:
+        if (m_performancePage) return;
+        m_performancePage = std::make_unique<CADVDlg>(m_hWnd, m_settings);
+        m_performancePage->CreatePage(kPageRect);
+        return;
+    case 3:
+        if (m_lightingPage) return;
+        m_lightingPage = std::make_unique<CLedSetDlg>(m_hWnd, m_settings);
+        m_lightingPage->CreatePage(kPageRect);
+        return;
+    case 4:
+        if (m_macroPage) return;
+        m_macroPage = std::make_unique<CMacroDlg>(
+            m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
+        m_macroPage->SetStoreLocation(kMacroBaseKey);
+        m_macroPage->CreatePage(kMacroPageRect);
+        return;
     }
 }
 
@@ -145,7 +145,8 @@ void CQ3MouseDlg::ShowPage(int page) {
 }
 
 void CQ3MouseDlg::EnableProfileControls(bool enable) {
-    HWND controls[] = {m_controls.program.Hwnd(), m_controls.autoSwitch.Hwnd(), m_controls.apply.Hwnd(), m_controls.reset.Hwnd(), m_controls.nameBox};
+    HWND controls[] = {m_controls.program.Hwnd(), m_controls.autoSwitch.Hwnd(), m_controls.apply.Hwnd(),
+                       m_controls.reset.Hwnd(), m_controls.nameBox};
     for (HWND control : controls)
         if (control) EnableWindow(control, enable);
     for (CIrrButton& selector : m_controls.selectors)
@@ -156,7 +157,8 @@ void CQ3MouseDlg::RefreshControls() {
     if (m_controls.nameBox) SetWindowTextW(m_controls.nameBox, Wide(GetTextField(m_settings.profileName)).c_str());
     int current = m_profiles.CurrentProfile();
     if (current >= 0) m_controls.program.SetText(Wide(GetTextField(m_config.profiles[current].programName)));
-    if (m_controls.program.Hwnd()) ShowWindow(m_controls.program.Hwnd(), m_controls.autoSwitch.GetCheck() ? SW_SHOW : SW_HIDE);
+    if (m_controls.program.Hwnd())
+        ShowWindow(m_controls.program.Hwnd(), m_controls.autoSwitch.GetCheck() ? SW_SHOW : SW_HIDE);
     if (m_buttonPage) m_buttonPage->RefreshLabels();
     if (m_performancePage) m_performancePage->ReloadFromSettings();
     if (m_lightingPage) m_lightingPage->ReloadFromSettings();
@@ -257,16 +259,18 @@ void CQ3MouseDlg::CloseSkinnedMenu() {
     // The button page loads the menu library; until it has, there is no menu to close.
     HMODULE library = GetModuleHandleW(L"SkinPop.dll");
     if (!library) return;
-    auto destroy = reinterpret_cast<DestroySkinPopEntry>(
-        reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
+    auto destroy =
+        reinterpret_cast<DestroySkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
     if (destroy) destroy();
 }
 
 void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     HWND control = reinterpret_cast<HWND>(lParam);
     if (!control) {
-        if (LOWORD(wParam) == kCommandShow) Show(true);
-        else if (LOWORD(wParam) == kCommandExit) Exit();
+        if (LOWORD(wParam) == kCommandShow)
+            Show(true);
+        else if (LOWORD(wParam) == kCommandExit)
+            Exit();
         return;
     }
     if (control == m_controls.nameBox) return;
@@ -306,8 +310,10 @@ void CQ3MouseDlg::OnButton(HWND button) {
 bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) { return ChooseExeFile(m_hWnd, path); }
 
 void CQ3MouseDlg::OnTrayNotify(LPARAM mouseMessage) {
-    if (UINT(mouseMessage) == WM_LBUTTONDBLCLK) Show(true);
-    else if (UINT(mouseMessage) == WM_RBUTTONUP) m_trayIcon.ShowMenu();
+    if (UINT(mouseMessage) == WM_LBUTTONDBLCLK)
+        Show(true);
+    else if (UINT(mouseMessage) == WM_RBUTTONUP)
+        m_trayIcon.ShowMenu();
 }
 
 void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
@@ -325,8 +331,7 @@ void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
         CloseToolDialogs();
         ShowWindow(m_hWnd, SW_HIDE);
         break;
-    case MouseNotification::None:
-        break;
+    case MouseNotification::None: break;
     }
 }
 
@@ -341,13 +346,9 @@ void CQ3MouseDlg::OnReconnectTimer() {
 
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        m_skin.Paint(m_hWnd, m_icon.Get());
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_QUERYDRAGICON:
-        return reinterpret_cast<LRESULT>(m_icon.Get());
+    case WM_PAINT: m_skin.Paint(m_hWnd, m_icon.Get()); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(m_icon.Get());
     case WM_LBUTTONDOWN: {
         CloseSkinnedMenu();
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -360,31 +361,19 @@ LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_controls.nameBox && reinterpret_cast<HWND>(lParam) == m_controls.nameBox)
             return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
         break;
-    case WM_CLOSE:
-        Exit();
-        return 0;
-    case WM_COMMAND:
-        OnCommand(wParam, lParam);
-        return 0;
+    case WM_CLOSE: Exit(); return 0;
+    case WM_COMMAND: OnCommand(wParam, lParam); return 0;
     case WM_TIMER:
-        if (wParam == kForegroundTimer) OnForegroundTimer();
-        else if (wParam == kReconnectTimer) OnReconnectTimer();
+        if (wParam == kForegroundTimer)
+            OnForegroundTimer();
+        else if (wParam == kReconnectTimer)
+            OnReconnectTimer();
         break;
-    case kWmTrayNotify:
-        OnTrayNotify(lParam);
-        return 0;
-    case kWmDeviceEvent:
-        OnDeviceEvent(wParam);
-        return 1;
-    case WM_DEVICECHANGE:
-        OnDeviceChange(wParam, lParam);
-        return TRUE;
-    case kWmHideConfig:
-        ShowWindow(m_hWnd, SW_HIDE);
-        return 0;
-    case kWmShowConfig:
-        Show(false);
-        return 0;
+    case kWmTrayNotify: OnTrayNotify(lParam); return 0;
+    case kWmDeviceEvent: OnDeviceEvent(wParam); return 1;
+    case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;
+    case kWmHideConfig: ShowWindow(m_hWnd, SW_HIDE); return 0;
+    case kWmShowConfig: Show(false); return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

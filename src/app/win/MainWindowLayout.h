@@ -22,5 +22,5 @@ constexpr RECT kMacroPageRect{0, 93, 820, 543};
 constexpr RECT kVersionTextRect{10, 516, 220, 542};
 constexpr RECT kAutoPathTextRect{393, 482, 552, 497};
 constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
-constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
+constexpr UINT kTextFlags = 0x8134;  // single line, vertically centred, word break, no clip, end ellipsis
 constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned

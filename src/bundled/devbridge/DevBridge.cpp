@@ -12,7 +12,8 @@
 
 // The mingw-w64 HID headers declare no C linkage of their own.
 extern "C" {
-#include <hidsdi.h>
+#include <hidsdi.h>  // first: it brings the usage types hidpi.h is written against
+
 #include <hidpi.h>
 }
 #include <setupapi.h>
@@ -31,16 +32,16 @@ bool HasCollection(HANDLE device, DWORD usagePage, DWORD usage) {
     PHIDP_PREPARSED_DATA data = nullptr;
     if (!::HidD_GetPreparsedData(device, &data)) return false;
     HIDP_CAPS caps{};
-    bool match = ::HidP_GetCaps(data, &caps) == HIDP_STATUS_SUCCESS && caps.UsagePage == usagePage &&
-                 caps.Usage == usage;
+    bool match =
+        ::HidP_GetCaps(data, &caps) == HIDP_STATUS_SUCCESS && caps.UsagePage == usagePage && caps.Usage == usage;
     ::HidD_FreePreparsedData(data);
     return match;
 }
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HANDLE __cdecl OpenHidDevice(DWORD usagePage, DWORD usage, DWORD, DWORD, DWORD,
-                                                              DWORD, DWORD readWrite, DWORD flags) {
+extern "C" __declspec(dllexport) HANDLE
+    __cdecl OpenHidDevice(DWORD usagePage, DWORD usage, DWORD, DWORD, DWORD, DWORD, DWORD readWrite, DWORD flags) {
     GUID hidClass;
     ::HidD_GetHidGuid(&hidClass);
     HDEVINFO set = ::SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);

@@ -49,10 +49,14 @@ bool ParseArguments(int argc, wchar_t** argv, Options& options) {
             options.save = true;
         } else if (arg == L"-t" && i + 1 < argc && options.target == Target::None) {
             std::wstring kind = argv[++i];
-            if (kind == L"desktop") options.target = Target::Desktop;
-            else if (kind == L"window") options.target = Target::Window;
-            else if (kind == L"region") options.target = Target::Region;
-            else return false;
+            if (kind == L"desktop")
+                options.target = Target::Desktop;
+            else if (kind == L"window")
+                options.target = Target::Window;
+            else if (kind == L"region")
+                options.target = Target::Region;
+            else
+                return false;
         } else {
             return false;
         }
@@ -89,7 +93,7 @@ RECT Intersection(const RECT& a, const RECT& b) {
 
 struct RegionPicker {
     HBITMAP screen = nullptr;  // the screen as it was, shown dimmed
-    RECT bounds{};             // the virtual screen
+    RECT bounds{};  // the virtual screen
     POINT anchor{}, cursor{};
     bool dragging = false;
     bool done = false;
@@ -143,11 +147,8 @@ LRESULT CALLBACK PickerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!picker) return DefWindowProcW(window, message, wParam, lParam);
     const POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
     switch (message) {
-    case WM_PAINT:
-        PaintPicker(window, *picker);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT: PaintPicker(window, *picker); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
         picker->anchor = picker->cursor = at;
         picker->dragging = true;
@@ -174,9 +175,7 @@ LRESULT CALLBACK PickerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             picker->cancelled = picker->done = true;
         }
         return 0;
-    case WM_CLOSE:
-        picker->cancelled = picker->done = true;
-        return 0;
+    case WM_CLOSE: picker->cancelled = picker->done = true; return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -284,8 +283,8 @@ std::wstring NewPicturePath() {
     swprintf(stem, 64, L"%04u-%02u-%02u %02u-%02u-%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
              now.wSecond);
     for (int n = 1; n < 1000; ++n) {
-        std::wstring path = folder + L"\\" + stem + (n == 1 ? std::wstring() : L" (" + std::to_wstring(n) + L")") +
-                            L".png";
+        std::wstring path =
+            folder + L"\\" + stem + (n == 1 ? std::wstring() : L" (" + std::to_wstring(n) + L")") + L".png";
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
     }
     return {};
@@ -312,8 +311,7 @@ bool SavePng(HBITMAP bitmap, const std::wstring& path) {
 CScopedBitmap Take(Target target) {
     const RECT screen = VirtualScreen();
     switch (target) {
-    case Target::Desktop:
-        return CaptureScreen(screen);
+    case Target::Desktop: return CaptureScreen(screen);
     case Target::Window: {
         RECT window{};
         HWND front = GetForegroundWindow();
@@ -328,8 +326,7 @@ CScopedBitmap Take(Target target) {
         return Crop(whole.Get(), chosen.left - screen.left, chosen.top - screen.top, chosen.right - chosen.left,
                     chosen.bottom - chosen.top);
     }
-    case Target::None:
-        break;
+    case Target::None: break;
     }
     return {};
 }

@@ -221,29 +221,29 @@ void OnKey(WPARAM key) {
     Level& level = menu.levels[active];
     int count = int(level.entries.size());
     switch (key) {
-        case VK_DOWN: SetHighlight(active, level.highlight < 0 ? 0 : (level.highlight + 1) % count); break;
-        case VK_UP: SetHighlight(active, level.highlight <= 0 ? count - 1 : level.highlight - 1); break;
-        case VK_RIGHT:
-            if (active == 0 && level.highlight >= 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
-                OpenSubmenu(level.highlight, true);
-            break;
-        case VK_RETURN:
-            if (level.highlight < 0) break;
-            if (active == 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
-                OpenSubmenu(level.highlight, true);
-            else
-                Choose(active, level.highlight);
-            break;
-        case VK_LEFT:
-            if (menu.levels[1].window) CloseSubmenu();
-            break;
-        case VK_ESCAPE:
-            if (menu.levels[1].window)
-                CloseSubmenu();
-            else
-                CloseMenu();
-            break;
-        default: break;
+    case VK_DOWN: SetHighlight(active, level.highlight < 0 ? 0 : (level.highlight + 1) % count); break;
+    case VK_UP: SetHighlight(active, level.highlight <= 0 ? count - 1 : level.highlight - 1); break;
+    case VK_RIGHT:
+        if (active == 0 && level.highlight >= 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
+            OpenSubmenu(level.highlight, true);
+        break;
+    case VK_RETURN:
+        if (level.highlight < 0) break;
+        if (active == 0 && HasSubmenu(menu, level.entries[std::size_t(level.highlight)]))
+            OpenSubmenu(level.highlight, true);
+        else
+            Choose(active, level.highlight);
+        break;
+    case VK_LEFT:
+        if (menu.levels[1].window) CloseSubmenu();
+        break;
+    case VK_ESCAPE:
+        if (menu.levels[1].window)
+            CloseSubmenu();
+        else
+            CloseMenu();
+        break;
+    default: break;
     }
 }
 
@@ -251,47 +251,47 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     int levelIndex = int(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!g_menu || g_menu->closing) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
-        case WM_PAINT: Paint(window, levelIndex); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_MOUSEACTIVATE: return levelIndex ? MA_NOACTIVATE : MA_ACTIVATE;
-        case WM_MOUSEMOVE: {
-            int index = HitTest(lParam);
-            SetHighlight(levelIndex, index);
-            if (levelIndex == 0 && index >= 0 && index < int(g_menu->levels[0].entries.size())) {
-                if (HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
-                    OpenSubmenu(index, false);
-                else
-                    CloseSubmenu();
-            }
-            return 0;
-        }
-        case WM_LBUTTONDOWN: {
-            int index = HitTest(lParam);
-            if (index < 0 || index >= int(g_menu->levels[levelIndex].entries.size())) return 0;
-            g_menu->levels[levelIndex].pressed = index;
-            Redraw(levelIndex);
-            if (levelIndex == 0 && HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
+    case WM_PAINT: Paint(window, levelIndex); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEACTIVATE: return levelIndex ? MA_NOACTIVATE : MA_ACTIVATE;
+    case WM_MOUSEMOVE: {
+        int index = HitTest(lParam);
+        SetHighlight(levelIndex, index);
+        if (levelIndex == 0 && index >= 0 && index < int(g_menu->levels[0].entries.size())) {
+            if (HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
                 OpenSubmenu(index, false);
-            return 0;
+            else
+                CloseSubmenu();
         }
-        case WM_LBUTTONUP: {
-            int index = HitTest(lParam);
-            Level& level = g_menu->levels[levelIndex];
-            bool same = index >= 0 && index == level.pressed;
-            level.pressed = -1;
-            Redraw(levelIndex);
-            if (same) Choose(levelIndex, index);
-            return 0;
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        int index = HitTest(lParam);
+        if (index < 0 || index >= int(g_menu->levels[levelIndex].entries.size())) return 0;
+        g_menu->levels[levelIndex].pressed = index;
+        Redraw(levelIndex);
+        if (levelIndex == 0 && HasSubmenu(*g_menu, g_menu->levels[0].entries[std::size_t(index)]))
+            OpenSubmenu(index, false);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        int index = HitTest(lParam);
+        Level& level = g_menu->levels[levelIndex];
+        bool same = index >= 0 && index == level.pressed;
+        level.pressed = -1;
+        Redraw(levelIndex);
+        if (same) Choose(levelIndex, index);
+        return 0;
+    }
+    case WM_KEYDOWN: OnKey(wParam); return 0;
+    case WM_ACTIVATE:
+        // Another window took the activation: a click outside the menu.
+        if (levelIndex == 0 && LOWORD(wParam) == WA_INACTIVE) {
+            HWND next = reinterpret_cast<HWND>(lParam);
+            if (next != g_menu->levels[1].window) CloseMenu();
         }
-        case WM_KEYDOWN: OnKey(wParam); return 0;
-        case WM_ACTIVATE:
-            // Another window took the activation: a click outside the menu.
-            if (levelIndex == 0 && LOWORD(wParam) == WA_INACTIVE) {
-                HWND next = reinterpret_cast<HWND>(lParam);
-                if (next != g_menu->levels[1].window) CloseMenu();
-            }
-            return 0;
-        default: return DefWindowProcW(window, message, wParam, lParam);
+        return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

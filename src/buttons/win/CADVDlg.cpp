@@ -74,9 +74,7 @@ void CADVDlg::OnSliderValue(int value, unsigned id) {
 
 LRESULT CADVDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case kWmSliderValue:
-        OnSliderValue(int(wParam), unsigned(lParam));
-        return 0;
+    case kWmSliderValue: OnSliderValue(int(wParam), unsigned(lParam)); return 0;
     }
     return CSkinPage::WindowProc(message, wParam, lParam);
 }

@@ -180,22 +180,22 @@ std::optional<IButtonPageView::MacroChoice> CButtonDlg::RunMacroManager(int init
 
 LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case kWmMenuChoice:
-            CloseMenu();
-            m_page.OnChoice(LOWORD(wParam), LOWORD(lParam));
+    case kWmMenuChoice:
+        CloseMenu();
+        m_page.OnChoice(LOWORD(wParam), LOWORD(lParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kHoverTimer) {
+            OnHoverTimer();
             return 0;
-        case WM_TIMER:
-            if (wParam == kHoverTimer) {
-                OnHoverTimer();
-                return 0;
-            }
-            break;
-        case WM_LBUTTONDOWN: CloseMenu(); break;
-        case WM_CLOSE:
-            // A page never ends by itself; without its menu library it goes away.
-            KillTimer(kHoverTimer);
-            DestroyWindow();
-            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN: CloseMenu(); break;
+    case WM_CLOSE:
+        // A page never ends by itself; without its menu library it goes away.
+        KillTimer(kHoverTimer);
+        DestroyWindow();
+        return 0;
     }
     return CSkinPage::WindowProc(message, wParam, lParam);
 }

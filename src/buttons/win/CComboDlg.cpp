@@ -111,31 +111,31 @@ void CComboDlg::Draw(HDC dc) const {
 
 LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
-        case kWmHookKey: OnKey(std::uint32_t(wParam)); return 0;
-        case WM_COMMAND: {
-            HWND from = reinterpret_cast<HWND>(lParam);
-            if (!from || HIWORD(wParam) != BN_CLICKED) break;
-            if (from == m_ok.Hwnd())
-                Finish(true);
-            else if (from == m_close.Hwnd())
-                Finish(false);
-            for (CGDIBitmapBtn& box : m_boxes)
-                if (from == box.Hwnd()) {
-                    box.SetCheck(!box.GetCheck());
-                    InvalidateRect(box.Hwnd(), nullptr, FALSE);
-                }
-            return 0;
-        }
-        case WM_CLOSE: Finish(false); return 0;
-        case WM_LBUTTONDOWN: {
-            // The borderless dialog moves with the mouse from anywhere on it.
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ClientToScreen(m_hWnd, &at);
-            PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
-            return 0;
-        }
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case kWmHookKey: OnKey(std::uint32_t(wParam)); return 0;
+    case WM_COMMAND: {
+        HWND from = reinterpret_cast<HWND>(lParam);
+        if (!from || HIWORD(wParam) != BN_CLICKED) break;
+        if (from == m_ok.Hwnd())
+            Finish(true);
+        else if (from == m_close.Hwnd())
+            Finish(false);
+        for (CGDIBitmapBtn& box : m_boxes)
+            if (from == box.Hwnd()) {
+                box.SetCheck(!box.GetCheck());
+                InvalidateRect(box.Hwnd(), nullptr, FALSE);
+            }
+        return 0;
+    }
+    case WM_CLOSE: Finish(false); return 0;
+    case WM_LBUTTONDOWN: {
+        // The borderless dialog moves with the mouse from anywhere on it.
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(m_hWnd, &at);
+        PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        return 0;
+    }
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -7,8 +7,7 @@
 CBitmapEdit::~CBitmapEdit() { DestroyWindow(); }
 
 bool CBitmapEdit::Create(const RECT& rect, HWND owner, UINT id) {
-    if (!CreateControl(L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, rect, owner, id))
-        return false;
+    if (!CreateControl(L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, rect, owner, id)) return false;
     SendMessageW(m_hWnd, EM_LIMITTEXT, 256, 0);
     m_font.Reset(CreateFontW(fontHeight, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, L""));
     SendMessageW(m_hWnd, WM_SETFONT, WPARAM(m_font.Get()), TRUE);

@@ -33,8 +33,7 @@ bool CColorBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result
 
 LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE:
     case WM_CAPTURECHANGED:
     case WM_KILLFOCUS:

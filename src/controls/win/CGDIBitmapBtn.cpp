@@ -101,8 +101,7 @@ bool CGDIBitmapBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& re
 LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE:
     case WM_CAPTURECHANGED:
     case WM_KILLFOCUS:
@@ -121,9 +120,7 @@ LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         if (notify) PostMessageW(GetParent(m_hWnd), kWmButtonPressNotify, WM_LBUTTONUP, LPARAM(m_hWnd));
         break;
-    case WM_NCDESTROY:
-        m_tooltip.Destroy();
-        break;
+    case WM_NCDESTROY: m_tooltip.Destroy(); break;
     }
     return DefaultProc(message, wParam, lParam);
 }

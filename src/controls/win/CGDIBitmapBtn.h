@@ -47,9 +47,9 @@ public:
 
     // Set directly by owners after creation.
     bool checkable = false;  // the pressed look follows the checked flag
-    bool toggle = false;     // each press inverts the checked flag
-    bool overLook = true;    // the over image may be used
-    bool notify = false;     // post kWmButtonPressNotify
+    bool toggle = false;  // each press inverts the checked flag
+    bool overLook = true;  // the over image may be used
+    bool notify = false;  // post kWmButtonPressNotify
     COLORREF textOver = 0xFFFFFF;
     COLORREF textNormal = 0xC8BDBD;
     COLORREF textPressed = 0x051D26;

@@ -15,7 +15,6 @@ constexpr int kDefaultWidth = 330, kDefaultHeight = 160;
 // the main window exit when the inner one closes.
 int g_infoMessages = 0;
 
-
 }  // namespace
 
 CInfoDlg::CInfoDlg(HWND parent) : CDialog(IDD_INFO_DIALOG, parent) {}
@@ -77,10 +76,8 @@ void CInfoDlg::Draw(HDC dc) const {
 
 LRESULT CInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_COMMAND: {
         HWND from = reinterpret_cast<HWND>(lParam);
         if (from && HIWORD(wParam) == BN_CLICKED) {

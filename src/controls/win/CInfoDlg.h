@@ -36,7 +36,7 @@ public:
     void Draw(HDC dc) const;
 
     std::u16string text;  // the message, empty by default
-    int mode = 0;         // 0: OK only; 1: OK and Cancel
+    int mode = 0;  // 0: OK only; 1: OK and Cancel
 
 protected:
     BOOL OnInitDialog() override;

@@ -9,8 +9,8 @@ bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner) {
     return Create(caption, region, owner, normal, pressed, over, normal);
 }
 
-bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, CLookSource normal,
-                        CLookSource pressed, CLookSource over, CLookSource disabled) {
+bool CIrrButton::Create(const std::wstring& caption, HRGN region, HWND owner, CLookSource normal, CLookSource pressed,
+                        CLookSource over, CLookSource disabled) {
     if (m_hWnd || !region) return false;
     if (!m_region) m_region.Reset(CreateRectRgn(0, 0, 0, 0));
     CombineRgn(m_region.Get(), region, nullptr, RGN_COPY);
@@ -142,14 +142,9 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEMOVE:
-        OnMouseMove(at);
-        break;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown();
-        break;
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: OnMouseMove(at); break;
+    case WM_LBUTTONDOWN: OnLButtonDown(); break;
     case WM_LBUTTONUP:
         m_pressed = false;
         if (m_capture) {
@@ -164,9 +159,7 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != m_hWnd) m_capture = false;
         break;
-    case WM_NCDESTROY:
-        m_tooltip.Destroy();
-        break;
+    case WM_NCDESTROY: m_tooltip.Destroy(); break;
     }
     return DefaultProc(message, wParam, lParam);
 }

@@ -49,10 +49,8 @@ int CPngHProgressBar::PositionAt(LPARAM point) const {
 
 LRESULT CPngHProgressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_LBUTTONDOWN:
         if (disabled || !interactive) break;
         SetCapture(m_hWnd);

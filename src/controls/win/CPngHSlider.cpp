@@ -6,8 +6,7 @@
 
 CPngHSlider::~CPngHSlider() { DestroyWindow(); }
 
-bool CPngHSlider::Create(const std::wstring& imagePath, HWND bar, UINT id, int leftBound, int rightBound,
-                         int bottom) {
+bool CPngHSlider::Create(const std::wstring& imagePath, HWND bar, UINT id, int leftBound, int rightBound, int bottom) {
     if (m_hWnd) return false;
     m_range = {1, 10};
     m_image = LoadImageFile(imagePath);
@@ -75,10 +74,8 @@ void CPngHSlider::OnMouseMove(int x) {
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_LBUTTONDOWN:
         SetCapture(m_hWnd);
         m_grab = {x, y};
@@ -91,9 +88,7 @@ LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_dragging = false;
         if (GetCapture() == m_hWnd) ReleaseCapture();
         return 0;
-    case WM_CAPTURECHANGED:
-        m_dragging = false;
-        break;
+    case WM_CAPTURECHANGED: m_dragging = false; break;
     }
     return CWindow::WindowProc(message, wParam, lParam);
 }

@@ -49,10 +49,8 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_thumb.SetPos(m_thumb.Range().minimum);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_LBUTTONDOWN: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         MapWindowPoints(m_hWnd, m_owner, &at, 1);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr UINT kTextFlags = 0x8134;       // single line, vertically centred, word break, no clip, end ellipsis
+constexpr UINT kTextFlags = 0x8134;  // single line, vertically centred, word break, no clip, end ellipsis
 constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned
 constexpr UINT kCentredTextFlags = 0x8135;  // the same, centred
 
@@ -76,17 +76,17 @@ void CSkinPage::Draw(HDC dc) const {
                 std::wstring text(t.text->begin(), t.text->end());
                 RECT r = t.rect;
                 DrawTextW(d, text.c_str(), int(text.size()), &r,
-                          t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags);
+                          t.rightAligned ? kRightTextFlags
+                          : t.centred    ? kCentredTextFlags
+                                         : kTextFlags);
             }
         });
 }
 
 LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_COMMAND:
         // The page's buttons all have identifier 0, never IDOK or IDCANCEL.
         if (lParam && HIWORD(wParam) == BN_CLICKED) {

@@ -12,7 +12,7 @@
 #include "ui/Menu.h"
 
 struct XPMenuItem {
-    DWORD normalIcon = 0;     // low 16 bits: icon resource of the item at rest
+    DWORD normalIcon = 0;  // low 16 bits: icon resource of the item at rest
     DWORD highlightIcon = 0;  // low 16 bits: icon resource when highlighted
     std::wstring text;
 };

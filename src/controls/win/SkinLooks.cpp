@@ -68,5 +68,6 @@ void PaintSkinFace(HWND window, HDC dc, const std::function<void(HDC)>& backgrou
 void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
                      const std::function<void(HDC)>& texts) {
     const CScopedFont font(CreateSkinFont(14, 300));
-    PaintSkinFace(window, dc, [&](HDC target) { looks.PaintBackground(target); }, font.Get(), color, texts);
+    PaintSkinFace(
+        window, dc, [&](HDC target) { looks.PaintBackground(target); }, font.Get(), color, texts);
 }

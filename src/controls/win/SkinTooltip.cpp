@@ -14,8 +14,8 @@ void SkinTooltip::Show(HWND tool) {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&init);
         m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, tool, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, tool, nullptr, GetModuleHandleW(nullptr),
+                                nullptr);
         if (!m_tip) return;
         SendMessageW(m_tip, TTM_ACTIVATE, FALSE, 0);
     }
@@ -78,8 +78,7 @@ bool TrackButtonHover(HWND button, bool& hovering, WPARAM keys, LPARAM point) {
 
 bool HandleButtonHover(HWND button, bool& hovering, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_MOUSEMOVE:
-        return TrackButtonHover(button, hovering, wParam, lParam);
+    case WM_MOUSEMOVE: return TrackButtonHover(button, hovering, wParam, lParam);
     case WM_CAPTURECHANGED:
         if (hovering) InvalidateRect(button, nullptr, FALSE);
         return true;

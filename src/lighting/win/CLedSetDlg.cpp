@@ -167,9 +167,7 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kWmSliderValue:
         if (m_page.SliderMoved(unsigned(lParam), int(wParam))) ShowView();
         return 0;
-    case kWmEditTextChanged:
-        OnFieldChanged(unsigned(lParam));
-        return 0;
+    case kWmEditTextChanged: OnFieldChanged(unsigned(lParam)); return 0;
     case WM_SETCURSOR:
         if (HWND(wParam) == m_hWnd) {
             POINT at;
@@ -184,9 +182,7 @@ LRESULT CLedSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-        OnStripMouse(message, lParam);
-        break;
+    case WM_MOUSEMOVE: OnStripMouse(message, lParam); break;
     }
     return CSkinPage::WindowProc(message, wParam, lParam);
 }

@@ -27,7 +27,6 @@ constexpr COLORREF kRowText = 0x41372E;
 constexpr COLORREF kSelectedRowText = 0xB98C15;
 constexpr COLORREF kSelectedRow = 0x111111;
 
-
 }  // namespace
 
 CDlgMacro::CDlgMacro(IRegistry& registry, HWND parent)
@@ -88,10 +87,8 @@ void CDlgMacro::Draw(HDC dc) const {
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case WM_COMMAND: {
         HWND from = reinterpret_cast<HWND>(lParam);
         if (from && HIWORD(wParam) == BN_CLICKED) {
@@ -106,9 +103,7 @@ LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    case WM_CLOSE:
-        EndDialog(IDCANCEL);
-        return 0;
+    case WM_CLOSE: EndDialog(IDCANCEL); return 0;
     case WM_LBUTTONDOWN: {
         // The whole surface is the title bar.
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -116,9 +111,7 @@ LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
         return 0;
     }
-    case kWmRefreshMacros:
-        FillList();
-        return 0;
+    case kWmRefreshMacros: FillList(); return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

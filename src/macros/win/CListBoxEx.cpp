@@ -17,7 +17,6 @@ constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 static_assert(kEditStyle == 0x50800080);
 constexpr int kEditTextMax = 2048;
 
-
 }  // namespace
 
 CListBoxEx::CListBoxEx() : m_edit(*this), m_programFolder(ModuleFolder()) {}
@@ -59,13 +58,9 @@ void CListBoxEx::SetBackground(COLORREF color) {
     if (m_hWnd) InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-int CListBoxEx::RowCount() const {
-    return m_hWnd ? static_cast<int>(SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0)) : 0;
-}
+int CListBoxEx::RowCount() const { return m_hWnd ? static_cast<int>(SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0)) : 0; }
 
-int CListBoxEx::Selection() const {
-    return m_hWnd ? static_cast<int>(SendMessageW(m_hWnd, LB_GETCURSEL, 0, 0)) : -1;
-}
+int CListBoxEx::Selection() const { return m_hWnd ? static_cast<int>(SendMessageW(m_hWnd, LB_GETCURSEL, 0, 0)) : -1; }
 
 void CListBoxEx::Select(int index) {
     if (m_hWnd) SendMessageW(m_hWnd, LB_SETCURSEL, index, 0);
@@ -291,26 +286,17 @@ LRESULT CListBoxEx::CRowEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         }
         break;
-    case WM_GETDLGCODE:
-        return DefaultProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE: return DefaultProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
     }
     return DefaultProc(message, wParam, lParam);
 }
 
 LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_MOUSEMOVE:
-        TrackPointer(lParam);
-        break;
-    case WM_MOUSELEAVE:
-        m_pointerTracked = false;
-        break;
-    case WM_ENABLE:
-        InvalidateRect(m_hWnd, nullptr, TRUE);
-        break;
-    case WM_DESTROY:
-        DropEdit();
-        break;
+    case WM_MOUSEMOVE: TrackPointer(lParam); break;
+    case WM_MOUSELEAVE: m_pointerTracked = false; break;
+    case WM_ENABLE: InvalidateRect(m_hWnd, nullptr, TRUE); break;
+    case WM_DESTROY: DropEdit(); break;
     }
     return DefaultProc(message, wParam, lParam);
 }

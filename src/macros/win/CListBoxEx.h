@@ -13,13 +13,13 @@
 #include "platform/win/ScopedHandles.h"
 #include "ui/Window.h"
 
-constexpr UINT kWmListSelect = 1125;      // WM_LIST_SELECT (0x465)
+constexpr UINT kWmListSelect = 1125;  // WM_LIST_SELECT (0x465)
 constexpr UINT kWmListTextEdited = 1136;  // WM_LIST_TEXT_EDITED (0x470)
 
 // The style every owner gives its list: child, visible, vertical scroll bar,
 // notify, variable owner-drawn rows with strings, unsorted.
-constexpr DWORD kListBoxExStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE |
-                                  LBS_HASSTRINGS;
+constexpr DWORD kListBoxExStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
 static_assert(kListBoxExStyle == 0x50200061);
 
 // An in-place rename holds at most this many characters.

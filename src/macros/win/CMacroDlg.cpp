@@ -62,7 +62,8 @@ void Show(HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOWNA : SW_H
 }  // namespace
 
 CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
-    : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent), m_registry(HKEY_LOCAL_MACHINE),
+    : CSkinPage(IDD_MACRO_PAGE_TEMPLATE, IDB_MACRO_PAGE_NORMAL, parent),
+      m_registry(HKEY_LOCAL_MACHINE),
       m_editor(m_registry, m_lastAcceptedKey),
       m_macroInUse(std::move(macroInUse)),
       m_texts{
@@ -112,8 +113,8 @@ void CMacroDlg::CreateControls() {
         RECT rect;
         const std::u16string& tooltip;
     } commands[] = {
-        {m_newMacro, kNewMacroRect, str_new_macro},         {m_deleteMacro, kDeleteMacroRect, str_del_macro},
-        {m_insertEvent, kInsertEventRect, str_macro_new},   {m_deleteEvent, kDeleteEventRect, str_macro_del},
+        {m_newMacro, kNewMacroRect, str_new_macro},          {m_deleteMacro, kDeleteMacroRect, str_del_macro},
+        {m_insertEvent, kInsertEventRect, str_macro_new},    {m_deleteEvent, kDeleteEventRect, str_macro_del},
         {m_modifyEvent, kModifyEventRect, str_macro_modify},
     };
     for (Command& c : commands) {
@@ -151,8 +152,8 @@ void CMacroDlg::CreateControls() {
     m_valueField = field(kValueFieldRect, kValueFieldId);
     Show(m_repeatField, true);
 
-    for (auto [list, rect, id] : {std::tuple{&m_macros, kMacroListRect, kMacroListId},
-                                  std::tuple{&m_events, kEventListRect, kEventListId}}) {
+    for (auto [list, rect, id] :
+         {std::tuple{&m_macros, kMacroListRect, kMacroListId}, std::tuple{&m_events, kEventListRect, kEventListId}}) {
         list->Create(kListBoxExStyle, rect, m_hWnd, id);
         list->SetRowHeight(kRowHeight);
         list->SetBackground(kListBackground);
@@ -217,8 +218,8 @@ void CMacroDlg::ShowModel() {
     m_noDelay.SetCheck(m_editor.NoDelay());
 
     EditStage stage = m_editor.Stage();
-    bool choices = stage == EditStage::InsertChoosing || stage == EditStage::InsertKey ||
-                   stage == EditStage::InsertPause;
+    bool choices =
+        stage == EditStage::InsertChoosing || stage == EditStage::InsertKey || stage == EditStage::InsertPause;
     bool value = stage != EditStage::Idle && stage != EditStage::InsertChoosing;
     m_keyChoice.SetCheck(stage == EditStage::InsertKey);
     m_pauseChoice.SetCheck(stage == EditStage::InsertPause);
@@ -281,14 +282,9 @@ void CMacroDlg::OnButton(HWND button) {
 
 void CMacroDlg::DeleteMacro() {
     switch (m_editor.DeleteSelectedMacro(m_macroInUse)) {
-    case DeleteMacroResult::InUse:
-        ShowInfoMessage(str_macro_msg8, 0, m_hWnd);
-        break;
-    case DeleteMacroResult::Deleted:
-        FillMacroList();
-        break;
-    default:
-        break;
+    case DeleteMacroResult::InUse: ShowInfoMessage(str_macro_msg8, 0, m_hWnd); break;
+    case DeleteMacroResult::Deleted: FillMacroList(); break;
+    default: break;
     }
 }
 
@@ -333,12 +329,8 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kWmHookKey:
         if (m_editor.OnKeyReport({std::uint32_t(wParam), std::uint32_t(lParam)}, GetTickCount())) ShowModel();
         return 0;
-    case kWmButtonPressNotify:
-        OnMouseButton(wParam, reinterpret_cast<HWND>(lParam));
-        return 0;
-    case kWmListSelect:
-        OnListSelect(UINT(wParam), int(lParam));
-        return 0;
+    case kWmButtonPressNotify: OnMouseButton(wParam, reinterpret_cast<HWND>(lParam)); return 0;
+    case kWmListSelect: OnListSelect(UINT(wParam), int(lParam)); return 0;
     case kWmListTextEdited:
         if (wParam == kMacroListId) OnRenamed(int(lParam));
         return 0;

@@ -25,14 +25,14 @@ public:
 
     // Faults and answers.
     bool openFails = false;
-    bool present = true;                      // without a backend
+    bool present = true;  // without a backend
     std::u16string hardwareId = u"USB\\VID_3F1C&PID_6B02&REV_0100";
     // Refuses a request when it returns true: (index of the request among all
     // requests so far, control code, input bytes).
     std::function<bool(std::size_t, std::uint32_t, const std::uint8_t*, std::size_t)> refuse;
     // The handle is dropped (as if closed elsewhere) once this many requests were made.
     std::size_t dropHandleAfter = SIZE_MAX;
-    std::deque<std::uint32_t> events;         // event words to answer reads with (without a backend)
+    std::deque<std::uint32_t> events;  // event words to answer reads with (without a backend)
 
     std::size_t requestCount = 0;
     int opens = 0;

@@ -13,8 +13,8 @@ std::u16string CMemoryRegistry::Normalize(std::u16string_view path) {
 bool CMemoryRegistry::Denied(const std::u16string& normalized) const {
     for (const std::u16string& d : deniedKeys) {
         std::u16string n = Normalize(d);
-        if (normalized == n || (normalized.size() > n.size() && normalized.compare(0, n.size(), n) == 0 &&
-                                normalized[n.size()] == u'\\'))
+        if (normalized == n ||
+            (normalized.size() > n.size() && normalized.compare(0, n.size(), n) == 0 && normalized[n.size()] == u'\\'))
             return true;
     }
     return false;

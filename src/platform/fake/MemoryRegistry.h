@@ -48,14 +48,14 @@ private:
         std::vector<std::uint8_t> data;
     };
     struct Key {
-        std::u16string name;                       // as created
-        std::map<std::u16string, Value> values;    // by lower-case name
+        std::u16string name;  // as created
+        std::map<std::u16string, Value> values;  // by lower-case name
     };
     static std::u16string Normalize(std::u16string_view path);
     bool Denied(const std::u16string& normalized) const;
     const std::u16string* PathOf(RegKey key) const;
 
-    std::map<std::u16string, Key> keys_;           // by lower-case full path
+    std::map<std::u16string, Key> keys_;  // by lower-case full path
     std::map<RegKey, std::u16string> handles_;
     RegKey nextHandle_ = 0x100;
 };

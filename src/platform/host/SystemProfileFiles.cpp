@@ -21,12 +21,12 @@ std::string HostPath(std::u16string path) {
 
 FileStatus StatusOf(int error) {
     switch (error) {
-        case ENOENT:
-        case ENOTDIR: return FileStatus::NotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS: return FileStatus::AccessDenied;
-        default: return FileStatus::Failed;
+    case ENOENT:
+    case ENOTDIR: return FileStatus::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileStatus::AccessDenied;
+    default: return FileStatus::Failed;
     }
 }
 

@@ -4,10 +4,12 @@
 #include "platform/win/WideText.h"
 
 CBinaryFile::CBinaryFile(const std::u16string& path) {
-    const HANDLE file = CreateFileW(WidePtr(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) m_handle = reinterpret_cast<std::intptr_t>(file);
-    else Fail();
+    const HANDLE file = CreateFileW(WidePtr(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        m_handle = reinterpret_cast<std::intptr_t>(file);
+    else
+        Fail();
 }
 
 bool CBinaryFile::Fail() {

@@ -17,8 +17,10 @@ double Elapsed(const LARGE_INTEGER& since, const LARGE_INTEGER& frequency) {
 // against the clock, giving the processor away meanwhile.
 void WaitUntil(const LARGE_INTEGER& since, const LARGE_INTEGER& frequency, double ms) {
     for (double left = ms - Elapsed(since, frequency); left > 0; left = ms - Elapsed(since, frequency)) {
-        if (left >= 2.0) ::Sleep(DWORD(left) - 1);
-        else ::SwitchToThread();
+        if (left >= 2.0)
+            ::Sleep(DWORD(left) - 1);
+        else
+            ::SwitchToThread();
     }
 }
 
@@ -26,7 +28,9 @@ class CWin32Pauses : public IPauses {
 public:
     CWin32Pauses() { ::QueryPerformanceFrequency(&frequency_); }
 
-    void Pause(std::uint32_t ms) override { PauseAround(ms, [] {}); }
+    void Pause(std::uint32_t ms) override {
+        PauseAround(ms, [] {});
+    }
 
     void PauseAround(std::uint32_t ms, const std::function<void()>& work) override {
         LARGE_INTEGER start{};

@@ -9,17 +9,13 @@
 
 namespace {
 
-
 FileStatus StatusOf(DWORD error) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return FileStatus::NotFound;
-        case ERROR_ACCESS_DENIED:
-            return FileStatus::AccessDenied;
-        default:
-            return FileStatus::Failed;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return FileStatus::NotFound;
+    case ERROR_ACCESS_DENIED: return FileStatus::AccessDenied;
+    default: return FileStatus::Failed;
     }
 }
 

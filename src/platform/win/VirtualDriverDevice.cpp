@@ -74,7 +74,8 @@ void CVirtualDriverDevice::Close() {
 }
 
 bool CVirtualDriverDevice::IsDevicePresent(std::u16string_view part) {
-    const std::vector<std::uint8_t> request = EncodeVirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2);
+    const std::vector<std::uint8_t> request =
+        EncodeVirtualMouseRequest(VM_OP_PRESENT, {}, part.data(), part.size() * 2);
     std::vector<std::uint8_t> reply;
     {
         // Asked on the open device's connection when there is one: a new

@@ -22,8 +22,8 @@ bool CWin32DriverDevice::Control(std::uint32_t code, const void* in, std::size_t
     HANDLE h = handle_.load();
     if (!h) return false;
     DWORD returned = 0;
-    return ::DeviceIoControl(h, code, const_cast<void*>(in), DWORD(inSize), out, DWORD(outSize), &returned,
-                             nullptr) != 0;
+    return ::DeviceIoControl(h, code, const_cast<void*>(in), DWORD(inSize), out, DWORD(outSize), &returned, nullptr) !=
+           0;
 }
 
 void CWin32DriverDevice::Close() {
@@ -40,9 +40,8 @@ bool CWin32DriverDevice::IsDevicePresent(std::u16string_view part) {
         SP_DEVINFO_DATA info{};
         info.cbSize = sizeof info;
         if (!::SetupDiEnumDeviceInfo(set, index, &info)) break;
-        ::SetupDiGetDeviceRegistryPropertyW(set, &info, SPDRP_HARDWAREID, nullptr,
-                                            reinterpret_cast<BYTE*>(hardwareId), sizeof hardwareId - sizeof(wchar_t),
-                                            nullptr);
+        ::SetupDiGetDeviceRegistryPropertyW(set, &info, SPDRP_HARDWAREID, nullptr, reinterpret_cast<BYTE*>(hardwareId),
+                                            sizeof hardwareId - sizeof(wchar_t), nullptr);
         if (::StrStrIW(hardwareId, search.c_str())) {
             found = true;
             break;

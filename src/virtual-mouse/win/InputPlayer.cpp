@@ -7,12 +7,24 @@ namespace {
 // Media and navigation keys come from the keyboard's extended set.
 bool IsExtendedKey(WORD key) {
     switch (key) {
-    case VK_RCONTROL: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS:
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK:
-        return true;
-    default:
-        return key >= VK_BROWSER_BACK && key <= VK_LAUNCH_APP2;
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DIVIDE:
+    case VK_NUMLOCK: return true;
+    default: return key >= VK_BROWSER_BACK && key <= VK_LAUNCH_APP2;
     }
 }
 
@@ -55,9 +67,7 @@ INPUT WheelInput(int notches) {
 bool Play(const InputStep& step) {
     INPUT in{};
     switch (step.kind) {
-    case InputStep::Pause:
-        ::Sleep(DWORD(step.value));
-        return true;
+    case InputStep::Pause: ::Sleep(DWORD(step.value)); return true;
     case InputStep::KeyDown: in = KeyInput(WORD(step.value), true); break;
     case InputStep::KeyUp: in = KeyInput(WORD(step.value), false); break;
     case InputStep::ButtonDown: in = ButtonInput(MouseButton(step.value), true); break;

@@ -34,8 +34,10 @@ std::string Hex(unsigned value) {
 
 LRESULT CALLBACK WitnessProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: Append(g_file, "down " + Hex(unsigned(wParam))); return 0;
-    case WM_KEYUP: case WM_SYSKEYUP: Append(g_file, "up " + Hex(unsigned(wParam))); return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: Append(g_file, "down " + Hex(unsigned(wParam))); return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: Append(g_file, "up " + Hex(unsigned(wParam))); return 0;
     case WM_CHAR: Append(g_file, "char " + Hex(unsigned(wParam))); return 0;
     case WM_LBUTTONDOWN: Append(g_file, "lbutton down"); return 0;
     case WM_LBUTTONUP: Append(g_file, "lbutton up"); return 0;
@@ -59,8 +61,8 @@ int Keys(const wchar_t* path) {
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszClassName = L"Q7TWitness";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"Q7T key witness", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
-                                  100, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"Q7T key witness", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                  400, 300, nullptr, nullptr, wc.hInstance, nullptr);
     SetForegroundWindow(window);
     SetFocus(window);
     Append(g_file, "ready");

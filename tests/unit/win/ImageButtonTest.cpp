@@ -270,7 +270,8 @@ TEST_F(IrrButtonTest, ShapeGivesWindowRectangleRegionAndAnchor) {
 
     // Drawing: inside the shape the skin at the owner's coordinates, outside untouched.
     const int width = r.right - r.left, height = r.bottom - r.top;
-    Pixels pixels = Render(width, height, [&](HDC dc) { button.Draw(dc, ButtonLook::Over); }, 0x00FF00FF);
+    Pixels pixels = Render(
+        width, height, [&](HDC dc) { button.Draw(dc, ButtonLook::Over); }, 0x00FF00FF);
     EXPECT_EQ(pixels.At(1, 1), COLORREF(0x00FF00FF));
     EXPECT_EQ(pixels.At(10, height / 2), SkinPixel(kOver, button.Bounds().left + 10, button.Bounds().top + height / 2));
 }

@@ -171,9 +171,12 @@ TEST_F(InfoDialogTest, FaceShowsSkinTextAndTitle) {
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 330; ++x) {
             if (face.At(x, y) != 0x676153) continue;
-            if (x >= 10 && x < 100 && y >= 9 && y < 23) ++title;
-            else if (y >= 73 && y < 91) ++inRect;
-            else if (y >= 91) ++below;
+            if (x >= 10 && x < 100 && y >= 9 && y < 23)
+                ++title;
+            else if (y >= 73 && y < 91)
+                ++inRect;
+            else if (y >= 91)
+                ++below;
             if (x < 90 || x >= 305) ++outsideColumns;
         }
     EXPECT_GT(title, 5) << "title str_tips";

@@ -20,8 +20,8 @@ constexpr COLORREF kText = 0x676153;
 constexpr COLORREF kSelectedText = 0xB98C15;
 constexpr COLORREF kSelection = 0x141414;
 // Solid icons, one colour per file.
-constexpr DWORD kUpNormal = 0xFF10C010, kUpSelect = 0xFF10F0F0, kDownNormal = 0xFFC01010,
-                kDownSelect = 0xFFF0F010, kDelayNormal = 0xFF1010C0, kDelaySelect = 0xFFF010F0;
+constexpr DWORD kUpNormal = 0xFF10C010, kUpSelect = 0xFF10F0F0, kDownNormal = 0xFFC01010, kDownSelect = 0xFFF0F010,
+                kDelayNormal = 0xFF1010C0, kDelaySelect = 0xFFF010F0;
 
 COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
@@ -36,8 +36,8 @@ protected:
         list.SetColors(kText, kSelectedText, kSelection);
         list.SetProgramFolder(skins.Path(L""));
         // Something else on the host to click, as the rest of a page would be.
-        ASSERT_TRUE(elsewhere.CreateControl(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                            RECT{250, 10, 400, 40}, host.Hwnd(), 300));
+        ASSERT_TRUE(elsewhere.CreateControl(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{250, 10, 400, 40},
+                                            host.Hwnd(), 300));
         Pump();
     }
     void TearDown() override { host.DestroyWindow(); }
@@ -45,13 +45,12 @@ protected:
     void WriteIcons() {
         std::filesystem::create_directories(skins.Path(L"skins\\Macro_editor"));
         const std::pair<const wchar_t*, DWORD> icons[] = {
-            {L"up_normal.png", kUpNormal},       {L"up_select.png", kUpSelect},
-            {L"down_normal.png", kDownNormal},   {L"down_select.png", kDownSelect},
-            {L"delay_normal.png", kDelayNormal}, {L"delay_select.png", kDelaySelect},
+            {L"up_normal.png", kUpNormal},     {L"up_select.png", kUpSelect},       {L"down_normal.png", kDownNormal},
+            {L"down_select.png", kDownSelect}, {L"delay_normal.png", kDelayNormal}, {L"delay_select.png", kDelaySelect},
         };
         for (const auto& [file, colour] : icons)
-            ASSERT_TRUE(WritePng(skins.Path(L"skins\\Macro_editor\\") + file, 16, 16,
-                                 [colour](int, int) { return colour; }));
+            ASSERT_TRUE(
+                WritePng(skins.Path(L"skins\\Macro_editor\\") + file, 16, 16, [colour](int, int) { return colour; }));
     }
     void Fill(int rows) {
         for (int i = 0; i < rows; ++i) list.AddRow(ROW_PLAIN, L"Macro " + std::to_wstring(i + 1), 100 + i);

@@ -1,7 +1,7 @@
 // The handle owners against the real system: what they hold is closed when
 // they go, once, and not when it was given away or moved on.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // The menu library as the button page drives it: the list of 88-byte records,
 // keys as a Windows menu takes them, and exactly one kWmMenuChoice.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <utility>
@@ -66,9 +66,12 @@ void Keys(const std::vector<WPARAM>& keys) {
 
 // A plain command 7, the group 19 with 128 and 129, the group 5 with 6.
 std::vector<MenuItemRecord> List() {
-    return {MakeMenuItem(kTopLevelParent, 7, u"Seven"), MakeMenuItem(kTopLevelParent, 19, u"Advanced"),
-            MakeMenuItem(kTopLevelParent, 5, u"Five"),  MakeMenuItem(1, 128, u"Sound"),
-            MakeMenuItem(1, 129, u"Program"),           MakeMenuItem(2, 6, u"Six"),
+    return {MakeMenuItem(kTopLevelParent, 7, u"Seven"),
+            MakeMenuItem(kTopLevelParent, 19, u"Advanced"),
+            MakeMenuItem(kTopLevelParent, 5, u"Five"),
+            MakeMenuItem(1, 128, u"Sound"),
+            MakeMenuItem(1, 129, u"Program"),
+            MakeMenuItem(2, 6, u"Six"),
             MakeMenuItem(5, 99, u"under a child: not shown")};
 }
 

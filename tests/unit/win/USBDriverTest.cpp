@@ -8,9 +8,9 @@
 #include "device/ProtocolTrace.h"
 #include "device/win/CUSBDriver.h"
 #include "platform/fake/FakeDriverDevice.h"
+#include "platform/fake/Recording.h"
 #include "platform/win/Win32DriverDevice.h"
 #include "virtual-mouse/SimulatedMouse.h"
-#include "platform/fake/Recording.h"
 
 namespace {
 

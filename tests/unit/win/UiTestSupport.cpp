@@ -26,8 +26,7 @@ const auto* const g_graphics = ::testing::AddGlobalTestEnvironment(new GraphicsE
 bool HostWindow::Open(int width, int height, int x, int y) {
     // The pointer stays in a far corner, away from every test window.
     SetCursorPos(1270, 1010);
-    if (!CreateEx(0, L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{x, y, x + width, y + height}, nullptr,
-                  0))
+    if (!CreateEx(0, L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{x, y, x + width, y + height}, nullptr, 0))
         return false;
     SetActiveWindow(m_hWnd);
     SetForegroundWindow(m_hWnd);

@@ -24,8 +24,8 @@ std::u16string Decode(const std::string& bytes) {
 // where Unicode's practice, which the decoder follows, gives one for each.
 TEST(Utf8DecoderTest, AgreesWithTheCodePagePort) {
     const std::string pieces[] = {
-        "a", "<tag x='1'>", "        ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC3",
-        "\xE2\x82", "\xF0\x9F\x98", "\xC0\xAF", "\xF5\x80", "\xFF", "\xEF\xBB\xBF", "\xED\x9F\xBF",
+        "a",        "<tag x='1'>",  "        ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",         "\xC3",
+        "\xE2\x82", "\xF0\x9F\x98", "\xC0\xAF", "\xF5\x80", "\xFF",         "\xEF\xBB\xBF",     "\xED\x9F\xBF",
     };
     std::mt19937 random(15);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
@@ -33,7 +33,8 @@ TEST(Utf8DecoderTest, AgreesWithTheCodePagePort) {
         std::string bytes;
         for (int k = 0; k < 40; ++k) bytes += pieces[pick(random)];
         std::u16string expected;
-        ASSERT_TRUE(SystemCodePages().ToUtf16(65001, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), expected));
+        ASSERT_TRUE(SystemCodePages().ToUtf16(65001, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                              expected));
         ASSERT_EQ(Narrow(Decode(bytes)), Narrow(expected)) << "round " << round;
     }
 }

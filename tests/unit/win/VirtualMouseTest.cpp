@@ -20,12 +20,12 @@
 #include "device/DriverTransport.h"
 #include "device/win/CUSBDriver.h"
 #include "platform/ProtocolLog.h"
+#include "platform/fake/Recording.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/SystemDriverDevice.h"
 #include "platform/win/VirtualDriverDevice.h"
 #include "platform/win/VirtualMousePipe.h"
 #include "platform/win/Win32DriverDevice.h"
-#include "platform/fake/Recording.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ CScopedHandle StartVirtualMouse(const std::wstring& args, const fs::path& out, c
     si.hStdOutput = o.Get();
     si.hStdError = e.Get();
     PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                               &pi);
+    BOOL ok =
+        ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     if (!ok) return CScopedHandle();
     CScopedHandle thread(pi.hThread);
     return CScopedHandle(pi.hProcess);
@@ -93,8 +93,8 @@ class VirtualMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        std::wstring name = L"Q7TVirtualMouseTest-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(++counter);
+        std::wstring name =
+            L"Q7TVirtualMouseTest-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         dir_ = fs::temp_directory_path() / name;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -131,8 +131,7 @@ protected:
             result = TryStartServer(args);
             if (result || !ReadText(dir_ / L"server.out").empty() || !ReadText(dir_ / L"server.err").empty())
                 return result;
-            std::fprintf(stderr, "note: the virtual mouse ended before it ran (%s); started again\n",
-                         result.message());
+            std::fprintf(stderr, "note: the virtual mouse ended before it ran (%s); started again\n", result.message());
         }
         return result;
     }
@@ -145,8 +144,8 @@ protected:
             if (::WaitForSingleObject(server_.Get(), 50) != WAIT_TIMEOUT) {
                 DWORD code = 0;
                 ::GetExitCodeProcess(server_.Get(), &code);
-                return ::testing::AssertionFailure() << "the device ended with " << code << ": "
-                                                     << ReadText(dir_ / L"server.err");
+                return ::testing::AssertionFailure()
+                       << "the device ended with " << code << ": " << ReadText(dir_ / L"server.err");
             }
         }
         return ::testing::AssertionFailure() << "the device never served its pipe";
@@ -271,8 +270,8 @@ TEST_F(VirtualMouseTest, RequestsThroughTheAdapterReachTheStateAndTheLog) {
     CommandResult state = Command(L"state");
     ASSERT_EQ(state.exitCode, 0u);
     for (const char* part : {"\"plugged\": true,\n  \"registered\": true,\n  \"enabled\": true,",
-                             "\"dpi\": \"02040880808080800204088080808080\"", "\"color\": [255, 0, 0]",
-                             "\"lift\": 128", "\"macros\": [null, null, null, null, null, null, null]"})
+                             "\"dpi\": \"02040880808080800204088080808080\"", "\"color\": [255, 0, 0]", "\"lift\": 128",
+                             "\"macros\": [null, null, null, null, null, null, null]"})
         EXPECT_NE(state.out.find(part), std::string::npos) << part << "\n" << state.out;
 
     EXPECT_EQ(link.CloseDriverDevice(), 1);

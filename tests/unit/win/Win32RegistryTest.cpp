@@ -26,8 +26,8 @@ private:
 
 std::unique_ptr<IRegistry> MakeTestRegistry() {
     static int counter = 0;
-    std::wstring path = L"Software\\Q7TMouseTests\\" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(++counter);
+    std::wstring path =
+        L"Software\\Q7TMouseTests\\" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
     CScopedKey root;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, root.Out(),
                           nullptr) != ERROR_SUCCESS)

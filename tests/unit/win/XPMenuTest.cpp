@@ -34,16 +34,19 @@ protected:
 };
 
 Pixels DrawItem(TestMenu& menu, const XPMenuItem* item, bool selected) {
-    return Render(75, 22, [&](HDC dc) {
-        DRAWITEMSTRUCT draw{};
-        draw.CtlType = ODT_MENU;
-        draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = selected ? ODS_SELECTED : 0;
-        draw.hDC = dc;
-        draw.rcItem = RECT{0, 0, 75, 22};
-        draw.itemData = reinterpret_cast<ULONG_PTR>(item);
-        menu.DrawItem(&draw);
-    }, kBackground);
+    return Render(
+        75, 22,
+        [&](HDC dc) {
+            DRAWITEMSTRUCT draw{};
+            draw.CtlType = ODT_MENU;
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.itemState = selected ? ODS_SELECTED : 0;
+            draw.hDC = dc;
+            draw.rcItem = RECT{0, 0, 75, 22};
+            draw.itemData = reinterpret_cast<ULONG_PTR>(item);
+            menu.DrawItem(&draw);
+        },
+        kBackground);
 }
 
 // The top-left corner of the block of `color`, or (-1, -1).

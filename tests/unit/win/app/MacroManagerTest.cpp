@@ -206,9 +206,8 @@ TEST_F(MacroManagerTest, EnterInTheListIsOk) {
     Store(3);
     CDlgMacro manager(*registry);
     manager.initialPosition = 2;
-    const INT_PTR result = RunModal(manager, [](CDlgMacro& m) {
-        PostMessageW(m.List().Hwnd(), WM_KEYDOWN, VK_RETURN, 1);
-    });
+    const INT_PTR result =
+        RunModal(manager, [](CDlgMacro& m) { PostMessageW(m.List().Hwnd(), WM_KEYDOWN, VK_RETURN, 1); });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(manager.chosenIndex, 1);
     EXPECT_EQ(manager.chosenIdentifier, kFirstMacro + 1);

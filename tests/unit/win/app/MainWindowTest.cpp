@@ -26,8 +26,8 @@
 #include "localization/TextTable.h"
 #include "platform/fake/FakeDriverDevice.h"
 #include "platform/fake/MemoryRegistry.h"
-#include "virtual-mouse/SimulatedMouse.h"
 #include "platform/fake/Recording.h"
+#include "virtual-mouse/SimulatedMouse.h"
 
 namespace {
 
@@ -79,7 +79,9 @@ protected:
 struct RecordingActions : IEventActionRunner {
     void PlaySoundFile(const std::u16string& path) override { calls.push_back(u"sound " + path); }
     void Open(const std::u16string& path) override { calls.push_back(u"open " + path); }
-    void Run(const std::string& command) override { calls.push_back(u"run " + std::u16string(command.begin(), command.end())); }
+    void Run(const std::string& command) override {
+        calls.push_back(u"run " + std::u16string(command.begin(), command.end()));
+    }
     std::vector<std::u16string> calls;
 };
 
@@ -100,13 +102,25 @@ std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::u16string* keys[] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4, &str_profile5,
-                                  &str_apply,    &str_reset,    &str_resetinfo, &str_msg7,    &str_program_title,
-                                  &str_autopath, &str_proname,  &str_soft_version, &str_tips, &str_ok,
-                                  &str_cancel};
-        const char16_t* texts[] = {u"Profile 1", u"Profile 2", u"Profile 3", u"Profile 4", u"Profile 5",
-                                   u"Apply",     u"Reset",     u"Reset all settings?", u"Program already bound",
-                                   u"Q7T Mouse", u"Auto switch", u"Profile name:", u"Version 1.0", u"Tips", u"OK",
+        std::u16string* keys[] = {&str_profile1,     &str_profile2,      &str_profile3, &str_profile4,
+                                  &str_profile5,     &str_apply,         &str_reset,    &str_resetinfo,
+                                  &str_msg7,         &str_program_title, &str_autopath, &str_proname,
+                                  &str_soft_version, &str_tips,          &str_ok,       &str_cancel};
+        const char16_t* texts[] = {u"Profile 1",
+                                   u"Profile 2",
+                                   u"Profile 3",
+                                   u"Profile 4",
+                                   u"Profile 5",
+                                   u"Apply",
+                                   u"Reset",
+                                   u"Reset all settings?",
+                                   u"Program already bound",
+                                   u"Q7T Mouse",
+                                   u"Auto switch",
+                                   u"Profile name:",
+                                   u"Version 1.0",
+                                   u"Tips",
+                                   u"OK",
                                    u"Cancel"};
         for (std::size_t i = 0; i < std::size(keys); ++i) {
             saved.push_back({keys[i], *keys[i]});
@@ -126,10 +140,9 @@ protected:
     }
 
     TestMainDlg& Start() {
-        MainWindowPorts ports{device,        pauses,   registry, SystemProfileFiles(),
-                              *settings,     *config,  programFolder,
-                              &messages,     &pointer, &actions,
-                              [this] { return foreground; }};
+        MainWindowPorts ports{
+            device,    pauses,   registry, SystemProfileFiles(),         *settings, *config, programFolder,
+            &messages, &pointer, &actions, [this] { return foreground; }};
         window = std::make_unique<TestMainDlg>(ports);
         EXPECT_TRUE(window->Create());
         Pump();
@@ -275,13 +288,12 @@ TEST_F(MainWindowTest, ControlsSitAtTheirRectangles) {
         int x, y;
         int selector;  // -1: none
     } points[] = {
-        {140, 452, 0}, {89, 440, 0},     // inside profile 1, near its left edge
-        {260, 452, 1}, {370, 452, 2}, {480, 452, 3}, {600, 452, 4},
-        {88, 460, -1},                   // below the cut corner of profile 1
-        {660, 466, -1},                  // right of profile 5's lower edge
+        {140, 452, 0},  {89, 440, 0},  // inside profile 1, near its left edge
+        {260, 452, 1},  {370, 452, 2},  {480, 452, 3},
+        {600, 452, 4},  {88, 460, -1},  // below the cut corner of profile 1
+        {660, 466, -1},  // right of profile 5's lower edge
         {400, 437, -1}, {400, 470, -1},  // above and below the strip
-        {10, 452, -1}, {700, 452, -1},
-        {222, 465, 1},                   // right of profile 1's slanted end: profile 2
+        {10, 452, -1},  {700, 452, -1}, {222, 465, 1},  // right of profile 1's slanted end: profile 2
     };
     for (const Point& p : points) {
         int hit = -1;
@@ -330,9 +342,9 @@ TEST_F(MainWindowTest, ApplyWritesTheMouseTheProfileFileAndTheRegistry) {
     EXPECT_EQ(mouse.GetState().liftHeight, 128);
     EXPECT_EQ(pointer.speeds, std::vector<int>{10});
     EXPECT_EQ(w.ProgressDialog(), nullptr) << "the progress dialog is gone after the write";
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [](const ProtocolStep& s) { return s.kind == ProtocolStep::Pause && s.value == 700; }))
-        << "the progress dialog's last pause";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const ProtocolStep& s) {
+        return s.kind == ProtocolStep::Pause && s.value == 700;
+    })) << "the progress dialog's last pause";
 
     std::vector<std::uint8_t> file = ReadFile(ProfileFile(1));
     ASSERT_EQ(file.size(), 22589u);
@@ -532,9 +544,12 @@ TEST_F(MainWindowTest, KeyFilterDiscardsEnterEscapeAndSpaceForTheWindowAndItsChi
         bool discarded;
     };
     const Case cases[] = {
-        {w.NameBox(), WM_KEYDOWN, VK_RETURN, true},        {w.NameBox(), WM_KEYUP, VK_ESCAPE, true},
-        {w.ApplyButton().Hwnd(), WM_KEYDOWN, VK_SPACE, true}, {Hwnd(), WM_KEYDOWN, VK_ESCAPE, true},
-        {w.ButtonPage()->Hwnd(), WM_KEYDOWN, VK_RETURN, true}, {w.NameBox(), WM_KEYDOWN, 'A', false},
+        {w.NameBox(), WM_KEYDOWN, VK_RETURN, true},
+        {w.NameBox(), WM_KEYUP, VK_ESCAPE, true},
+        {w.ApplyButton().Hwnd(), WM_KEYDOWN, VK_SPACE, true},
+        {Hwnd(), WM_KEYDOWN, VK_ESCAPE, true},
+        {w.ButtonPage()->Hwnd(), WM_KEYDOWN, VK_RETURN, true},
+        {w.NameBox(), WM_KEYDOWN, 'A', false},
         {w.NameBox(), WM_CHAR, VK_RETURN, false},
     };
     for (const Case& c : cases) {
@@ -558,7 +573,8 @@ TEST_F(MainWindowTest, PluggingAndUnplugging) {
     Start();
     ASSERT_TRUE(IsWindowVisible(Hwnd()));
 
-    SendDeviceChange(DBT_DEVICEREMOVECOMPLETE, L"\\\\?\\USB#VID_046D&PID_C52B#1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
+    SendDeviceChange(DBT_DEVICEREMOVECOMPLETE,
+                     L"\\\\?\\USB#VID_046D&PID_C52B#1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
     EXPECT_TRUE(IsWindowVisible(Hwnd())) << "another device";
     EXPECT_EQ(SendMessageW(Hwnd(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0), TRUE) << "no data: nothing read";
 
@@ -906,9 +922,9 @@ TEST_F(MainWindowTest, TheForegroundProgramSwitchesToItsProfileAndWritesItWithou
     EXPECT_FALSE(w.ProfileSelector(0).GetCheck());
     EXPECT_TRUE(mouse.GetState().buttonTableWritten);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProfileFile(3))));
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                             [](const ProtocolStep& s) { return s.kind == ProtocolStep::Pause && s.value == 700; }))
-        << "no progress dialog";
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const ProtocolStep& s) {
+        return s.kind == ProtocolStep::Pause && s.value == 700;
+    })) << "no progress dialog";
 
     // Still in front: already current, nothing more is written.
     std::size_t written = Requests();

@@ -66,9 +66,12 @@ TEST_F(PerformancePageWindowTest, ControlsSitAtTheirRectangles) {
         RECT rect;
     };
     const Case cases[] = {
-        {page->DpiButton(0).Hwnd(), {131, 124, 181, 139}},  {page->DpiButton(7).Hwnd(), {352, 154, 397, 169}},
-        {page->RateButton(0).Hwnd(), {134, 253, 192, 273}}, {page->RateButton(2).Hwnd(), {269, 253, 332, 273}},
-        {page->PrecisionBox().Hwnd(), {476, 272, 490, 286}}, {page->LiftHeightSlider().Hwnd(), {485, 130, 689, 145}},
+        {page->DpiButton(0).Hwnd(), {131, 124, 181, 139}},
+        {page->DpiButton(7).Hwnd(), {352, 154, 397, 169}},
+        {page->RateButton(0).Hwnd(), {134, 253, 192, 273}},
+        {page->RateButton(2).Hwnd(), {269, 253, 332, 273}},
+        {page->PrecisionBox().Hwnd(), {476, 272, 490, 286}},
+        {page->LiftHeightSlider().Hwnd(), {485, 130, 689, 145}},
         {page->PointerSpeedSlider().Hwnd(), {485, 252, 689, 267}},
     };
     for (const Case& c : cases) {
@@ -115,10 +118,14 @@ TEST_F(LightingPageWindowTest, ControlsSitAtTheirRectangles) {
         RECT rect;
     };
     const Case cases[] = {
-        {page->PresetChoice().Hwnd(), {95, 16, 118, 38}},   {page->CustomChoice().Hwnd(), {423, 16, 445, 38}},
-        {page->Swatch(0).Hwnd(), {108, 48, 141, 78}},       {page->Swatch(15).Hwnd(), {332, 81, 365, 111}},
-        {page->Swatch(25).Hwnd(), {140, 144, 173, 177}},    {page->EffectChoice(4).Hwnd(), {144, 255, 165, 274}},
-        {page->ColorButton().Hwnd(), {448, 66, 469, 87}},   {page->Slider(1).Hwnd(), {500, 87, 656, 102}},
+        {page->PresetChoice().Hwnd(), {95, 16, 118, 38}},
+        {page->CustomChoice().Hwnd(), {423, 16, 445, 38}},
+        {page->Swatch(0).Hwnd(), {108, 48, 141, 78}},
+        {page->Swatch(15).Hwnd(), {332, 81, 365, 111}},
+        {page->Swatch(25).Hwnd(), {140, 144, 173, 177}},
+        {page->EffectChoice(4).Hwnd(), {144, 255, 165, 274}},
+        {page->ColorButton().Hwnd(), {448, 66, 469, 87}},
+        {page->Slider(1).Hwnd(), {500, 87, 656, 102}},
         {page->Field(LightingValue::Blue).Hwnd(), {670, 115, 695, 130}},
         {page->Field(LightingValue::Speed).Hwnd(), {640, 228, 655, 240}},
     };
@@ -143,8 +150,11 @@ TEST_F(LightingPageWindowTest, DefaultsShowEveryNumberInItsField) {
     const struct {
         LightingValue field;
         const wchar_t* text;
-    } cases[] = {{LightingValue::Red, L"255"}, {LightingValue::Green, L"0"}, {LightingValue::Blue, L"0"},
-                 {LightingValue::Brightness, L"5"}, {LightingValue::Speed, L"3"}};
+    } cases[] = {{LightingValue::Red, L"255"},
+                 {LightingValue::Green, L"0"},
+                 {LightingValue::Blue, L"0"},
+                 {LightingValue::Brightness, L"5"},
+                 {LightingValue::Speed, L"3"}};
     for (const auto& c : cases) EXPECT_EQ(TextOf(page->Field(c.field).Hwnd()), c.text) << int(c.field);
     EXPECT_TRUE(page->CustomChoice().GetCheck());
     EXPECT_FALSE(page->PresetChoice().GetCheck());
@@ -158,8 +168,10 @@ TEST_F(LightingPageWindowTest, TypedNumbersAreHeldInTheirFieldsRanges) {
         LightingValue field;
         const wchar_t* typed;
         const wchar_t* shown;
-    } cases[] = {{LightingValue::Speed, L"0", L"1"}, {LightingValue::Speed, L"4", L"4"},
-                 {LightingValue::Red, L"300", L"255"}, {LightingValue::Brightness, L"11", L"10"}};
+    } cases[] = {{LightingValue::Speed, L"0", L"1"},
+                 {LightingValue::Speed, L"4", L"4"},
+                 {LightingValue::Red, L"300", L"255"},
+                 {LightingValue::Brightness, L"11", L"10"}};
     for (const auto& c : cases) {
         SetWindowTextW(page->Field(c.field).Hwnd(), c.typed);
         Pump();

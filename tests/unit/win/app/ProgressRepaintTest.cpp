@@ -29,8 +29,8 @@ TEST(ProgressRepaintTest, TheBarIsRepaintedOnlyWhenItsFillChanges) {
         bool repainted;
     };
     // Positions outside 0..100 show the minimum.
-    const Step steps[] = {{10, true}, {10, false}, {0, true}, {101, false}, {-1, false},
-                          {40, true}, {40, false}, {95, true}, {100, true}, {100, false}};
+    const Step steps[] = {{10, true}, {10, false}, {0, true},  {101, false}, {-1, false},
+                          {40, true}, {40, false}, {95, true}, {100, true},  {100, false}};
     for (Step step : steps) {
         g_barPaints = 0;
         dialog.SetProgress(step.position);
