@@ -364,11 +364,6 @@ class TimerTicks:
         wait_for(lambda: self.count(timer) > start + ticks, timeout=timeout,
                  what=f"{ticks} ticks of timer {timer}")
 
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-
 
 class Installation:
     """A fresh copy of the shipped folder (its path has spaces), with the
