@@ -12,6 +12,7 @@ scenario file imports another.
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -82,6 +83,24 @@ def centre(rect):
 def windows_path(path):
     """The path as the programs under Wine see it (the Z: drive is /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def command_words(line):
+    """A Windows command line (a Run value, an uninstall string) split as
+    programs read it: quotes group words and are dropped."""
+    words, word, quoted, started = [], "", False, False
+    for c in line:
+        if c == '"':
+            quoted, started = not quoted, True
+        elif c in " \t" and not quoted:
+            if started:
+                words.append(word)
+            word, started = "", False
+        else:
+            word, started = word + c, True
+    if started:
+        words.append(word)
+    return words
 
 
 def differing_pixels(shot, rect, reference, ref_origin):
@@ -274,6 +293,30 @@ class Wine:
         args = ["reg", "add", key] + (["/ve"] if value is None else ["/v", value])
         out = self.run(*args, "/t", "REG_BINARY", "/d", data.hex(), "/f")
         assert out.returncode == 0, out.stderr
+
+    def reg_values(self, key):
+        """The string and DWORD values of a key as {name: text or int}, or None
+        when the key is not there. Read from an export, which is UTF-16: the
+        console output of `reg query` loses what its code page cannot show."""
+        with tempfile.TemporaryDirectory() as folder:
+            exported = Path(folder) / "key.reg"
+            if self.run("reg", "export", key, windows_path(exported), "/y").returncode != 0:
+                return None
+            lines = exported.read_text(encoding="utf-16").splitlines()
+        def unescape(text):
+            return re.sub(r"\\(.)", r"\1", text)
+
+        values = {}
+        sections = 0
+        for line in lines:
+            sections += line.startswith("[")
+            if sections > 1:
+                break  # a subkey's values follow
+            found = re.match(r'^"((?:[^"\\]|\\.)*)"=(?:"((?:[^"\\]|\\.)*)"|dword:([0-9a-f]{8}))$', line)
+            if found:
+                name, text, dword = found.groups()
+                values[unescape(name)] = int(dword, 16) if dword is not None else unescape(text)
+        return values
 
     def reg_binary(self, key, value):
         """A REG_BINARY value as bytes (the key's default when value is

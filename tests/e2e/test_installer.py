@@ -1,0 +1,248 @@
+"""The Windows setup under Wine, each test in a fresh prefix of its own: a
+silent install puts the product files, the rights, the Run value, the
+shortcut and the Add/Remove entry in place; the Run value's command starts
+the program against the virtual mouse; what the user saved survives an
+upgrade and a plain uninstall, and goes with a purge. Screenshots stay under
+build/e2e/installer/ for people to look at."""
+
+import re
+import shutil
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from harness import (BUILD, DIST, MACRO_KEY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, REG_KEY, ROOT,  # noqa: E402
+                     ScenarioTest, Wine, command_words, macro_record, scenario_prefix, wait_for, windows_path)
+
+VERSION = re.search(r"project\(Q7TMouse VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
+SETUP = BUILD / f"Q7TMouse-Setup-{VERSION}.exe"
+SETUP_TOOL = BUILD / "src" / "setup" / "SetupTool.exe"
+SETUP_TITLE = f"Q7T Mouse {VERSION} Setup"
+
+RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Q7TMouse"
+VENDOR_KEY = r"HKLM\Software\VELDA"
+SETTINGS_SUBKEY = r"Software\VELDA\Q7TMouse"
+DEFAULT_FOLDER = r"C:\Program Files\Q7T Mouse"
+
+# What ships: the programs, the companions, the texts and the skins; not the
+# virtual mouse nor any test tool.
+PRODUCT_FILES = ["Q7TMouse.exe", "Start.exe", "DevBridge.dll", "HookTap.dll", "SkinPop.dll", "GrabView.exe",
+                 "language.xml"]
+SKINS = sorted(p.relative_to(DIST).as_posix() for p in (DIST / "skins").rglob("*") if p.is_file())
+SHIPPED = PRODUCT_FILES + SKINS
+
+# The Users group may modify: Profile\ with what is made in it, the settings key with its subkeys.
+PROFILE_ACE = "(A;OICI;0x1301bf;;;BU)"
+KEY_ACE = "(A;CI;0x3001f;;;BU)"
+# A setup that finds another one running ends with NSIS's "aborted by the script".
+ABORTED = 2
+MACRO_ID = r"\00000051"
+
+
+class InstallerTest(ScenarioTest):
+    out = "installer"
+
+    def setUp(self):
+        # A prefix of the test's own: nothing of an earlier install (files,
+        # keys, shortcut) may be mistaken for this one's.
+        self.wine = Wine(self.screen, scenario_prefix(f"installer-{self._testMethodName}"))
+        super().setUp()
+        self.drive_c = self.wine.prefix / "drive_c"
+        self.shortcut = self.drive_c / "ProgramData/Microsoft/Windows/Start Menu/Programs/Q7T Mouse.lnk"
+
+    def tearDown(self):
+        super().tearDown()
+        # A whole prefix per test is large; what people look at stays under build/e2e/.
+        shutil.rmtree(self.wine.prefix, ignore_errors=True)
+
+    # Running the setup and what it leaves.
+    def setup_run(self, *args):
+        """Runs the setup from a command prompt: /D= takes the rest of the
+        line unquoted, which a program started with separate arguments would
+        not see (Wine quotes an argument with spaces)."""
+        return self.wine.run("cmd", "/c", " ".join([windows_path(SETUP), *args]), timeout=300)
+
+    def unix_path(self, windows):
+        assert windows[:3].upper() == "C:\\", windows
+        return self.drive_c / windows[3:].replace("\\", "/")
+
+    def start_command(self, line):
+        """Runs a command line as Windows runs a Run value, with the virtual mouse's environment."""
+        words = command_words(line)
+        return self.wine.start(*words, env=self.app.device_env, log=self.app.output)
+
+    def uninstall(self, line):
+        """Runs an uninstall command line and waits for the uninstaller to end:
+        it runs on from a copy of itself in the temporary folder, and takes the
+        Add/Remove entry away last."""
+        self.start_command(line)
+        wait_for(lambda: self.wine.reg_values(UNINSTALL_KEY) is None, timeout=120, what="the uninstaller to end")
+
+    def files_under(self, folder):
+        return sorted(p.relative_to(folder).as_posix() for p in folder.rglob("*"))
+
+    def assert_product_installed(self, folder):
+        for name in SHIPPED:
+            with self.subTest(file=name):
+                self.assertEqual((folder / name).read_bytes(), (DIST / name).read_bytes())
+        self.assertTrue((folder / "Uninstall.exe").is_file())
+        self.assertTrue((folder / "Profile").is_dir())
+        # Nothing else of ours: no virtual mouse, no test tools.
+        folders = {"Profile", "skins"} | {Path(n).parent.as_posix() for n in SKINS}
+        profiles = {n for n in self.files_under(folder) if n.startswith("Profile/")}
+        self.assertEqual(set(self.files_under(folder)), set(SHIPPED) | {"Uninstall.exe"} | folders | profiles)
+
+    def assert_entries(self, folder_windows):
+        run = (self.wine.reg_values(RUN_KEY) or {}).get("Q7TMouse")
+        self.assertEqual(run, f'"{folder_windows}\\Start.exe"')
+        self.assertTrue(self.shortcut.is_file())
+        # The link's last item is Start.exe; its working folder, in UTF-16, the install folder.
+        link = self.shortcut.read_bytes()
+        self.assertIn(b"Start.exe\0", link)
+        self.assertIn(folder_windows.encode("utf-16-le") + b"\0\0", link)
+        entry = self.wine.reg_values(UNINSTALL_KEY)
+        expected = {
+            "DisplayName": "Q7T Mouse",
+            "DisplayVersion": VERSION,
+            "Publisher": "Velda",
+            "DisplayIcon": f'"{folder_windows}\\Q7TMouse.exe",0',
+            "InstallLocation": folder_windows,
+            "UninstallString": f'"{folder_windows}\\Uninstall.exe"',
+            "QuietUninstallString": f'"{folder_windows}\\Uninstall.exe" /S',
+            "NoModify": 1,
+            "NoRepair": 1,
+        }
+        self.assertEqual({k: entry.get(k) for k in expected}, expected)
+        shipped_kb = sum((DIST / n).stat().st_size for n in SHIPPED) // 1024
+        self.assertGreaterEqual(entry["EstimatedSize"], shipped_kb)
+        self.assertLess(entry["EstimatedSize"], shipped_kb * 2)
+        return run, entry
+
+    def assert_entries_gone(self):
+        self.assertNotIn("Q7TMouse", self.wine.reg_values(RUN_KEY) or {})
+        self.assertFalse(self.shortcut.exists())
+        self.assertIsNone(self.wine.reg_values(UNINSTALL_KEY))
+
+    def start_and_rename_profile(self, run, name):
+        """The Run value's command starts the program; a new profile name is applied and saved."""
+        self.start_command(run)
+        self.w = self.app.main_window()
+        self.click(*NAME_BOX)
+        self.screen.key("ctrl+a")
+        self.screen.type_text(name)
+        self.apply()
+
+    # 1
+    def test_install_start_save_upgrade_uninstall_and_purge(self):
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        folder = self.unix_path(DEFAULT_FOLDER)
+        self.assert_product_installed(folder)
+        self.assertEqual(self.files_under(folder / "Profile"), [])
+        run, entry = self.assert_entries(DEFAULT_FOLDER)
+
+        # Log-on: the Run value's command, with the mouse there.
+        self.app.start_mouse()
+        self.start_and_rename_profile(run, "Installed")
+        self.shot("started-by-the-run-value")
+        profiles = {n: (folder / n).read_bytes() for n in self.files_under(folder) if n.startswith("Profile/")}
+        self.assertTrue(any(data[NAME_OFFSET:NAME_OFFSET + 20] == "Installed\0".encode("utf-16-le")
+                            for data in profiles.values()), list(profiles))
+        config = self.wine.reg_binary(REG_KEY, "ConfigInfo")
+        self.assertIsNotNone(config)
+        macro = macro_record(0x51, "kept", [0xC0000041, 0xA0000032, 0xE0000041])
+        self.wine.reg_add_binary(MACRO_KEY + MACRO_ID, None, macro)
+
+        def assert_user_data_kept():
+            self.assertEqual({n: (folder / n).read_bytes() for n in profiles}, profiles)
+            self.assertEqual(self.wine.reg_binary(REG_KEY, "ConfigInfo"), config)
+            self.assertEqual(self.wine.reg_binary(MACRO_KEY + MACRO_ID, None), macro)
+
+        # An older copy: a file of another build, another version listed.
+        (folder / "GrabView.exe").write_bytes((DIST / "Start.exe").read_bytes())
+        (folder / "language.xml").write_text("<older/>")
+        self.wine.run("reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "0.9.0", "/f")
+
+        # Upgrade in place over the running program: it is closed first.
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        self.assertIsNone(self.wine.window(MAIN_TITLE))
+        self.assert_product_installed(folder)
+        self.assert_entries(DEFAULT_FOLDER)
+        assert_user_data_kept()
+
+        # Uninstall by the Add/Remove entry's quiet command, the program running.
+        self.start_command(run)
+        self.app.main_window()
+        self.uninstall(entry["QuietUninstallString"])
+        self.assertIsNone(self.wine.window(MAIN_TITLE))
+        self.assertEqual(self.files_under(folder), ["Profile"] + sorted(profiles))
+        self.assert_entries_gone()
+        assert_user_data_kept()
+
+        # Installed again, the data is still there; a purge takes it too.
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        assert_user_data_kept()
+        self.uninstall(f'"{DEFAULT_FOLDER}\\Uninstall.exe" /S /PURGE')
+        self.assertFalse(folder.exists())
+        self.assert_entries_gone()
+        self.assertIsNone(self.wine.reg_values(VENDOR_KEY))
+
+    # 2
+    def test_folder_with_spaces_and_other_scripts(self):
+        target = r"C:\Programme\Maus für Q7T — 鼠标"
+        self.assertEqual(self.setup_run("/S", f"/D={target}").returncode, 0)
+        folder = self.unix_path(target)
+        self.assert_product_installed(folder)
+        self.assertFalse(self.unix_path(DEFAULT_FOLDER).exists())
+        run, entry = self.assert_entries(target)
+        self.app.start_mouse()
+        self.start_and_rename_profile(run, "Unicode")
+        self.shot("started-from-the-unicode-folder")
+        self.uninstall(entry["QuietUninstallString"])
+        self.assertTrue(all(n.startswith("Profile") for n in self.files_under(folder)), self.files_under(folder))
+        self.assertNotEqual(self.files_under(folder), [])
+        self.assert_entries_gone()
+
+    # 3
+    def test_uninstall_keeps_a_users_file_and_the_folder(self):
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        folder = self.unix_path(DEFAULT_FOLDER)
+        notes = folder / "my notes.txt"
+        notes.write_text("mine")
+        self.uninstall(f'"{DEFAULT_FOLDER}\\Uninstall.exe" /S')
+        self.assertEqual(self.files_under(folder), ["my notes.txt"])
+        self.assertEqual(notes.read_text(), "mine")
+        self.assert_entries_gone()
+
+    # 4
+    def test_a_second_setup_while_one_runs_says_so_and_ends(self):
+        self.wine.start(SETUP, log=self.app.output)
+        first = self.wine.shown(SETUP_TITLE, timeout=60)
+        self.shot("welcome-page", first)
+        self.assertEqual(self.setup_run("/S").returncode, ABORTED)
+        self.assertFalse(self.unix_path(DEFAULT_FOLDER).exists())
+        self.assertIsNone(self.wine.reg_values(UNINSTALL_KEY))
+        # Not silent, it says so in a box of its own beside the first setup's window.
+        self.wine.start(SETUP, log=self.app.output)
+        wait_for(lambda: sum(1 for w in self.wine.windows() if w["title"] == SETUP_TITLE) == 2, timeout=60,
+                 what="the second setup's message")
+        self.shot("already-running", None)
+
+    # 5
+    def test_rights_read_back_after_the_install(self):
+        # Upstream Wine keeps no ACL of a file or key of its own (it derives
+        # one from the Unix mode); on Windows or a Wine that keeps them, the
+        # rights set are read back.
+        probe = r"C:\acl-probe"
+        self.unix_path(probe).mkdir()
+        self.wine.run(SETUP_TOOL, "grant-folder", probe)
+        if PROFILE_ACE not in self.wine.run(SETUP_TOOL, "rights-folder", probe).stdout:
+            self.skipTest("this Wine keeps no ACL set on a folder")
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        self.assertIn(PROFILE_ACE, self.wine.run(SETUP_TOOL, "rights-folder", DEFAULT_FOLDER + r"\Profile").stdout)
+        self.assertIn(KEY_ACE, self.wine.run(SETUP_TOOL, "rights-key", SETTINGS_SUBKEY).stdout)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
