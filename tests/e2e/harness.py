@@ -103,6 +103,21 @@ def command_words(line):
     return words
 
 
+def version_value(path, key):
+    """A text of a program's version resource (ProductVersion, CompanyName...),
+    or None: the key in UTF-16, then its value aligned to four bytes."""
+    data = Path(path).read_bytes()
+    at = data.find(key.encode("utf-16-le") + b"\0\0")
+    if at < 0:
+        return None
+    at += 2 * len(key) + 2
+    at += -at % 4
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    return data[at:end].decode("utf-16-le")
+
+
 def differing_pixels(shot, rect, reference, ref_origin):
     """How many pixels of rect (x, y, w, h) of the screenshot differ from the
     reference image at ref_origin."""

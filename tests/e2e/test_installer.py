@@ -13,7 +13,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (BUILD, DIST, MACRO_KEY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, REG_KEY, ROOT,  # noqa: E402
-                     ScenarioTest, Wine, command_words, macro_record, scenario_prefix, wait_for, windows_path)
+                     ScenarioTest, Wine, command_words, macro_record, scenario_prefix, version_value, wait_for,
+                     windows_path)
 
 VERSION = re.search(r"project\(Q7TMouse VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
 SETUP = BUILD / f"Q7TMouse-Setup-{VERSION}.exe"
@@ -230,6 +231,39 @@ class InstallerTest(ScenarioTest):
         self.shot("already-running", None)
 
     # 5
+    def test_pages_install_and_the_finish_page_starts_the_program(self):
+        """The setup as a person runs it: welcome, folder, progress, finish with
+        "Start Q7T Mouse now" ticked; Enter takes the default button of each page."""
+        self.app.start_mouse()
+        self.wine.start(SETUP, env=self.app.device_env, log=self.app.output)
+        setup = self.wine.shown(SETUP_TITLE, timeout=60, foreground=True)
+
+        def page_with(label):
+            # Past the first page the window's title gains the page's subcaption (a space).
+            def shown():
+                titles = [w["title"] for w in self.wine.windows() if w["title"].startswith(SETUP_TITLE)]
+                return titles and any(c["title"] == label for c in self.wine.children(titles[0]))
+            return wait_for(shown, timeout=60, what=f"the setup page with {label!r}")
+
+        for page, button in [("welcome", "&Next >"), ("folder", "&Install"), ("finish", "&Finish")]:
+            page_with(button)
+            if page == "finish":
+                page_with("Start Q7T Mouse now")
+            self.shot(f"page-{page}", setup)
+            self.screen.key("Return")
+        self.w = self.app.main_window()
+        self.assert_product_installed(self.unix_path(DEFAULT_FOLDER))
+        self.assert_entries(DEFAULT_FOLDER)
+
+    # 6
+    def test_the_setup_carries_the_programs_version(self):
+        for key in ["ProductVersion", "FileVersion", "ProductName", "CompanyName"]:
+            with self.subTest(key=key):
+                self.assertEqual(version_value(SETUP, key), version_value(DIST / "Q7TMouse.exe", key))
+                self.assertIsNotNone(version_value(SETUP, key))
+        self.assertEqual(version_value(SETUP, "ProductVersion"), VERSION + ".0")
+
+    # 7
     def test_rights_read_back_after_the_install(self):
         # Upstream Wine keeps no ACL of a file or key of its own (it derives
         # one from the Unix mode); on Windows or a Wine that keeps them, the
