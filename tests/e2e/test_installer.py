@@ -69,6 +69,9 @@ class InstallerTest(ScenarioTest):
         assert windows[:3].upper() == "C:\\", windows
         return self.drive_c / windows[3:].replace("\\", "/")
 
+    def unix_path_to_windows(self, path):
+        return "C:\\" + str(Path(path).relative_to(self.drive_c)).replace("/", "\\")
+
     def start_command(self, line):
         """Runs a command line as Windows runs a Run value, with the virtual mouse's environment."""
         words = command_words(line)
@@ -256,6 +259,32 @@ class InstallerTest(ScenarioTest):
         self.assert_entries(DEFAULT_FOLDER)
 
     # 6
+    def test_uninstall_pages_with_the_purge_ticked(self):
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        folder = self.unix_path(DEFAULT_FOLDER)
+        (folder / "Profile" / "Profile1.cfg").write_bytes(b"saved")
+        self.wine.reg_add_binary(MACRO_KEY + MACRO_ID, None, macro_record(0x51, "gone", [0xC0000041]))
+        self.wine.start(self.unix_path_to_windows(folder / "Uninstall.exe"), log=self.app.output)
+
+        def page_with(label):
+            def shown():
+                titles = [w["title"] for w in self.wine.windows() if w["title"].startswith("Q7T Mouse Uninstall")]
+                children = self.wine.children(titles[0]) if titles else []
+                return titles and any(c["title"] == label for c in children) and children
+            return wait_for(shown, timeout=60, what=f"the uninstall page with {label!r}")
+
+        page_with("&Next >")
+        self.screen.key("Return")
+        children = page_with("&Uninstall")
+        tree = next(c for c in children if c["class"] == "SysTreeView32")
+        self.screen.click(tree["x"] + 60, tree["y"] + 9)  # the only item: "Also remove my profiles and macros"
+        self.shot("purge-ticked", None)
+        self.screen.key("Return")
+        wait_for(lambda: self.wine.reg_values(UNINSTALL_KEY) is None, timeout=120, what="the uninstaller to end")
+        self.assertFalse(folder.exists())
+        self.assertIsNone(self.wine.reg_values(VENDOR_KEY))
+
+    # 7
     def test_the_setup_carries_the_programs_version(self):
         for key in ["ProductVersion", "FileVersion", "ProductName", "CompanyName"]:
             with self.subTest(key=key):
@@ -263,7 +292,7 @@ class InstallerTest(ScenarioTest):
                 self.assertIsNotNone(version_value(SETUP, key))
         self.assertEqual(version_value(SETUP, "ProductVersion"), VERSION + ".0")
 
-    # 7
+    # 8
     def test_rights_read_back_after_the_install(self):
         # Upstream Wine keeps no ACL of a file or key of its own (it derives
         # one from the Unix mode); on Windows or a Wine that keeps them, the
