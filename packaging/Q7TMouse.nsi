@@ -72,10 +72,13 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Q7TMouse-Setup-${VERSION}.exe"
 
 !insertmacro MUI_LANGUAGE "English"
 
+Var SetupMutex
+
 ; Ends this process when another setup or uninstaller runs; says so unless silent.
 !macro OneAtATime
   System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0 ?e'
   Pop $1
+  StrCpy $SetupMutex $0
   ${If} $1 = ${ALREADY_EXISTS}
     MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT} Setup is already running." /SD IDOK
     Abort
@@ -165,6 +168,8 @@ Section "-un.Finish"
   ; An empty Profile\ is the setup's, not the user's; folders go only when empty.
   RMDir "$INSTDIR\Profile"
   RMDir "$INSTDIR"
+  ; Another setup may start once the entry is gone (a reinstall right after).
+  System::Call 'kernel32::CloseHandle(p $SetupMutex)'
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
 
