@@ -28,7 +28,7 @@ bool CWin32DriverDevice::Control(std::uint32_t code, const void* in, std::size_t
     // from then on; a request the driver refuses answers otherwise.
     DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
     lost_.store(error == ERROR_INVALID_HANDLE || error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_DEV_NOT_EXIST ||
-                error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_SUCH_DEVICE || error == ERROR_DEVICE_REMOVED);
+                error == ERROR_FILE_NOT_FOUND || error == ERROR_DEVICE_REMOVED);
     return ok;
 }
 
