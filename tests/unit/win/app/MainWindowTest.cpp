@@ -943,7 +943,7 @@ TEST_F(MainWindowTest, ProgramActionEventsPlayOpenAndRunTheBoundTargets) {
 
 // Told from the notification icon, which takes no focus from a game.
 TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
-    const std::u16string saved = str_action_failed;
+    const std::u16string savedTemplate = str_action_failed;
     str_action_failed = u"Button %s: %s failed";
     TestMainDlg& w = Start();
     SetTextField(settings->bindings[3].data.action.targetPath, u"C:\\gone.wav");
@@ -968,7 +968,7 @@ TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
         EXPECT_STREQ(tray.szInfoTitle, c.icon == NIIF_WARNING ? L"Q7T Mouse" : L"Running");
     }
     actions.fails = false;
-    str_action_failed = saved;
+    str_action_failed = savedTemplate;
 }
 
 TEST_F(MainWindowTest, TheForegroundProgramSwitchesToItsProfileAndWritesItWithoutProgress) {
