@@ -363,12 +363,19 @@ TEST_F(MainWindowTest, ApplyWritesTheMouseTheProfileFileAndTheRegistry) {
     EXPECT_EQ(std::memcmp(value.data(), config.get(), sizeof(ConfigInfo)), 0);
 }
 
-TEST_F(MainWindowTest, ApplyWithoutTheMouseSendsNothing) {
+TEST_F(MainWindowTest, ApplyWithoutTheMouseSendsNothingAndSaysItIsNotConnected) {
+    const std::u16string savedText = str_msg6;
+    str_msg6 = u"Not connected";
     TestMainDlg& w = Start();
     mouse.SetPlugged(false);
     std::size_t before = Requests();
+    InfoAnswer told;
+    ArmAnswer(told);
     Click(Hwnd(), w.ApplyButton().Hwnd());
     EXPECT_EQ(Requests(), before);
+    EXPECT_EQ(told.shown, 1);
+    EXPECT_EQ(Narrow(told.text), "Not connected");
+    str_msg6 = savedText;
 }
 
 TEST_F(MainWindowTest, ResetCancelledSendsNothingAndConfirmedWritesTheDefaults) {
