@@ -1,5 +1,7 @@
 #include "app/EventActions.h"
 
+#include "localization/TextTable.h"
+
 EventAction ChooseEventAction(std::uint32_t word, const DeviceSettings& settings) {
     if ((word & kProgramActionBits) != kProgramActionBits) return {};
     const int button = int((word >> 8) & 0x0F);
@@ -28,11 +30,28 @@ EventAction ChooseEventAction(std::uint32_t word, const DeviceSettings& settings
     }
 }
 
-void PerformEventAction(const EventAction& action, IEventActionRunner& runner) {
+bool PerformEventAction(const EventAction& action, IEventActionRunner& runner) {
     switch (action.kind) {
-    case EventActionKind::PlaySound: runner.PlaySoundFile(action.target); break;
-    case EventActionKind::Open: runner.Open(action.target); break;
-    case EventActionKind::Run: runner.Run(action.command); break;
+    case EventActionKind::PlaySound: return runner.PlaySoundFile(action.target);
+    case EventActionKind::Open: return runner.Open(action.target);
+    case EventActionKind::Run: return runner.Run(action.command);
     case EventActionKind::None: break;
     }
+    return true;
+}
+
+std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action) {
+    const int button = int((word >> 8) & 0x0F);
+    std::u16string who;
+    switch (button) {
+    case kEventDesktopShot: who = str_screenshot_screen; break;
+    case kEventWindowShot: who = str_screenshot_win; break;
+    case kEventRegionShot: who = str_screenshot_area; break;
+    default: who = std::u16string(1, char16_t(u'1' + button)); break;  // numbered as on the button page
+    }
+    std::u16string what = action.target;
+    if (action.kind == EventActionKind::Run) what = std::u16string(action.command.begin(), action.command.end());
+    if (what.size() >= 2 && what.front() == u'"' && what.back() == u'"') what = what.substr(1, what.size() - 2);
+    // The button first: a path may itself hold "%s".
+    return FormatMessageTemplate(FormatMessageTemplate(str_action_failed, who), what);
 }

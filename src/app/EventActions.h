@@ -50,12 +50,20 @@ struct EventAction {
 EventAction ChooseEventAction(std::uint32_t word, const DeviceSettings& settings);
 
 // Carries out actions; the Win32 adapter calls the system, tests record.
+// Each says false when it could not be done (the target does not exist, the
+// system refused it).
 class IEventActionRunner {
 public:
     virtual ~IEventActionRunner() = default;
-    virtual void PlaySoundFile(const std::u16string& path) = 0;
-    virtual void Open(const std::u16string& path) = 0;
-    virtual void Run(const std::string& command) = 0;
+    virtual bool PlaySoundFile(const std::u16string& path) = 0;
+    virtual bool Open(const std::u16string& path) = 0;
+    virtual bool Run(const std::string& command) = 0;
 };
 
-void PerformEventAction(const EventAction& action, IEventActionRunner& runner);
+// False when the action could not be done; true when it was, or there was none.
+bool PerformEventAction(const EventAction& action, IEventActionRunner& runner);
+
+// What the user is told when the action of event word `word` could not be
+// done: the button (numbered from 1; the screenshot's name for a
+// screenshot) and the target or program, in str_action_failed.
+std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action);

@@ -71,7 +71,35 @@ void CMainWindowController::SelectProfile(int index) {
 
 void CMainWindowController::Apply() {
     SetTextField(profiles_.Settings().profileName, view_.ProfileNameText());
-    writer_.WriteSettingsToDevice(true);
+    // A button bound to a macro that is gone would do nothing once written:
+    // the user hears which ones first, and their labels say so.
+    if (std::u16string missing = MissingMacroButtons(); !missing.empty()) {
+        RefreshMacroNames();
+        view_.RefreshControls();
+        view_.ShowMessage(FormatMessageTemplate(str_macro_missing_apply, missing));
+    }
+    WriteAsked();
+}
+
+void CMainWindowController::WriteAsked() {
+    if (writer_.WriteSettingsToDevice(true)) return;
+    // The user asked for the write: a mouse that cannot be reached (its
+    // device gone, and not opened again) is said, never passed over.
+    if (!device_.IsOpen() || !IsMousePresent(device_)) view_.ShowMessage(str_msg6);
+}
+
+std::u16string CMainWindowController::MissingMacroButtons() {
+    int current = profiles_.CurrentProfile();
+    if (current < 0) return {};
+    const ProfileEntry& entry = profiles_.Config().profiles[current];
+    std::u16string buttons;
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (profiles_.Settings().bindings[i].type != FunctionType::Macro) continue;
+        if (LoadMacro(registry_, entry.macroIds[i].get())) continue;
+        if (!buttons.empty()) buttons += u", ";
+        buttons += char16_t(u'1' + i);  // numbered as on the button page
+    }
+    return buttons;
 }
 
 void CMainWindowController::Reset() {
@@ -82,7 +110,7 @@ void CMainWindowController::Reset() {
     ResetCurrentProfile(profiles_.Settings(), profiles_.Config(), profiles_.CurrentProfile());
     view_.SetAutoSwitchChecked(false);
     view_.RedrawFromSettings();
-    writer_.WriteSettingsToDevice(true);
+    WriteAsked();
 }
 
 // The file dialog for a program; its file name, or false when none was chosen
@@ -142,6 +170,10 @@ void CMainWindowController::RefreshMacroNames() {
     const ProfileEntry& entry = profiles_.Config().profiles[current];
     for (int i = 0; i < kButtonCount; ++i) {
         std::optional<MacroRecord> macro = LoadMacro(registry_, entry.macroIds[i].get());
-        if (macro) SetTextField(profiles_.Settings().bindings[i].displayText, macro->Name());
+        ButtonBinding& binding = profiles_.Settings().bindings[i];
+        if (macro)
+            SetTextField(binding.displayText, macro->Name());
+        else if (binding.type == FunctionType::Macro)
+            SetTextField(binding.displayText, str_macro_missing);
     }
 }

@@ -69,8 +69,12 @@ public:
     // is written to the mouse without progress, since the user did not ask;
     // nothing while `dialogOpen` (see ProfileToSwitchTo).
     void FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen);
-    // The names of the current profile's macros into the bindings' texts.
+    // The names of the current profile's macros into the bindings' texts; a
+    // button bound to a macro that cannot be loaded says it is missing.
     void RefreshMacroNames();
+    // The buttons, numbered from 1 and joined by ", ", bound to a macro that
+    // cannot be loaded; empty when there is none.
+    std::u16string MissingMacroButtons();
 
     // Exit is refused while a modal dialog of the window is open: one of the
     // controller's own, an information message, or a page's dialog.
@@ -87,6 +91,9 @@ public:
 
 private:
     bool ChooseProgram(std::u16string& name, bool guardExit);
+    // The write the user asked for, with progress; "not connected" when the
+    // mouse cannot be reached.
+    void WriteAsked();
     // What a load or a switch of profiles changed, on screen and in the mouse.
     void ShowChange(const ProfileChange& change);
 

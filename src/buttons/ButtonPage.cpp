@@ -137,3 +137,9 @@ void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
     view_.ShowLabel(b, GetTextField(binding.displayText));
     selected_ = -1;
 }
+
+void ButtonPage::MenuUnavailable() {
+    if (menuUnavailableTold_) return;
+    menuUnavailableTold_ = true;
+    view_.ShowInformation(str_menu_unavailable);
+}

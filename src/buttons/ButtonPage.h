@@ -60,6 +60,10 @@ public:
     // top-level entry, or its own for a top-level entry).
     void OnChoice(std::uint32_t item, std::uint32_t group);
 
+    // A label clicked while no function menu can be opened (its library
+    // missing or damaged): the user is told, the first time only.
+    void MenuUnavailable();
+
     int SelectedButton() const { return selected_; }
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return dialogOpen_; }
@@ -79,4 +83,5 @@ private:
     FunctionMenu menu_;
     int selected_ = -1;
     bool dialogOpen_ = false;
+    bool menuUnavailableTold_ = false;
 };

@@ -31,7 +31,17 @@ DeviceEventAction DecodeDeviceEvent(std::uint32_t word) {
 }
 
 bool CDriverLink::Send(const DriverRequest& request) {
-    return device_.Control(IOCTL_SEND_REQUEST, &request, sizeof request, nullptr, 0);
+    if (device_.Control(IOCTL_SEND_REQUEST, &request, sizeof request, nullptr, 0)) return true;
+    // The driver went away and came back without a plug notification (its
+    // process restarted): the old handle reaches nothing any more, and only a
+    // new open does. Once, so that a device that is really gone ends the write.
+    if (reopening_ || !device_.ConnectionLost()) return false;
+    reopening_ = true;
+    device_.Close();
+    bool resent = OpenDriverDevice() && SendEnableRequest() &&
+                  device_.Control(IOCTL_SEND_REQUEST, &request, sizeof request, nullptr, 0);
+    reopening_ = false;
+    return resent;
 }
 
 int CDriverLink::OpenDriverDevice() {

@@ -109,9 +109,12 @@ public:
     int SendDataChunks(const std::uint8_t* data, std::size_t length);
 
 private:
+    // One request; a handle found broken is opened once more (registered and
+    // enabled again) and the request sent again.
     bool Send(const DriverRequest& request);
 
     IDriverDevice& device_;
     IPauses& pauses_;
     std::uint32_t semaphore_ = 0;
+    bool reopening_ = false;
 };

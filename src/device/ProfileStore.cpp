@@ -204,6 +204,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     if (profileOneInRegistry_ && file.find(u"Profile1.cfg") != std::u16string::npos) {
         auto loaded = std::make_unique<DeviceSettings>();
         if (ReadDefaultSetting(*loaded)) {
+            if (ResetOutOfRangeFields(*loaded)) messages_.ShowInfo(str_profile_reset);
             settings_ = *loaded;
             return 1;
         }
@@ -222,6 +223,14 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         if (!IsProfileFileLength(bytes.size()) || loaded->magic != kSettingsMagic) {
             messages_.ShowInfo(FormatMessageTemplate(str_msg3, file));
             return -1;
+        }
+        if (ResetOutOfRangeFields(*loaded)) {
+            // Values the mouse cannot take never reach it; the user's file as
+            // it was is kept as "<file>.bad" before the corrected one replaces
+            // it, and stays as it is when no copy can be kept.
+            if (files_.WriteWhole(file + u".bad", bytes) == FileStatus::Ok)
+                files_.WriteWhole(file, EncodeProfileFile(*loaded, trailing));
+            messages_.ShowInfo(str_profile_reset);
         }
         settings_ = *loaded;
         trailingByte_ = trailing;

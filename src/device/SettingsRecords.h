@@ -130,6 +130,16 @@ constexpr std::uint32_t kEffectApmBreathing = 3;
 constexpr std::uint32_t kEffectColourCycle = 4;
 constexpr std::uint32_t kEffectSpectrum = 5;
 
+// What the mouse and Windows take beside the effects above.
+constexpr std::uint32_t kMinLiftHeight = 116;
+constexpr std::uint32_t kMaxLiftHeight = 143;
+constexpr std::uint32_t kMaxColour = 0x00FFFFFF;  // 0x00BBGGRR
+constexpr std::uint32_t kMaxLightingBrightness = 10;
+constexpr std::uint32_t kMinLightingSpeed = 1;
+constexpr std::uint32_t kMaxLightingSpeed = 5;
+constexpr std::int32_t kMinPointerSpeed = 1;
+constexpr std::int32_t kMaxPointerSpeed = 20;
+
 // Action kinds of an advanced action (type 19).
 constexpr std::uint32_t kActionPlaySound = 0xC;
 constexpr std::uint32_t kActionOpenProgram = 0xD;
@@ -145,3 +155,11 @@ static_assert(AdvancedActionCode(kActionOpenProgram, 3) == 0x00D30006);
 // button with its name as display text, DPI 500/1000/2000 and the rest. The
 // profile name stays empty; callers set it.
 void ResetToDefaults(DeviceSettings& settings);
+
+// A loaded profile's fields that the mouse or Windows take, held to what they
+// accept: one to three DPI levels of the eight the mouse knows (unused ones
+// 0), report rate 1, 2 or 8, lift height 116..143, colours 0x00BBGGRR, effect
+// 1..5, brightness 0..10, speed 1..5, pointer speed 1..20, pointer precision 0
+// or 1. A field outside its range (the DPI levels as one) takes its default.
+// True when any field was reset.
+bool ResetOutOfRangeFields(DeviceSettings& settings);

@@ -38,8 +38,6 @@ SettingPacket DpiTablePacket();
 SettingPacket ReportIntervalPacket(const DeviceSettings& settings);
 SettingPacket LiftHeightPacket(const DeviceSettings& settings);
 
-constexpr std::int32_t kMinPointerSpeed = 1;
-constexpr std::int32_t kMaxPointerSpeed = 20;
 // Windows pointer precision (on only for 1) and speed (clamped to 1..20) from the settings.
 void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& settings);
 

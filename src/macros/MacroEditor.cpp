@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "keys/KeyNames.h"
+#include "macros/MacroEncoding.h"
 
 namespace {
 
@@ -271,6 +272,14 @@ bool MacroEditor::CheckRepeatField() {
     if (!corrected) return false;
     SetRepeatField(*corrected);
     return true;
+}
+
+std::optional<std::size_t> MacroEditor::RowsTheMouseKeeps() const {
+    if (rows_.empty()) return std::nullopt;
+    MacroBuffer image;
+    MacroImage encoded = EncodeMacroImage(BuildMacroRecord(rows_, 0, u"", repeatField_), image);
+    if (!encoded.cut) return std::nullopt;
+    return encoded.eventsKept;
 }
 
 void MacroEditor::SaveSelectedMacro() {

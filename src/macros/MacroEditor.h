@@ -145,6 +145,10 @@ public:
     // False when the last macro shown held an event of an unknown type (its
     // rows end before it).
     bool LastLoadComplete() const { return lastLoadComplete_; }
+    // How many of the shown rows the mouse keeps when they are more than it
+    // can hold (the image then ends with the releases of what is still
+    // held); nothing when it holds them all.
+    std::optional<std::size_t> RowsTheMouseKeeps() const;
 
 private:
     void ShowMacro(int row);

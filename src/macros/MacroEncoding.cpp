@@ -1,5 +1,8 @@
 #include "macros/MacroEncoding.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "keys/KeyNames.h"
 
 std::uint8_t MacroKeyUsage(std::uint32_t vk) {
@@ -20,9 +23,21 @@ constexpr std::uint32_t kMax50 = 65535u * 50;
 constexpr std::uint32_t kMax100 = 65535u * 100;
 }  // namespace
 
-std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
+namespace {
+
+struct EncodedEvents {
+    std::size_t entries = 1;  // the next free entry
+    std::size_t events = 0;  // events encoded
+};
+
+// Encodes events [0, limit) of the record, or fewer when the capacity ends
+// them; `entriesAfter`, when given, receives the next free entry after each one.
+EncodedEvents EncodeEvents(const MacroRecord& record, MacroBuffer& buffer, std::size_t limit,
+                           std::vector<std::size_t>* entriesAfter) {
     buffer.fill(0);
-    std::uint32_t repeat = record.RepeatCount();
+    // The mouse plays a macro 1..65534 times; a damaged or foreign record
+    // must not hand it 0 or a count the repeat field never gives.
+    std::uint32_t repeat = std::clamp<std::uint32_t>(record.RepeatCount(), kMinMacroRepeat, kMaxMacroRepeat);
     buffer[0] = std::uint8_t(repeat >> 8);
     buffer[1] = std::uint8_t(repeat);
 
@@ -31,8 +46,10 @@ std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
         buffer[2 * entry] = b0;
         buffer[2 * entry + 1] = b1;
     };
-    std::size_t count = record.EventCount();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t count = std::min(record.EventCount(), limit);
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        if (entriesAfter && i > 0) entriesAfter->push_back(p);
         std::uint32_t event = record.Event(i);
         std::uint32_t type = EventType(event);
         std::uint32_t value = EventValue(event);
@@ -76,5 +93,51 @@ std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
         put(p + 1, std::uint8_t(units >> 8), std::uint8_t(units));
         p += 2;
     }
-    return p;
+    if (entriesAfter && i == count && i > 0) entriesAfter->push_back(p);
+    return {p, i};
+}
+
+// The usages the first `events` events leave pressed, in the order they were pressed.
+std::vector<std::uint8_t> HeldUsages(const MacroRecord& record, std::size_t events) {
+    std::vector<std::uint8_t> held;
+    for (std::size_t i = 0; i < events; ++i) {
+        std::uint32_t type = EventType(record.Event(i));
+        if (type != EV_KEY_DOWN && type != EV_KEY_UP) continue;
+        std::uint8_t usage = MacroKeyUsage(EventValue(record.Event(i)));
+        if (usage == 0) continue;  // the mouse presses nothing for it
+        auto at = std::find(held.begin(), held.end(), usage);
+        if (type == EV_KEY_DOWN && at == held.end()) held.push_back(usage);
+        if (type == EV_KEY_UP && at != held.end()) held.erase(at);
+    }
+    return held;
+}
+
+}  // namespace
+
+MacroImage EncodeMacroImage(const MacroRecord& record, MacroBuffer& buffer) {
+    std::vector<std::size_t> entriesAfter;
+    EncodedEvents all = EncodeEvents(record, buffer, record.EventCount(), &entriesAfter);
+    if (all.events == record.EventCount()) return {all.entries, all.events, false};
+
+    // Cut short, the macro would end with keys or buttons still pressed and
+    // leave them held after every press of its button: it ends instead with
+    // their releases, dropping as many events before them as it takes to fit.
+    std::size_t kept = all.events;
+    std::vector<std::uint8_t> held;
+    for (;; --kept) {
+        held = HeldUsages(record, kept);
+        std::size_t used = kept == 0 ? 1 : entriesAfter[kept - 1];
+        if (used + held.size() <= kMaxMacroEntries || kept == 0) break;
+    }
+    EncodedEvents part = EncodeEvents(record, buffer, kept, nullptr);
+    std::size_t p = part.entries;
+    for (auto usage = held.rbegin(); usage != held.rend(); ++usage, ++p) {
+        buffer[2 * p] = kStepRelease;
+        buffer[2 * p + 1] = *usage;
+    }
+    return {p, kept, true};
+}
+
+std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer) {
+    return EncodeMacroImage(record, buffer).entries;
 }

@@ -28,6 +28,19 @@ constexpr std::uint8_t kUnit100ms = 0x03;
 // 0xF0/0xF1/0xF2 for the left, right and middle mouse buttons; 0 for anything else.
 std::uint8_t MacroKeyUsage(std::uint32_t virtualKey);
 
-// Builds the image of a record; returns the number of entries used, the
-// header included (1..255).
+// The repeat counts the mouse takes; a record's count is held to them.
+constexpr std::uint32_t kMinMacroRepeat = 1;
+constexpr std::uint32_t kMaxMacroRepeat = 0xFFFE;
+
+struct MacroImage {
+    std::size_t entries = 1;  // entries used, the header included (1..255)
+    std::size_t eventsKept = 0;  // the record's events in the image, from the first
+    bool cut = false;  // the record did not fit: it ends with the releases of what was still held
+};
+
+// Builds the image of a record. A record longer than the image ends, at the
+// point where it is cut, with a release of every key and mouse button still
+// pressed there, dropping the events before them that it takes to fit.
+MacroImage EncodeMacroImage(const MacroRecord& record, MacroBuffer& buffer);
+// The entries EncodeMacroImage used.
 std::size_t EncodeMacro(const MacroRecord& record, MacroBuffer& buffer);

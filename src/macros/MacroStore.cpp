@@ -1,5 +1,6 @@
 #include "macros/MacroStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -113,5 +114,10 @@ std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_vie
     if (!ReadDefaultValue(registry, key.Get(), 1024, type, bytes) || type != kRegBinary) return std::nullopt;
     MacroRecord record(std::move(bytes));
     if (record.SizeField() < kMinMacroRecordSize || (record.Magic() >> 16) != kMacroMagicHigh) return std::nullopt;
+    // A binding finds its macro by the identifier's key name alone.
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    std::u16string keyName(name);
+    std::transform(keyName.begin(), keyName.end(), keyName.begin(), lower);
+    if (keyName != MacroKeyName(record.Identifier())) return std::nullopt;
     return MacroListRow{record.Name(), record.Identifier()};
 }

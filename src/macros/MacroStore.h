@@ -41,8 +41,9 @@ struct MacroListRow {
 };
 // The row of the macro stored under subkey `name` of the base key, or nothing
 // when the key does not open, the value is not REG_BINARY or it fails the
-// record test (size field at least 68, magic 0xE8E8xxxx). The name is read
-// within the value's bytes.
+// record test (size field at least 68, magic 0xE8E8xxxx), and when the key's
+// name is not the record's identifier in "%08x" form (any case): a button
+// bound to it would find no macro. The name is read within the value's bytes.
 std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_view name);
 // Appends one row per valid stored record, in registry enumeration order.
 // False (and the list untouched) when the base key cannot be opened.

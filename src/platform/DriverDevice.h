@@ -34,6 +34,9 @@ public:
     // One DeviceIoControl on the open handle; true when it succeeded. The
     // output buffer may be null with outSize 0.
     virtual bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out, std::size_t outSize) = 0;
+    // True when the last Control failed because the handle no longer reaches
+    // the device (its driver went away and came back): only a new Open helps.
+    virtual bool ConnectionLost() const { return false; }
     // Closes the handle if one is held.
     virtual void Close() = 0;
     // Whether a present USB device has a hardware ID containing `hardwareIdPart`

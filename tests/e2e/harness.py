@@ -161,6 +161,47 @@ def display_text(profile, button):
     return data[start:start + TEXT_CHARS * 2].decode("utf-16-le").split("\0", 1)[0]
 
 
+# The bindings of a profile file.
+TYPE_ADVANCED = 19
+TYPE_MACRO = 6
+TYPE_COPY = 65
+TYPE_SCREENSHOT = 116
+# ConfigInfo: five entries of 1600 bytes.
+ENTRY_SIZE = 1600
+ENTRY_MAGIC = 0x0000BEBE
+EV_KEY_DOWN, EV_KEY_UP, EV_DELAY = 0xC0, 0xE0, 0xA0
+
+
+def text_field(text):
+    data = text.encode("utf-16-le")
+    assert len(data) < TEXT_CHARS * 2
+    return data + bytes(TEXT_CHARS * 2 - len(data))
+
+
+def bind(profile, index, function_type, action_code=0, path=""):
+    """Sets binding `index` of a profile file's bytes."""
+    at = FIRST_BINDING + index * BINDING_SIZE
+    struct.pack_into("<I", profile, at, function_type)
+    struct.pack_into("<I", profile, at + 16, action_code)
+    profile[at + 20:at + 20 + TEXT_CHARS * 2] = text_field(path)
+
+
+def config_info(active=1, auto_switch=None, macros=None):
+    """A ConfigInfo table: profile `active` (1..5) current; auto_switch maps a
+    profile number to its program; macros maps (profile, button) to an id."""
+    table = bytearray(5 * ENTRY_SIZE)
+    for n in range(1, 6):
+        at = (n - 1) * ENTRY_SIZE
+        struct.pack_into("<III", table, at, ENTRY_MAGIC, 1 if n == active else 0, 0)
+    for n, program in (auto_switch or {}).items():
+        at = (n - 1) * ENTRY_SIZE
+        struct.pack_into("<I", table, at + 8, 1)
+        table[at + 1052:at + 1052 + TEXT_CHARS * 2] = text_field(program)
+    for (n, button), identifier in (macros or {}).items():
+        struct.pack_into("<I", table, (n - 1) * ENTRY_SIZE + 1572 + 4 * button, identifier)
+    return bytes(table)
+
+
 def scenario_prefix(name):
     """A fresh Wine prefix for one scenario file: a copy of a template that
     scripts/wine-run makes once, so that files running side by side share no

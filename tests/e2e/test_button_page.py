@@ -270,7 +270,8 @@ class ButtonPageTest(ScenarioTest):
         self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
         wait_for(lambda: look() != unlit, what="the circle to light with the main window in front")
 
-    # A missing SkinPop.dll: the page goes, the program stays and applies.
+    # A missing SkinPop.dll: no menu opens, the user is told so once, the
+    # program stays and applies.
     def test_without_the_menu_library_the_program_runs_on(self):
         self.wine.kill_all()
         (self.app.folder / "SkinPop.dll").unlink()
@@ -278,7 +279,15 @@ class ButtonPageTest(ScenarioTest):
         self.app.start_program()
         self.w = self.app.main_window()
         self.click_label(3)
+        self.wine.shown(INFO_TITLE)
+        self.shot("menu-unavailable", (0, 0, 1280, 1024))
+        self.screen.key("Return")
+        self.wine.gone(INFO_TITLE)
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
+        self.click_label(3)
         self.click(*RESTING)  # the main window's background closes a menu, if the library were there
+        ticks.wait(HOVER_TIMER, 2)
+        self.assertIsNone(self.wine.window(INFO_TITLE), "told once")
         self.assertIsNone(self.wine.window(MENU_TITLE))
         self.apply()
         self.assertEqual(self.buttons()[4], 0x00F40001)

@@ -23,8 +23,11 @@ std::uint32_t TypeOf(std::uint8_t choice) {
     return kTypes[choice & 3];
 }
 
+// A loaded profile, with nothing in it that the mouse or Windows cannot take.
 void RequireProfile(const DeviceSettings& settings) {
     if (settings.magic != kSettingsMagic) __builtin_trap();
+    auto held = std::make_unique<DeviceSettings>(settings);
+    if (ResetOutOfRangeFields(*held)) __builtin_trap();
 }
 
 }  // namespace

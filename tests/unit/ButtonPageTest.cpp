@@ -324,6 +324,14 @@ struct ButtonPageFixture : ::testing::Test {
     std::u16string Text(int button) const { return GetTextField(settings.bindings[button].displayText); }
 };
 
+TEST_F(ButtonPageFixture, AMenuThatCannotOpenIsToldOnce) {
+    page.MenuUnavailable();
+    page.MenuUnavailable();
+    page.MenuUnavailable();
+    EXPECT_EQ(view.information, (std::vector<std::u16string>{str_menu_unavailable}));
+    EXPECT_FALSE(str_menu_unavailable.empty());
+}
+
 TEST_F(ButtonPageFixture, AdvancedEntriesStoreActionCodeAndPath) {
     const struct {
         int button;

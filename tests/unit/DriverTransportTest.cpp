@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "device/DriverTransport.h"
@@ -158,6 +159,53 @@ TEST_F(DriverLinkTest, DataChunksStopWhenTheHandleGoesOrARequestFails) {
     };
     EXPECT_EQ(link.SendDataChunks(data.data(), 96), 0);
     EXPECT_EQ(log.size(), 4u);  // two pauses, one good and one refused request, no third chunk
+}
+
+TEST_F(DriverLinkTest, AHandleFoundBrokenIsOpenedOnceMoreAndTheRequestSentAgain) {
+    struct Case {
+        const char* what;
+        bool broken;
+        bool reopenFails;
+        bool refused;  // the driver refuses the request on a sound handle
+        int result;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a sound handle", false, false, false, 1, {"setting 0480000000000000"}},
+        {"broken: closed, opened, registered, enabled, sent again",
+         true,
+         false,
+         false,
+         1,
+         {"setting 0480000000000000 (refused)", "option 15", "register", "enable", "setting 0480000000000000"}},
+        {"broken, and the device cannot be opened: the write ends there",
+         true,
+         true,
+         false,
+         0,
+         {"setting 0480000000000000 (refused)"}},
+        {"refused by the driver: no new open", false, false, true, 0, {"setting 0480000000000000 (refused)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenQuietly();
+        int opens = device.opens;
+        device.handleBroken = c.broken;
+        device.openFails = c.reopenFails;
+        device.refuse = [&](std::size_t, std::uint32_t, const std::uint8_t*, std::size_t) { return c.refused; };
+        SettingPacket lift = MakeSettingPacket(kSettingLiftHeight, 128);
+        EXPECT_EQ(link.SendSettingPacket(&lift), c.result);
+        EXPECT_EQ(DescribeLog(log), c.lines);
+        EXPECT_EQ(device.opens - opens, c.broken ? 1 : 0);
+        EXPECT_EQ(link.HasDevice(), !c.reopenFails);
+        // Nothing more is tried once the device is gone.
+        log.clear();
+        link.SendSettingPacket(&lift);
+        EXPECT_EQ(device.opens - opens, c.broken ? 1 : 0);
+        device.openFails = false;
+        device.refuse = nullptr;
+        link.CloseDriverDevice();
+        log.clear();
+    }
 }
 
 TEST_F(DriverLinkTest, EventReadsReuseTheReturnedBuffer) {

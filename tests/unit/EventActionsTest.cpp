@@ -7,17 +7,25 @@
 #include <vector>
 
 #include "app/EventActions.h"
+#include "localization/TextTable.h"
 
 namespace {
 
 class RecordingRunner : public IEventActionRunner {
 public:
-    void PlaySoundFile(const std::u16string& path) override { calls.push_back(u"sound " + path); }
-    void Open(const std::u16string& path) override { calls.push_back(u"open " + path); }
-    void Run(const std::string& command) override {
-        calls.push_back(u"run " + std::u16string(command.begin(), command.end()));
+    bool PlaySoundFile(const std::u16string& path) override { return Called(u"sound " + path); }
+    bool Open(const std::u16string& path) override { return Called(u"open " + path); }
+    bool Run(const std::string& command) override {
+        return Called(u"run " + std::u16string(command.begin(), command.end()));
     }
     std::vector<std::u16string> calls;
+    bool fails = false;  // every action fails, as a missing target does
+
+private:
+    bool Called(std::u16string call) {
+        calls.push_back(std::move(call));
+        return !fails;
+    }
 };
 
 std::unique_ptr<DeviceSettings> SettingsWithPath(int button, std::u16string_view path) {
@@ -72,6 +80,42 @@ TEST(EventActions, ChoosesTheActionOfTheEventWord) {
         PerformEventAction(ChooseEventAction(c.word, *settings), runner);
         EXPECT_EQ(runner.calls, c.calls) << std::hex << c.word;
     }
+}
+
+TEST(EventActions, AnActionThatCannotBeDoneIsToldWithItsButtonAndTarget) {
+    const std::u16string saved[] = {str_action_failed, str_screenshot_screen};
+    str_action_failed = u"Button %s: %s failed";
+    str_screenshot_screen = u"Full screen";
+    struct Case {
+        std::uint32_t word;
+        int button;
+        std::u16string path;
+        bool performed;  // what PerformEventAction says
+        std::u16string text;  // when it failed
+    } cases[] = {
+        {0x4000C300, 3, u"C:\\gone.wav", false, u"Button 4: C:\\gone.wav failed"},
+        {0x4000F000, 0, u"C:\\No Folder", false, u"Button 1: C:\\No Folder failed"},
+        {0x4000D600, 6, u"C:\\%s.exe", false, u"Button 7: C:\\%s.exe failed"},
+        {0x4000C900, 0, u"", false, u"Button Full screen: GrabView.exe -t desktop -p failed"},
+        // Nothing to do is not a failure.
+        {0x4000C300, 3, u"", true, u""},
+        {0x0000D300, 3, u"C:\\x.exe", true, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.word));
+        auto settings = SettingsWithPath(c.button, c.path);
+        RecordingRunner runner;
+        runner.fails = true;
+        EventAction action = ChooseEventAction(c.word, *settings);
+        EXPECT_EQ(PerformEventAction(action, runner), c.performed);
+        if (!c.performed) {
+            EXPECT_EQ(EventActionFailureText(c.word, action), c.text);
+        }
+        runner.fails = false;
+        EXPECT_TRUE(PerformEventAction(action, runner));
+    }
+    str_action_failed = saved[0];
+    str_screenshot_screen = saved[1];
 }
 
 TEST(EventActions, TheTargetPathIsTakenWhateverTheBindingsType) {

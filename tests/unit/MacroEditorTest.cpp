@@ -315,6 +315,48 @@ TEST_F(EditorFixture, SelectingAnotherMacroWhileRecordingSavesIntoTheRecordedOne
     EXPECT_EQ(editor.Rows(), (std::vector<EventRow>{Down(kB), Up(kB)}));
 }
 
+// An empty macro shown after one with a repeat count must not keep that
+// count: recorded into, it would be saved with the other macro's repeats.
+TEST_F(EditorFixture, SelectingAMacroWithoutEventsShowsARepeatOfOne) {
+    Store(0x10, u"Seven times", 7, {MakeMacroEvent(EV_KEY_DOWN, 0x41), MakeMacroEvent(EV_KEY_UP, 0x41)});
+    editor.Initialise();
+    ASSERT_EQ(editor.NewMacro(0x20, u"Empty"), 1);
+    editor.SelectMacro(0);
+    ASSERT_EQ(editor.RepeatField(), u"7");
+    editor.SelectMacro(1);
+    EXPECT_EQ(editor.RepeatField(), u"1");
+    Record({{Press(0x42), 0}, {Release(0x42), 100}});
+    ASSERT_TRUE(Stored(0x20));
+    EXPECT_EQ(Stored(0x20)->RepeatCount(), 1u);
+    EXPECT_EQ(Stored(0x10)->RepeatCount(), 7u);
+}
+
+TEST_F(EditorFixture, TheRowsTheMouseKeepsAreToldOnlyForAMacroTooLongForIt) {
+    struct Case {
+        const char* what;
+        int taps;  // press and release of A, 100 ms apart (folded into the press)
+        std::optional<std::size_t> kept;
+    } cases[] = {
+        {"no rows", 0, std::nullopt},
+        {"a short macro", 3, std::nullopt},
+        {"127 taps fill the image", 127, std::nullopt},
+        {"one tap more: the last press and release go", 128, 127 * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> events;
+        for (int i = 0; i < c.taps; ++i) {
+            events.push_back(MakeMacroEvent(EV_KEY_DOWN, 0x41));
+            events.push_back(MakeMacroEvent(EV_DELAY, 100));
+            events.push_back(MakeMacroEvent(EV_KEY_UP, 0x41));
+        }
+        registry = CMemoryRegistry();
+        if (!events.empty()) Store(0x30, u"Taps", 1, events);
+        editor.Initialise();
+        EXPECT_EQ(editor.RowsTheMouseKeeps(), c.kept);
+    }
+}
+
 TEST_F(EditorFixture, TheRepeatCheckCorrectsAndSaves) {
     Store(0x10, u"m", 1, {EvDown(kA), EvUp(kA)});
     editor.Initialise();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,10 +153,25 @@ TEST(MacroEncoding, ByteExamples) {
          "0001"
          "0000"
          "0104"},
-        {"repeat count is big-endian, low 16 bits",
+        {"repeat count is big-endian",
+         0x1234,
+         {Down(0x41)},
+         "1234"
+         "0104"},
+        {"a repeat count of 0 reaches the mouse as 1",
+         0,
+         {Down(0x41)},
+         "0001"
+         "0104"},
+        {"a repeat count above 65534 reaches the mouse as 65534",
          0x12345,
          {Down(0x41)},
-         "2345"
+         "FFFE"
+         "0104"},
+        {"65535 as well",
+         0xFFFF,
+         {Down(0x41)},
+         "FFFE"
          "0104"},
         {"no events", 7, {}, "0007"},
     };
@@ -165,30 +183,108 @@ TEST(MacroEncoding, ByteExamples) {
     }
 }
 
-TEST(MacroEncoding, CapacityEndsEncodingAtTheFirstEventThatDoesNotFit) {
-    // 253 key steps fill entries 1..253; a long pause then needs two entries
-    // and only one is left, so it and everything after it is dropped.
-    std::vector<std::uint32_t> events(253, Down(0x41));
-    events.push_back(Delay(5000));
-    events.push_back(Up(0x41));
-    std::size_t entries = 0;
-    std::string hex = Encoded(Record(1, events), entries);
-    EXPECT_EQ(entries, 254u);
-    EXPECT_EQ(hex.substr(hex.size() - 4), "0104");
+std::vector<std::uint32_t> Repeated(std::size_t times, const std::vector<std::uint32_t>& events) {
+    std::vector<std::uint32_t> all;
+    for (std::size_t i = 0; i < times; ++i) all.insert(all.end(), events.begin(), events.end());
+    return all;
+}
 
-    // A key step still fits in the last entry; a folded pause needs none.
-    events.resize(253);
-    events.push_back(Up(0x41));
-    events.push_back(Delay(100));
-    events.push_back(Down(0x42));
-    hex = Encoded(Record(1, events), entries);
-    EXPECT_EQ(entries, 255u);
-    EXPECT_EQ(hex.substr(hex.size() - 4), "8B04");
+std::vector<std::uint32_t> Joined(std::initializer_list<std::vector<std::uint32_t>> parts) {
+    std::vector<std::uint32_t> all;
+    for (const std::vector<std::uint32_t>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
-    // Far more events than entries: never more than 255 entries used, so
-    // that the count fits the byte of the button's code.
-    std::vector<std::uint32_t> many(1000, Down(0x41));
-    EXPECT_EQ(EncodeMacro(Record(1, many), *std::make_unique<MacroBuffer>()), 255u);
+constexpr std::uint32_t kLeftCtrl = 0xA2;  // usage E0
+constexpr std::uint32_t kLeftShift = 0xA0;  // usage E1
+
+TEST(MacroEncoding, CapacityEndsTheImageWithTheReleasesOfWhatIsStillHeld) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> events;
+        std::size_t entries;
+        std::size_t kept;
+        bool cut;
+        const char* tail;  // the last used entries
+    } cases[] = {
+        {"Ctrl held around 127 taps of B: the last tap goes, Ctrl is released",
+         Joined({{Down(kLeftCtrl)}, Repeated(127, {Down(0x42), Up(0x42)}), {Up(kLeftCtrl)}}), 255, 253, true,
+         "0105"
+         "8105"
+         "81E0"},
+        {"a mouse button and Shift held: both released, the last pressed first",
+         Joined({{Down(0x01), Down(kLeftShift)}, Repeated(200, {Down(0x41), Up(0x41)})}), 255, 252, true,
+         "0104"
+         "8104"
+         "81E1"
+         "81F0"},
+        {"a long pause that does not fit: the held key is released in its place",
+         Joined({Repeated(253, {Down(0x41)}), {Delay(5000), Up(0x41)}}), 255, 253, true,
+         "0104"
+         "0104"
+         "8104"},
+        {"nothing held at the cut: no release added",
+         Joined({Repeated(253, {Down(0x41)}), {Up(0x41), Delay(100), Down(0x42)}}), 255, 255, true,
+         "0104"
+         "8B04"},
+        {"far more events than entries", Repeated(1000, {Down(0x41)}), 255, 253, true,
+         "0104"
+         "8104"},
+        {"a key without a usage is never held", Joined({Repeated(254, {Down(0x10)}), {Up(0x10)}}), 255, 254, true,
+         "0100"
+         "0100"},
+        {"exactly full: nothing cut", Joined({Repeated(127, {Down(0x41), Up(0x41)})}), 255, 254, false,
+         "0104"
+         "8104"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacroBuffer buffer;
+        buffer.fill(0xCC);
+        MacroImage image = EncodeMacroImage(Record(1, c.events), buffer);
+        EXPECT_EQ(image.entries, c.entries);
+        EXPECT_EQ(image.eventsKept, c.kept);
+        EXPECT_EQ(image.cut, c.cut);
+        EXPECT_EQ(EncodeMacro(Record(1, c.events), buffer), c.entries);
+        for (std::size_t i = image.entries * 2; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0) << "byte " << i;
+        std::string hex = HexBytes(buffer.data(), image.entries * 2);
+        std::string tail = c.tail;
+        ASSERT_GE(hex.size(), tail.size());
+        EXPECT_EQ(hex.substr(hex.size() - tail.size()), tail);
+    }
+}
+
+// Whatever keys a long record presses and releases, the image it becomes
+// leaves none of them pressed, and its count fits the byte of the button's code.
+TEST(MacroEncoding, ACutImageNeverEndsWithAKeyPressed) {
+    const std::uint32_t keys[] = {0x41, 0x42, kLeftCtrl, kLeftShift, 0x01, 0x02, 0x04};
+    for (std::uint32_t seed : {1u, 7u, 42u, 1234u, 99999u}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::uint32_t> events;
+        std::uint32_t x = seed;
+        for (int i = 0; i < 400; ++i) {
+            x = x * 1103515245u + 12345u;
+            std::uint32_t key = keys[(x >> 16) % std::size(keys)];
+            events.push_back(((x >> 8) & 1) ? Down(key) : Up(key));
+            if ((x >> 9) % 5 == 0) events.push_back(Delay(1500 + (x >> 20)));
+        }
+        MacroBuffer buffer;
+        MacroImage image = EncodeMacroImage(Record(1, events), buffer);
+        ASSERT_TRUE(image.cut);
+        ASSERT_LE(image.entries, kMaxMacroEntries);
+        std::vector<std::uint8_t> pressed;
+        for (std::size_t e = 1; e < image.entries; ++e) {
+            std::uint8_t step = buffer[2 * e], usage = buffer[2 * e + 1];
+            if (step == 0x00) {
+                ++e;  // a long pause's second entry
+                continue;
+            }
+            auto at = std::find(pressed.begin(), pressed.end(), usage);
+            if (step == kStepPress && at == pressed.end()) pressed.push_back(usage);
+            if (step == kStepRelease && at != pressed.end()) pressed.erase(at);
+        }
+        EXPECT_TRUE(pressed.empty()) << pressed.size() << " still pressed";
+    }
 }
 
 TEST(MacroEncoding, CountFieldBeyondTheRecordIsClipped) {

@@ -130,8 +130,12 @@ TEST_P(MacroStoreContractTest, EnumerationAcceptsOnlyValidRecords) {
     // Longer than the first 1024-byte read.
     std::vector<std::uint32_t> many(400, Down(0x41));
     Put(base + u"00000005", u"", kRegBinary, MacroRecord::Build(5, u"long", 1, many).Bytes());
-    // Named differently from its identifier: the record's identifier counts.
+    // Named differently from its identifier: a binding would find nothing under
+    // the identifier's name, so it is not offered.
     Put(base + u"whatever", u"", kRegBinary, RawRecord(68, kMacroMagic, 0x42, u"odd key", 68));
+    Put(base + u"00000043", u"", kRegBinary, RawRecord(68, kMacroMagic, 0x44, u"other id", 68));
+    // The registry's names are compared without case.
+    Put(base + u"0000004A", u"", kRegBinary, RawRecord(68, kMacroMagic, 0x4A, u"upper case", 68));
 
     std::vector<MacroListRow> rows;
     ASSERT_TRUE(EnumerateMacros(*registry, rows));
@@ -139,7 +143,7 @@ TEST_P(MacroStoreContractTest, EnumerationAcceptsOnlyValidRecords) {
     for (const MacroListRow& r : rows) found.push_back({r.name, r.identifier});
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::pair<std::u16string, std::uint32_t>>{
-                         {u"long", 5}, {u"odd key", 0x42}, {u"smallest", 1}}));
+                         {u"long", 5}, {u"smallest", 1}, {u"upper case", 0x4A}}));
 
     EXPECT_FALSE(LoadMacro(*registry, 4));  // REG_SZ
     std::optional<MacroRecord> big = LoadMacro(*registry, 5);

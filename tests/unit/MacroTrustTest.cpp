@@ -106,7 +106,8 @@ TEST(MacroTrust, LongMacrosKeepTheirEntryCountInOneByte) {
     } cases[] = {
         {"253 key steps", std::vector<std::uint32_t>(253, Down(0x41)), 254, "0104"},
         {"254 key steps fill the image", std::vector<std::uint32_t>(254, Down(0x41)), 255, "0104"},
-        {"255 key steps: the last is dropped", std::vector<std::uint32_t>(255, Down(0x41)), 255, "0104"},
+        {"255 presses of A: the last two give way to the release of A", std::vector<std::uint32_t>(255, Down(0x41)),
+         255, "8104"},
         {"1000 key steps", std::vector<std::uint32_t>(1000, Up(0x41)), 255, "8104"},
     };
     for (const Case& c : cases) {
@@ -119,11 +120,13 @@ TEST(MacroTrust, LongMacrosKeepTheirEntryCountInOneByte) {
         // The count byte of the button's code is what the mouse plays.
         EXPECT_EQ(MacroDeviceCode(1, entries) >> 24, entries);
     }
-    // A long pause that needs two entries where one is left ends the encoding.
+    // A long pause that needs two entries where one is left ends the
+    // encoding, and the release of the key still held takes that entry.
     std::vector<std::uint32_t> events(253, Down(0x41));
     events.push_back(Delay(5000));
     MacroBuffer buffer;
-    EXPECT_EQ(EncodeMacro(MacroRecord::Build(1, u"long", 1, events), buffer), 254u);
+    EXPECT_EQ(EncodeMacro(MacroRecord::Build(1, u"long", 1, events), buffer), 255u);
+    EXPECT_EQ(HexBytes(&buffer[2 * 254], 2), "8104");
 }
 
 }  // namespace

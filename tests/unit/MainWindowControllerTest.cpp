@@ -261,6 +261,82 @@ TEST_F(MainWindowControllerTest, MacroNamesOfTheCurrentProfileReachTheBindings) 
     EXPECT_EQ(GetTextField(settings->bindings[5].displayText), before);
 }
 
+TEST_F(MainWindowControllerTest, AButtonBoundToAMacroThatIsGoneIsNamedBeforeTheWrite) {
+    const std::u16string savedMissing = str_macro_missing, savedApply = str_macro_missing_apply;
+    str_macro_missing = u"Missing";
+    str_macro_missing_apply = u"Gone: %s";
+    MacroRecord kept = MacroRecord::Build(0x42, u"Kept", 1, {MakeMacroEvent(EV_KEY_DOWN, 0x41)});
+    registry.PutValue(MacroKeyPath(0x42), u"", kRegBinary, kept.Bytes());
+    struct Case {
+        const char* what;
+        std::array<std::uint32_t, kButtonCount> ids;  // 0: not bound to a macro
+        const char16_t* message;  // nullptr: none
+    } cases[] = {
+        {"every macro there", {0, 0, 0, 0x42, 0, 0, 0}, nullptr},
+        {"one gone", {0, 0, 0, 0x42, 0x99, 0, 0}, u"Gone: 5"},
+        {"two gone, one never stored", {0, 0, 0x77, 0x42, 0, 0, 0xABC}, u"Gone: 3, 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDefaultProfile();
+        mainView.messages.clear();
+        log.clear();
+        for (int i = 0; i < kButtonCount; ++i) {
+            Current().macroIds[i] = c.ids[std::size_t(i)];
+            if (c.ids[std::size_t(i)] == 0) continue;
+            settings->bindings[i].type = FunctionType::Macro;
+            SetTextField(settings->bindings[i].displayText, u"Old name");
+        }
+        controller.Apply();
+        std::vector<std::u16string> expected;
+        if (c.message) expected.push_back(c.message);
+        EXPECT_EQ(mainView.messages, expected);
+        EXPECT_TRUE(Wrote()) << "the rest is written";
+        for (int i = 0; i < kButtonCount; ++i) {
+            if (c.ids[std::size_t(i)] == 0) continue;
+            SCOPED_TRACE(i);
+            if (c.ids[std::size_t(i)] != 0x42) {
+                EXPECT_EQ(GetTextField(settings->bindings[i].displayText), u"Missing");
+            }
+            controller.RefreshMacroNames();
+            EXPECT_EQ(GetTextField(settings->bindings[i].displayText),
+                      c.ids[std::size_t(i)] == 0x42 ? u"Kept" : u"Missing");
+        }
+    }
+    str_macro_missing = savedMissing;
+    str_macro_missing_apply = savedApply;
+}
+
+TEST_F(MainWindowControllerTest, AWriteThatCannotReachTheMouseSaysItIsNotConnected) {
+    const std::u16string saved = str_msg6;
+    str_msg6 = u"Not connected";
+    struct Case {
+        const char* what;
+        bool broken;
+        bool reopenFails;
+        bool wrote;
+    } cases[] = {
+        {"a sound handle", false, false, true},
+        {"the device came back: opened once more, written", true, false, true},
+        {"the device is gone for good", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenLink();
+        mainView.messages.clear();
+        device.handleBroken = c.broken;
+        device.openFails = c.reopenFails;
+        controller.Apply();
+        std::vector<std::string> lines = Lines();
+        bool liftSent = std::find(lines.begin(), lines.end(), "setting 0480000000000000") != lines.end();
+        EXPECT_EQ(liftSent, c.wrote);
+        EXPECT_EQ(mainView.messages,
+                  c.wrote ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Not connected"});
+        device.openFails = false;
+    }
+    str_msg6 = saved;
+}
+
 TEST(MainWindowController, ExitIsRefusedWhileAnyModalDialogIsOpen) {
     struct Case {
         bool info, page, allowed;

@@ -129,6 +129,131 @@ TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
     }
 }
 
+// A field the mouse or Windows cannot take: what the damaged file holds and
+// what the settings hold once it is loaded.
+struct OutOfRange {
+    const char* what;
+    void (*damage)(DeviceSettings&);
+    void (*expect)(const DeviceSettings&);
+};
+
+const OutOfRange kOutOfRange[] = {
+    {"no DPI level at all", [](DeviceSettings& s) { s.dpiLevels[0] = s.dpiLevels[1] = s.dpiLevels[2] = 0; },
+     [](const DeviceSettings& s) {
+         EXPECT_EQ(s.dpiLevels[0].get(), 500u);
+         EXPECT_EQ(s.dpiLevels[1].get(), 1000u);
+         EXPECT_EQ(s.dpiLevels[2].get(), 2000u);
+     }},
+    {"DPI levels 0 / 65535 / -1",
+     [](DeviceSettings& s) { s.dpiLevels[0] = 0, s.dpiLevels[1] = 65535, s.dpiLevels[2] = 0xFFFFFFFF; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.dpiLevels[1].get(), 1000u); }},
+    {"a DPI level the mouse does not know: the levels are one field",
+     [](DeviceSettings& s) { s.dpiLevels[0] = 250, s.dpiLevels[1] = 3000, s.dpiLevels[2] = 2100; },
+     [](const DeviceSettings& s) {
+         EXPECT_EQ(s.dpiLevels[0].get(), 500u);
+         EXPECT_EQ(s.dpiLevels[2].get(), 2000u);
+     }},
+    {"report rate 99", [](DeviceSettings& s) { s.reportRate = 99; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.reportRate.get(), 1u); }},
+    {"report rate 0", [](DeviceSettings& s) { s.reportRate = 0; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.reportRate.get(), 1u); }},
+    {"lift 0xFFFFFFFF", [](DeviceSettings& s) { s.liftHeight = 0xFFFFFFFF; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.liftHeight.get(), 128u); }},
+    {"lift 115", [](DeviceSettings& s) { s.liftHeight = 115; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.liftHeight.get(), 128u); }},
+    {"lift 144", [](DeviceSettings& s) { s.liftHeight = 144; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.liftHeight.get(), 128u); }},
+    {"effect 99", [](DeviceSettings& s) { s.lightingEffect = 99; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.lightingEffect.get(), kEffectSpectrum); }},
+    {"effect 0", [](DeviceSettings& s) { s.lightingEffect = 0; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.lightingEffect.get(), kEffectSpectrum); }},
+    {"custom colour beyond 24 bits", [](DeviceSettings& s) { s.customColor = 0x01000000; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.customColor.get(), 0x0000FFu); }},
+    {"preset colour beyond 24 bits", [](DeviceSettings& s) { s.presetColor = 0xFF00FF00; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.presetColor.get(), 0x0000FFu); }},
+    {"brightness 11", [](DeviceSettings& s) { s.lightingBrightness = 11; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.lightingBrightness.get(), 5u); }},
+    {"speed 0", [](DeviceSettings& s) { s.lightingSpeed = 0; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.lightingSpeed.get(), 3u); }},
+    {"speed 6", [](DeviceSettings& s) { s.lightingSpeed = 6; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.lightingSpeed.get(), 3u); }},
+    {"pointer speed 0", [](DeviceSettings& s) { s.pointerSpeed = 0; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.pointerSpeed.get(), 10u); }},
+    {"pointer speed 21", [](DeviceSettings& s) { s.pointerSpeed = 21; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.pointerSpeed.get(), 10u); }},
+    {"pointer precision 7", [](DeviceSettings& s) { s.pointerPrecision = 7; },
+     [](const DeviceSettings& s) { EXPECT_EQ(s.pointerPrecision.get(), 0u); }},
+};
+
+// A valid profile with none of its values at their defaults, so a field
+// reset wrongly shows.
+std::unique_ptr<DeviceSettings> UnusualProfile() {
+    auto s = std::make_unique<DeviceSettings>();
+    ResetToDefaults(*s);
+    SetTextField(s->profileName, u"mine");
+    s->dpiLevels[0] = 250, s->dpiLevels[1] = 3000, s->dpiLevels[2] = 0;
+    s->reportRate = 8;
+    s->liftHeight = 143;
+    s->customColor = 0x00123456;
+    s->presetColor = 0x00FFFFFF;
+    s->lightingEffect = kEffectBreathingAlways;
+    s->lightingBrightness = 10;
+    s->lightingSpeed = 5;
+    s->pointerSpeed = 20;
+    s->pointerPrecision = 1;
+    return s;
+}
+
+TEST_F(ProfileRecoveryTest, ValuesInRangeAreKeptAsTheyAre) {
+    auto unusual = UnusualProfile();
+    auto held = std::make_unique<DeviceSettings>(*unusual);
+    EXPECT_FALSE(ResetOutOfRangeFields(*held));
+    EXPECT_EQ(std::memcmp(&*held, &*unusual, sizeof *held), 0);
+
+    files.files[Path(0)] = EncodeProfileFile(*unusual, 0);
+    StartUp();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(SettingsAre(*unusual));
+    EXPECT_EQ(files.files.count(Path(0) + u".bad"), 0u);
+}
+
+TEST_F(ProfileRecoveryTest, ValuesOutOfRangeTakeTheirDefaultsAndTheFileIsKeptAsBad) {
+    for (const OutOfRange& c : kOutOfRange) {
+        SCOPED_TRACE(c.what);
+        files.files.clear();
+        messages.shown.clear();
+        std::memset(&*config, 0, sizeof *config);
+        auto damaged = UnusualProfile();
+        c.damage(*damaged);
+        std::vector<std::uint8_t> bytes = EncodeProfileFile(*damaged, 0x42);
+        files.files[Path(0)] = bytes;
+
+        StartUp();
+        EXPECT_EQ(store.CurrentProfile(), 0);
+        c.expect(*settings);
+        // Every other field as the file held it.
+        auto expected = std::make_unique<DeviceSettings>(*settings);
+        c.damage(*expected);
+        EXPECT_EQ(std::memcmp(&*expected, &*damaged, sizeof *expected), 0);
+        EXPECT_FALSE(ResetOutOfRangeFields(*settings)) << "still out of range";
+        EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Reset"}));
+        EXPECT_EQ(files.files[Path(0) + u".bad"], bytes);
+        EXPECT_EQ(files.files[Path(0)], EncodeProfileFile(*settings, 0x42));
+    }
+}
+
+TEST_F(ProfileRecoveryTest, ProfileWithValuesOutOfRangeStaysWhenNoCopyCanBeKept) {
+    auto damaged = UnusualProfile();
+    damaged->liftHeight = 255;
+    std::vector<std::uint8_t> bytes = EncodeProfileFile(*damaged, 0);
+    files.files[Path(0)] = bytes;
+    files.openFaults[Path(0) + u".bad"] = FileStatus::AccessDenied;
+    StartUp();
+    EXPECT_EQ(files.files[Path(0)], bytes);
+    EXPECT_EQ(settings->liftHeight.get(), 128u);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(ProfileRecoveryTest, DamagedProfileStaysWhenNoCopyCanBeKept) {
     std::vector<std::uint8_t> damaged(100, 0x5A);
     files.files[Path(0)] = damaged;

@@ -31,10 +31,10 @@ inline void PrintTo(const ProfileChange& c, std::ostream* out) {
 class ProfileStoreTest : public ::testing::Test, public DeviceFixture {
 protected:
     void SetUp() override {
-        std::u16string* keys[] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
-                                  &str_profile5, &str_msg2,     &str_msg3,     &str_msg5};
-        const char16_t* texts[] = {u"Profile 1", u"Profile 2",   u"Profile 3",   u"Profile 4",
-                                   u"Profile 5", u"Missing: %s", u"Invalid: %s", u"Cannot save"};
+        std::u16string* keys[] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,     &str_profile5,
+                                  &str_msg2,     &str_msg3,     &str_msg5,     &str_profile_reset};
+        const char16_t* texts[] = {u"Profile 1",   u"Profile 2",   u"Profile 3",   u"Profile 4", u"Profile 5",
+                                   u"Missing: %s", u"Invalid: %s", u"Cannot save", u"Reset"};
         for (std::size_t i = 0; i < std::size(keys); ++i) {
             saved_.push_back({keys[i], *keys[i]});
             *keys[i] = texts[i];

@@ -181,6 +181,8 @@ void CQ3MouseDlg::Show(bool bringToTop) {
 }
 
 void CQ3MouseDlg::ShowPresent(bool bringToTop) {
+    // Macros may have gone while the window was hidden: their labels say so.
+    m_controller.RefreshMacroNames();
     RefreshControls();
     if (!bringToTop && m_macroPage) m_macroPage->StopAndSave();
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,
@@ -345,6 +347,12 @@ void CQ3MouseDlg::OnReconnectTimer() {
 }
 
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Explorer started again: the window lives in the notification area, so
+    // its icon must come back or the program cannot be reached.
+    if (message == CTrayIcon::TaskbarCreatedMessage()) {
+        m_trayIcon.Restore();
+        return 0;
+    }
     switch (message) {
     case WM_PAINT: m_skin.Paint(m_hWnd, m_icon.Get()); return 0;
     case WM_ERASEBKGND: return 1;

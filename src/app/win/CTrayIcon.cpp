@@ -22,6 +22,31 @@ bool CTrayIcon::Add(HWND owner, HICON icon) {
     return m_added;
 }
 
+UINT CTrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+bool CTrayIcon::Restore() {
+    if (!m_data.hWnd) return false;
+    NOTIFYICONDATAW data = m_data;
+    data.uFlags &= ~UINT(NIF_INFO);
+    m_added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    return m_added;
+}
+
+bool CTrayIcon::ShowWarning(const std::u16string& title, const std::u16string& text) {
+    if (!m_data.hWnd) return false;
+    UINT flags = m_data.uFlags;
+    m_data.uFlags = NIF_INFO;
+    CopyWide(m_data.szInfoTitle, std::size(m_data.szInfoTitle), title);
+    CopyWide(m_data.szInfo, std::size(m_data.szInfo), text);
+    m_data.dwInfoFlags = NIIF_WARNING;
+    bool shown = Shell_NotifyIconW(NIM_MODIFY, &m_data) != FALSE;
+    m_data.uFlags = flags;
+    return shown;
+}
+
 void CTrayIcon::Remove() {
     if (!m_data.hWnd) return;
     Shell_NotifyIconW(NIM_DELETE, &m_data);

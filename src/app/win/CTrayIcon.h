@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 class CTrayIcon {
 public:
     CTrayIcon() = default;
@@ -16,6 +18,15 @@ public:
     // Tip and balloon text are the program title; true when the shell took it.
     bool Add(HWND owner, HICON icon);
     void Remove();
+    // The message the shell broadcasts to every top-level window when its
+    // task bar is made (Explorer started again): the icons it held are gone.
+    static UINT TaskbarCreatedMessage();
+    // On that message: the icon added again, without its start-up balloon,
+    // once Add has given it an owner; true when the shell took it.
+    bool Restore();
+    // A warning balloon from the icon, which does not take the focus from a
+    // game as a message box would; true when the shell took it.
+    bool ShowWarning(const std::u16string& title, const std::u16string& text);
     // The menu at the cursor, until a choice is made or it is dismissed.
     void ShowMenu();
 

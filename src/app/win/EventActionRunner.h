@@ -6,7 +6,7 @@
 
 class CWin32EventActionRunner : public IEventActionRunner {
 public:
-    void PlaySoundFile(const std::u16string& path) override;
-    void Open(const std::u16string& path) override;
-    void Run(const std::string& command) override;
+    bool PlaySoundFile(const std::u16string& path) override;
+    bool Open(const std::u16string& path) override;
+    bool Run(const std::string& command) override;
 };

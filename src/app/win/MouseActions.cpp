@@ -5,10 +5,15 @@
 #include "app/win/EventActionRunner.h"
 #include "app/win/ForegroundProgram.h"
 #include "controls/win/CInfoDlg.h"
+#include "localization/TextTable.h"
 
 void CQ3MouseDlg::OnDeviceEvent(WPARAM eventWord) {
     CWin32EventActionRunner system;
-    PerformEventAction(ChooseEventAction(std::uint32_t(eventWord), m_settings), m_actions ? *m_actions : system);
+    EventAction action = ChooseEventAction(std::uint32_t(eventWord), m_settings);
+    // Said from the notification icon: a message box would take the focus
+    // from the game the button was pressed in.
+    if (!PerformEventAction(action, m_actions ? *m_actions : system))
+        m_trayIcon.ShowWarning(str_program_title, EventActionFailureText(std::uint32_t(eventWord), action));
 }
 
 bool CQ3MouseDlg::OwnDialogOpen() const {

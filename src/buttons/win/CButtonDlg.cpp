@@ -101,10 +101,10 @@ BOOL CButtonDlg::OnInitDialog() {
             reinterpret_cast<DestroySkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
     }
     if (!m_createSkinPop || !m_destroySkinPop) {
+        // Without the menu library no function can be chosen; the page stays,
+        // so that a click on a label can say why nothing opens.
         m_createSkinPop = nullptr;
         m_destroySkinPop = nullptr;
-        // Without the menu library no function can be chosen: the page closes.
-        PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     }
     SetTimer(kHoverTimer, kHoverPeriodMs);
     return TRUE;
@@ -147,7 +147,7 @@ void CButtonDlg::OnButton(HWND button) {
 }
 
 void CButtonDlg::OpenMenu(int button) {
-    if (!m_createSkinPop) return;
+    if (!m_createSkinPop) return m_page.MenuUnavailable();
     const std::vector<MenuItemRecord>& items = m_page.OpenMenu(button);
     std::wstring images[8];
     for (int i = 0; i < 8; ++i) images[i] = SkinFilePath(L"Menu", kMenuImages[i]);

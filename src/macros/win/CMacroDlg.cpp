@@ -234,6 +234,10 @@ void CMacroDlg::ShowModel() {
 
     const std::u16string* hint = HintText(m_editor.HintKey());
     std::u16string newHint = hint ? *hint : std::u16string();
+    // Between edits the line tells when the macro is longer than the mouse holds.
+    if (!hint)
+        if (std::optional<std::size_t> kept = m_editor.RowsTheMouseKeeps())
+            newHint = FormatMessageTemplate(str_macro_cut, FromWide(std::to_wstring(*kept)));
     if (newHint != m_hint) {
         m_hint = newHint;
         InvalidateRect(m_hWnd, &kHintRect, FALSE);

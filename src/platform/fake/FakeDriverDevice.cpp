@@ -9,6 +9,7 @@ bool CFakeDriverDevice::Open() {
     if (openFails) return false;
     if (backend_ && !backend_->Open()) return false;
     open_ = true;
+    handleBroken = false;
     return true;
 }
 
@@ -33,6 +34,8 @@ bool CFakeDriverDevice::Control(std::uint32_t code, const void* in, std::size_t 
         step.bytes.assign(p, p + inSize);
     }
     bool ok = open_;
+    lastLost_ = ok && handleBroken;
+    if (lastLost_) ok = false;
     if (ok && refuse && refuse(index, code, step.bytes.data(), step.bytes.size())) ok = false;
     if (ok) {
         if (backend_) {

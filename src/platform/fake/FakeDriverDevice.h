@@ -20,6 +20,7 @@ public:
     bool Open() override;
     bool IsOpen() const override { return open_; }
     bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out, std::size_t outSize) override;
+    bool ConnectionLost() const override { return lastLost_; }
     void Close() override;
     bool IsDevicePresent(std::u16string_view hardwareIdPart) override;
 
@@ -32,6 +33,9 @@ public:
     std::function<bool(std::size_t, std::uint32_t, const std::uint8_t*, std::size_t)> refuse;
     // The handle is dropped (as if closed elsewhere) once this many requests were made.
     std::size_t dropHandleAfter = SIZE_MAX;
+    // The handle no longer reaches the device (its driver restarted): every
+    // request on it fails as lost until the next Open.
+    bool handleBroken = false;
     std::deque<std::uint32_t> events;  // event words to answer reads with (without a backend)
 
     std::size_t requestCount = 0;
@@ -42,4 +46,5 @@ private:
     ProtocolLog& log_;
     IDriverDevice* backend_;
     bool open_ = false;
+    bool lastLost_ = false;
 };

@@ -53,7 +53,8 @@ bool CVirtualDriverDevice::Control(std::uint32_t code, const void* in, std::size
     {
         Locked hold(lock_);
         HANDLE h = pipe_.load();
-        if (!h || !VirtualMouseTransact(h, request, reply)) return false;
+        lost_.store(h && !VirtualMouseTransact(h, request, reply));
+        if (!h || lost_.load()) return false;
     }
     if (!Answered(reply)) return false;
     // The driver writes the output buffer it was given, as METHOD_BUFFERED does.

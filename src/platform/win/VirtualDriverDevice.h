@@ -27,11 +27,14 @@ public:
     bool Open() override;
     bool IsOpen() const override { return pipe_.load() != nullptr; }
     bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out, std::size_t outSize) override;
+    // The connection broke: the virtual mouse's process ended (and may run again).
+    bool ConnectionLost() const override { return lost_.load(); }
     void Close() override;
     bool IsDevicePresent(std::u16string_view hardwareIdPart) override;
 
 private:
     std::wstring pipePath_;
     std::atomic<HANDLE> pipe_{nullptr};
+    std::atomic<bool> lost_{false};
     SRWLOCK lock_ = SRWLOCK_INIT;  // one transaction at a time on pipe_
 };

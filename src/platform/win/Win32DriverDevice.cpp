@@ -22,8 +22,14 @@ bool CWin32DriverDevice::Control(std::uint32_t code, const void* in, std::size_t
     HANDLE h = handle_.load();
     if (!h) return false;
     DWORD returned = 0;
-    return ::DeviceIoControl(h, code, const_cast<void*>(in), DWORD(inSize), out, DWORD(outSize), &returned, nullptr) !=
-           0;
+    bool ok =
+        ::DeviceIoControl(h, code, const_cast<void*>(in), DWORD(inSize), out, DWORD(outSize), &returned, nullptr) != 0;
+    // A handle opened before the driver restarted answers with one of these
+    // from then on; a request the driver refuses answers otherwise.
+    DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
+    lost_.store(error == ERROR_INVALID_HANDLE || error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_DEV_NOT_EXIST ||
+                error == ERROR_FILE_NOT_FOUND || error == ERROR_DEVICE_REMOVED);
+    return ok;
 }
 
 void CWin32DriverDevice::Close() {

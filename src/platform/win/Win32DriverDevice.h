@@ -15,9 +15,11 @@ public:
     bool Open() override;
     bool IsOpen() const override { return handle_.load() != nullptr; }
     bool Control(std::uint32_t code, const void* in, std::size_t inSize, void* out, std::size_t outSize) override;
+    bool ConnectionLost() const override { return lost_.load(); }
     void Close() override;
     bool IsDevicePresent(std::u16string_view hardwareIdPart) override;
 
 private:
     std::atomic<HANDLE> handle_{nullptr};
+    std::atomic<bool> lost_{false};
 };

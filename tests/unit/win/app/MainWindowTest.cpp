@@ -77,12 +77,17 @@ protected:
 
 // What the window's program actions would play, open and run.
 struct RecordingActions : IEventActionRunner {
-    void PlaySoundFile(const std::u16string& path) override { calls.push_back(u"sound " + path); }
-    void Open(const std::u16string& path) override { calls.push_back(u"open " + path); }
-    void Run(const std::string& command) override {
-        calls.push_back(u"run " + std::u16string(command.begin(), command.end()));
+    bool PlaySoundFile(const std::u16string& path) override { return Called(u"sound " + path); }
+    bool Open(const std::u16string& path) override { return Called(u"open " + path); }
+    bool Run(const std::string& command) override {
+        return Called(u"run " + std::u16string(command.begin(), command.end()));
+    }
+    bool Called(std::u16string call) {
+        calls.push_back(std::move(call));
+        return !fails;
     }
     std::vector<std::u16string> calls;
+    bool fails = false;
 };
 
 void Click(HWND owner, HWND button) { SendMessageW(owner, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), LPARAM(button)); }
@@ -358,12 +363,19 @@ TEST_F(MainWindowTest, ApplyWritesTheMouseTheProfileFileAndTheRegistry) {
     EXPECT_EQ(std::memcmp(value.data(), config.get(), sizeof(ConfigInfo)), 0);
 }
 
-TEST_F(MainWindowTest, ApplyWithoutTheMouseSendsNothing) {
+TEST_F(MainWindowTest, ApplyWithoutTheMouseSendsNothingAndSaysItIsNotConnected) {
+    const std::u16string savedText = str_msg6;
+    str_msg6 = u"Not connected";
     TestMainDlg& w = Start();
     mouse.SetPlugged(false);
     std::size_t before = Requests();
+    InfoAnswer told;
+    ArmAnswer(told);
     Click(Hwnd(), w.ApplyButton().Hwnd());
     EXPECT_EQ(Requests(), before);
+    EXPECT_EQ(told.shown, 1);
+    EXPECT_EQ(Narrow(told.text), "Not connected");
+    str_msg6 = savedText;
 }
 
 TEST_F(MainWindowTest, ResetCancelledSendsNothingAndConfirmedWritesTheDefaults) {
@@ -609,6 +621,43 @@ TEST_F(MainWindowTest, PluggingAndUnplugging) {
     // Show from the tray brings the window back.
     SendMessageW(Hwnd(), kWmTrayNotify, 0, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(IsWindowVisible(Hwnd()));
+}
+
+TEST_F(MainWindowTest, AnUnplugClosesEveryToolDialogAndNoOtherWindow) {
+    Start();
+    struct Case {
+        const wchar_t* title;
+        bool closed;
+    } cases[] = {
+        {L"VeldaQ7TComboDlg", true},   {L"VeldaQ7TMacro", true},   {L"VeldaQ7TInfoDlg", true},
+        {L"VeldaQ7TProcessDlg", true}, {L"Another window", false},
+    };
+    std::vector<std::unique_ptr<HostWindow>> windows;
+    for (const Case& c : cases) {
+        windows.push_back(std::make_unique<HostWindow>());
+        ASSERT_TRUE(windows.back()->Open(40, 40));
+        SetWindowTextW(windows.back()->Hwnd(), c.title);
+        windows.back()->watched = {WM_CLOSE};
+    }
+    SendDeviceChange(DBT_DEVICEREMOVECOMPLETE, kMousePath);
+    Pump();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].title);
+        EXPECT_EQ(windows[i]->Take(WM_CLOSE).size(), cases[i].closed ? 1u : 0u);
+        windows[i]->DestroyWindow();
+    }
+}
+
+// Explorer started again: the icon it held is gone, and the shell's
+// broadcast brings it back.
+TEST_F(MainWindowTest, TheNotificationIconComesBackWhenTheTaskBarIsMadeAgain) {
+    TestMainDlg& w = Start();
+    NOTIFYICONDATAW icon = w.TrayIconData();
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon)) << "the shell held the icon";
+    ASSERT_FALSE(Shell_NotifyIconW(NIM_DELETE, &icon)) << "and now holds none";
+    SendMessageW(Hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(w.TrayIconAdded());
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon)) << "the icon is back";
 }
 
 TEST_F(MainWindowTest, ArrivalOfAReadyMouseEnablesItAtOnce) {
@@ -897,6 +946,36 @@ TEST_F(MainWindowTest, ProgramActionEventsPlayOpenAndRunTheBoundTargets) {
         EXPECT_EQ(SendMessageW(w.Hwnd(), kWmDeviceEvent, c.word, 0), 1);
         EXPECT_EQ(actions.calls, c.calls) << std::hex << c.word;
     }
+}
+
+// Told from the notification icon, which takes no focus from a game.
+TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
+    const std::u16string savedTemplate = str_action_failed;
+    str_action_failed = u"Button %s: %s failed";
+    TestMainDlg& w = Start();
+    SetTextField(settings->bindings[3].data.action.targetPath, u"C:\\gone.wav");
+    struct Case {
+        WPARAM word;
+        bool fails;
+        const wchar_t* balloon;  // what the icon's balloon says afterwards
+        DWORD icon;
+    } cases[] = {
+        // Done, or nothing to do: the start-up balloon stays the last one.
+        {0x4000C300, false, L"Q7T Mouse", NIIF_INFO},
+        {0x4000D200, true, L"Q7T Mouse", NIIF_INFO},  // binding 2 has no path
+        {0x4000C300, true, L"Button 4: C:\\gone.wav failed", NIIF_WARNING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        actions.fails = c.fails;
+        EXPECT_EQ(SendMessageW(w.Hwnd(), kWmDeviceEvent, c.word, 0), 1);
+        const NOTIFYICONDATAW& tray = w.TrayIconData();
+        EXPECT_STREQ(tray.szInfo, c.balloon);
+        EXPECT_EQ(tray.dwInfoFlags & NIIF_ICON_MASK, c.icon);
+        EXPECT_STREQ(tray.szInfoTitle, c.icon == NIIF_WARNING ? L"Q7T Mouse" : L"Running");
+    }
+    actions.fails = false;
+    str_action_failed = savedTemplate;
 }
 
 TEST_F(MainWindowTest, TheForegroundProgramSwitchesToItsProfileAndWritesItWithoutProgress) {
