@@ -254,8 +254,9 @@ LRESULT CALLBACK CWindow::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return done;
     }
     // Screen readers ask for the client object; the others (the window's
-    // frame, its caret) stay the system's.
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT) &&
+    // frame, its caret) stay the system's. The identifier is compared as the
+    // DWORD it is: 64-bit Windows may sign-extend it in lParam.
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
         object->Accessible()) {
         if (LRESULT answer = AnswerAccessibleObject(hwnd, wParam)) return answer;
     }

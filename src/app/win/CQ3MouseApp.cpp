@@ -23,7 +23,8 @@ BOOL CQ3MouseApp::InitInstance() {
     controls.dwICC = 0xFF;
     InitCommonControlsEx(&controls);
     // Screen readers in other processes reach the controls' accessibility
-    // objects through COM, which the window's thread must have joined.
+    // objects through COM marshalling, done on the window's thread: it joins
+    // an apartment for it (Wine marshals without one; Windows expects one).
     m_comJoined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
     // Position and size CW_USEDEFAULT (a pop-up then gets 0, 0 and no size);
