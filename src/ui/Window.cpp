@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ui/Accessible.h"
 #include "ui/Menu.h"
 
 namespace {
@@ -57,6 +58,15 @@ bool RegisterOwnClass() {
 }  // namespace
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
+
+std::u16string WindowText(HWND hwnd) {
+    const int length = hwnd ? GetWindowTextLengthW(hwnd) : 0;
+    if (length <= 0) return {};
+    std::u16string text(std::size_t(length) + 1, u'\0');
+    const int copied = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(copied > 0 ? std::size_t(copied) : 0);
+    return text;
+}
 
 std::wstring ModuleFolder() {
     wchar_t path[MAX_PATH] = {};
@@ -169,6 +179,23 @@ bool CWindow::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 bool CWindow::PreTranslateMessage(MSG&) { return false; }
 
+bool CWindow::FillControlFacts(ControlFacts&) const { return false; }
+
+// Screen readers hear only what is on screen; a window not shown is read
+// afresh when it is, and asking the system costs a round trip under Wine.
+void CWindow::AnnounceChange(DWORD event) const {
+    if (m_hWnd && IsWindowVisible(m_hWnd)) NotifyWinEvent(event, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+std::optional<AccessibleFacts> CWindow::Accessible() const {
+    ControlFacts control;
+    if (!m_hWnd || !FillControlFacts(control)) return std::nullopt;
+    control.disabled = !IsWindowEnabled(m_hWnd);
+    control.focused = GetFocus() == m_hWnd;
+    control.hidden = !IsWindowVisible(m_hWnd);
+    return DescribeControl(control);
+}
+
 bool CWindow::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND control = nullptr;
     switch (message) {
@@ -225,6 +252,13 @@ LRESULT CALLBACK CWindow::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         object->m_previousProc = nullptr;
         object->OnFinalMessage();
         return done;
+    }
+    // Screen readers ask for the client object; the others (the window's
+    // frame, its caret) stay the system's. The identifier is compared as the
+    // DWORD it is: 64-bit Windows may sign-extend it in lParam.
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+        object->Accessible()) {
+        if (LRESULT answer = AnswerAccessibleObject(hwnd, wParam)) return answer;
     }
     return object->WindowProc(message, wParam, lParam);
 }

@@ -9,12 +9,21 @@
 // placed; only when the control declines does the parent see the message.
 // Owner-drawn menu items are routed to their CMenu object (ui/Menu.h).
 //
+// A window that tells its kind and name (FillControlFacts) answers screen
+// readers itself: WM_GETOBJECT gets its own Active Accessibility object
+// (ui/Accessible.h). The system raises the focus event for every window that
+// takes the focus; what it cannot see (a check drawn by the control, a value,
+// a caption kept by the control) the control announces (AnnounceChange).
+//
 // Everything here runs on the UI thread.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/AccessibleFacts.h"
 
 class CWindow {
 public:
@@ -47,12 +56,23 @@ public:
     // discard it (pages drop Enter, Escape and Space this way).
     virtual bool PreTranslateMessage(MSG& message);
 
+    // What a screen reader is told about the window now: its kind, name, check
+    // and value with its enabled, focused and shown states; empty when the
+    // window leaves the answer to the system.
+    std::optional<AccessibleFacts> Accessible() const;
+
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
     // A notification this control sent to its parent; return true and set
     // `result` to answer it here.
     virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The control's kind, name, check and value for screen readers (the
+    // window's states are filled in by Accessible); false: the system answers.
+    virtual bool FillControlFacts(ControlFacts& facts) const;
+    // Tells screen readers that what FillControlFacts says has changed
+    // (EVENT_OBJECT_STATECHANGE, _NAMECHANGE, _VALUECHANGE).
+    void AnnounceChange(DWORD event) const;
     // After WM_NCDESTROY, when the object is no longer bound.
     virtual void OnFinalMessage() {}
 
@@ -66,6 +86,9 @@ private:
 
     WNDPROC m_previousProc = nullptr;
 };
+
+// A window's text, as screen readers are told it.
+std::u16string WindowText(HWND hwnd);
 
 // The module the program's resources come from.
 HINSTANCE ModuleInstance();

@@ -424,6 +424,13 @@ class Wine:
         out = self.run(PROBE, "children", title, timeout=30)
         return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
 
+    def accessible(self, title):
+        """What a screen reader hears of each visible child window of the
+        window with that title, asked from another process as one asks:
+        class, x, y (in the window), found, name, role, state, value."""
+        out = self.run(PROBE, "accessible", title, timeout=60)
+        return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
     def mouse_speed(self):
         return int(self.run(PROBE, "mousespeed").stdout.strip())
 

@@ -46,6 +46,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
 
     CreateButton(window, c.minimise, kMinimiseRect, m_normal, m_over, m_pressed, m_normal);
     CreateButton(window, c.close, kCloseRect, m_normal, m_over, m_pressed, m_normal);
+    c.minimise.accessibleName = Wide(str_minimise);
+    c.close.accessibleName = Wide(str_close);
 
     CreateButton(window, c.autoSwitch, kAutoSwitchRect, m_normal, m_over, m_pressed, m_normal);
     c.autoSwitch.checkable = true;
@@ -71,6 +73,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         CreateButton(window, c.tabs[i], kTabRects[i], m_normal, m_over, m_pressed, m_normal);
         c.tabs[i].checkable = true;
         c.tabs[i].overLook = false;
+        c.tabs[i].accessibleKind = ControlKind::PageTab;
         c.tabs[i].SetTooltip(Wide(*tabTips[i]));
     }
 
@@ -96,6 +99,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     if (c.nameBox) {
         SendMessageW(c.nameBox, EM_LIMITTEXT, 50, 0);
         SendMessageW(c.nameBox, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
+        c.nameBoxName.Attach(c.nameBox, ControlKind::Edit, str_proname);
     }
     m_nameBoxBrush.Reset(CreateSolidBrush(kNameBoxBackground));
     m_textFont.Reset(CreateSkinFont(14, 300));

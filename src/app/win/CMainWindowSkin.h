@@ -8,6 +8,7 @@
 #include "controls/win/CIrrButton.h"
 #include "device/SettingsRecords.h"
 #include "platform/win/ScopedHandles.h"
+#include "ui/NamedControl.h"
 
 constexpr UINT kProfileNameBoxId = 1000;
 
@@ -17,6 +18,7 @@ struct MainWindowControls {
     CGDIBitmapBtn apply, reset, autoSwitch, program;
     CIrrButton selectors[kProfileCount];
     HWND nameBox = nullptr;
+    CNamedControl nameBoxName;  // the name box as screen readers hear it
 };
 
 class CMainWindowSkin {

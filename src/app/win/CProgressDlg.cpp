@@ -52,6 +52,7 @@ BOOL CProgressDlg::OnInitDialog() {
         m_bar.minimum = 0;
         m_bar.maximum = 100;
         m_bar.position = 0;
+        m_bar.accessibleName = Wide(str_probar_title);
         m_bar.Invalidate();
         UpdateWindow(m_bar.Hwnd());
     }

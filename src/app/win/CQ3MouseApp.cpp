@@ -1,6 +1,7 @@
 #include "app/win/CQ3MouseApp.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "app/MainWindowRules.h"
 #include "app/win/CQ3MouseDlg.h"
@@ -21,6 +22,10 @@ BOOL CQ3MouseApp::InitInstance() {
     controls.dwSize = 8;
     controls.dwICC = 0xFF;
     InitCommonControlsEx(&controls);
+    // Screen readers in other processes reach the controls' accessibility
+    // objects through COM marshalling, done on the window's thread: it joins
+    // an apartment for it (Wine marshals without one; Windows expects one).
+    m_comJoined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
     // Position and size CW_USEDEFAULT (a pop-up then gets 0, 0 and no size);
     // the rectangle carries them as left/top with a width and height of 0.
@@ -72,6 +77,8 @@ BOOL CQ3MouseApp::InitInstance() {
 
 int CQ3MouseApp::ExitInstance() {
     m_graphics.reset();
+    if (m_comJoined) CoUninitialize();
+    m_comJoined = false;
     return 0;
 }
 

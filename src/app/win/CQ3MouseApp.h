@@ -21,7 +21,7 @@ public:
 
     // Always FALSE: the process ends when it returns.
     BOOL InitInstance();
-    // Shuts GDI+ down.
+    // Shuts GDI+ down and leaves COM.
     int ExitInstance();
 
     // 1 when the library loaded (its exports may still be missing), else 0.
@@ -43,4 +43,5 @@ private:
     HMODULE m_hookTap = nullptr;
     CWindow m_hiddenWindow;
     HANDLE m_mutex = nullptr;
+    bool m_comJoined = false;
 };

@@ -1,7 +1,10 @@
 #include "buttons/win/CADVDlg.h"
 
+#include <string>
+
 #include "controls/SkinColours.h"
 #include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 
 namespace {
 
@@ -43,6 +46,17 @@ void CADVDlg::CreateControls() {
     CreateSkinButton(m_precision, kPrecisionRect, true);
     for (int i = 0; i < kDpiChoiceCount; ++i) CreateSkinButton(m_dpi[i], kDpiRects[i], true);
     for (int i = 0; i < kRateChoiceCount; ++i) CreateSkinButton(m_rate[i], kRateRects[i], true);
+
+    m_lift.accessibleName = Wide(str_pointer_silent_height_title);
+    m_speed.accessibleName = Wide(str_pointer_speed_title);
+    m_precision.accessibleName = Wide(str_pointer_improve);
+    for (int i = 0; i < kDpiChoiceCount; ++i)
+        m_dpi[i].accessibleName = Wide(GroupedName(str_dpititle, FromWide(std::to_wstring(kDpiChoices[i]))));
+    for (int i = 0; i < kRateChoiceCount; ++i) {
+        m_rate[i].accessibleKind = ControlKind::RadioButton;
+        m_rate[i].accessibleName =
+            Wide(GroupedName(str_rate, FromWide(std::to_wstring(kRateChoices[i].hertz) + L" Hz")));
+    }
 }
 
 void CADVDlg::ReloadFromSettings() {

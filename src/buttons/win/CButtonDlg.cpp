@@ -5,6 +5,7 @@
 #include "buttons/win/CComboDlg.h"
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
+#include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
 #include "platform/win/WideText.h"
@@ -89,6 +90,8 @@ BOOL CButtonDlg::OnInitDialog() {
         m_labels[i].textOver = m_labels[i].textPressed = kLabelTextLit;
         CreateSkinButton(m_hotspots[i], kHotspotRects[i], true);
         m_hotspots[i].toggle = true;
+        // The numbered circles on the mouse's picture only show which label the pointer is on.
+        m_hotspots[i].accessibleKind = ControlKind::Picture;
     }
     RefreshLabels();
 
@@ -118,6 +121,8 @@ void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
     CGDIBitmapBtn& label = m_labels[button];
     if (!label.Hwnd()) return;
     std::wstring wide = Wide(text);
+    // Named before the caption changes: the change is announced with it.
+    label.accessibleName = Wide(GroupedName(str_button_name + u' ' + char16_t(u'1' + button), text));
     label.SetText(wide);
     label.SetTooltip(wide);
     InvalidateRect(label.Hwnd(), nullptr, FALSE);

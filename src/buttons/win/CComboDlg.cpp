@@ -42,6 +42,7 @@ BOOL CComboDlg::OnInitDialog() {
 
     m_close.Create(kCloseRect, m_hWnd);
     m_skins.Dress(m_close, kCloseRect);
+    m_close.accessibleName = Wide(str_close);
     m_ok.Create(kOkRect, m_hWnd);
     m_skins.Dress(m_ok, kOkRect);
     m_ok.textNormal = kSkinText;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/NumberBox.h"
+#include "platform/win/WideText.h"
 
 CBitmapEdit::~CBitmapEdit() { DestroyWindow(); }
 
@@ -21,6 +22,13 @@ void CBitmapEdit::SetBackground(CLookSource skin, int x, int y, int width, int h
     m_background.Reset(part);
     m_brush.Reset(CreatePatternBrush(m_background.Get()));
     Invalidate();
+}
+
+bool CBitmapEdit::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::Edit;
+    facts.name = FromWide(accessibleName);
+    facts.value = WindowText(m_hWnd);
+    return true;
 }
 
 bool CBitmapEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
@@ -33,10 +34,12 @@ public:
     int minimum = 0;
     int maximum = 10;
     int fontHeight = 12;  // used when the window is created
+    std::wstring accessibleName;  // what screen readers call the box
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     void OnTextChanged();

@@ -2,6 +2,7 @@
 
 #include "controls/win/SkinTooltip.h"
 #include "platform/win/ScopedHandles.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 bool CColorBtn::Create(const RECT& rect, HWND owner) {
@@ -28,6 +29,12 @@ bool CColorBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result
     if (message != WM_DRAWITEM) return false;
     Draw(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hDC);
     result = TRUE;
+    return true;
+}
+
+bool CColorBtn::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::PushButton;
+    facts.name = FromWide(accessibleName);
     return true;
 }
 

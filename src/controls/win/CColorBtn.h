@@ -3,6 +3,8 @@
 // the platform's button supplies the click (WM_COMMAND, lParam = button).
 #pragma once
 
+#include <string>
+
 #include "ui/Window.h"
 
 class CColorBtn : public CWindow {
@@ -15,9 +17,12 @@ public:
     bool Hovering() const { return m_hovering; }
     void Draw(HDC dc) const;
 
+    std::wstring accessibleName;  // what screen readers call the button
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     BYTE m_red = 0xFF, m_green = 0xFF, m_blue = 0xFF;

@@ -1,5 +1,6 @@
 #include "controls/win/CGDIBitmapBtn.h"
 
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 CGDIBitmapBtn::~CGDIBitmapBtn() { DestroyWindow(); }
@@ -20,8 +21,10 @@ void CGDIBitmapBtn::SetSkin(CLookSource normal, CLookSource over, CLookSource pr
 }
 
 void CGDIBitmapBtn::SetText(const std::wstring& text) {
+    const bool renamed = text != m_caption;
     m_caption = text;
     Invalidate();
+    if (renamed) AnnounceChange(EVENT_OBJECT_NAMECHANGE);
 }
 
 void CGDIBitmapBtn::SetTooltip(const std::wstring& text) { m_tooltip.SetText(m_hWnd, text); }
@@ -30,6 +33,7 @@ void CGDIBitmapBtn::SetCheck(bool checked) {
     if (checked == m_checked) return;
     m_checked = checked;
     Invalidate();
+    AnnounceChange(EVENT_OBJECT_STATECHANGE);
 }
 
 ButtonLook CGDIBitmapBtn::CurrentLook() const {
@@ -98,6 +102,16 @@ bool CGDIBitmapBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& re
     return true;
 }
 
+bool CGDIBitmapBtn::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = accessibleKind.value_or(checkable || toggle ? ControlKind::CheckBox : ControlKind::PushButton);
+    const std::wstring& name = !accessibleName.empty() ? accessibleName
+                               : !m_caption.empty()    ? m_caption
+                                                       : m_tooltip.Text();
+    facts.name = FromWide(name);
+    facts.checked = m_checked;
+    return true;
+}
+
 LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     switch (message) {
@@ -113,6 +127,7 @@ LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (toggle) {
             m_checked = !m_checked;
             Invalidate();
+            AnnounceChange(EVENT_OBJECT_STATECHANGE);
         }
         if (notify) PostMessageW(GetParent(m_hWnd), kWmButtonPressNotify, WM_LBUTTONDOWN, LPARAM(m_hWnd));
         break;

@@ -5,6 +5,7 @@
 // press tracking and the click (WM_COMMAND, identifier 0, lParam = button).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "controls/ButtonLooks.h"
@@ -53,10 +54,16 @@ public:
     COLORREF textOver = 0xFFFFFF;
     COLORREF textNormal = 0xC8BDBD;
     COLORREF textPressed = 0x051D26;
+    // For screen readers: what the button does (by default a check box when
+    // checkable, else a push button) and its name (by default its caption,
+    // else its tooltip).
+    std::optional<ControlKind> accessibleKind;
+    std::wstring accessibleName;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     CScopedBitmap m_images[4];  // indexed by ButtonLook

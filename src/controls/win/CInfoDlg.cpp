@@ -40,6 +40,7 @@ BOOL CInfoDlg::OnInitDialog() {
     const RECT closeRect{300, 0, 329, 29};
     m_close.Create(closeRect, m_hWnd);
     m_skins.Dress(m_close, closeRect);
+    m_close.accessibleName = Wide(str_close);
 
     auto makeButton = [&](CGDIBitmapBtn& button, const RECT& rect, const std::u16string& caption) {
         button.Create(rect, m_hWnd);

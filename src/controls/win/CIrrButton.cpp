@@ -39,6 +39,14 @@ void CIrrButton::SetCheck(bool checked) {
     if (value == m_checked) return;
     m_checked = value;
     Invalidate();
+    AnnounceChange(EVENT_OBJECT_STATECHANGE);
+}
+
+bool CIrrButton::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::PageTab;
+    facts.name = WindowText(m_hWnd);
+    facts.checked = m_checked != 0;
+    return true;
 }
 
 bool CIrrButton::HitTest(POINT client) const {

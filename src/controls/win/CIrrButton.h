@@ -57,6 +57,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // A tab named by its caption: the buttons of this shape pick profiles.
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     void OnMouseMove(POINT at);

@@ -1,4 +1,7 @@
 #include "controls/win/CPngHProgressBar.h"
+#include <string>
+
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 CPngHProgressBar::~CPngHProgressBar() { DestroyWindow(); }
@@ -20,6 +23,16 @@ void CPngHProgressBar::SetImages(int x, int y, int width, int height, Gdiplus::B
     m_background = CopyImageRect(background, part);
     m_fill = CopyImageRect(fill, part);
     Invalidate();
+}
+
+bool CPngHProgressBar::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::ProgressBar;
+    facts.name = FromWide(accessibleName);
+    // Screen readers say how far along the bar is, as the system's progress bars do.
+    const int span = maximum - minimum;
+    const int percent = span > 0 ? (position - minimum) * 100 / span : 0;
+    facts.value = FromWide(std::to_wstring(percent) + L"%");
+    return true;
 }
 
 int CPngHProgressBar::FillWidth() const {

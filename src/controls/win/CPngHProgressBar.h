@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "controls/SliderMath.h"
 #include "ui/Graphics.h"
@@ -35,9 +36,11 @@ public:
     int position = 0;
     bool disabled = false;
     bool interactive = true;
+    std::wstring accessibleName;  // what screen readers call the bar
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     int PositionAt(LPARAM point) const;

@@ -2,6 +2,7 @@
 
 #include "controls/ThumbShape.h"
 #include "platform/win/ScopedHandles.h"
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 CPngHSlider::~CPngHSlider() { DestroyWindow(); }
@@ -42,7 +43,14 @@ void CPngHSlider::SetLimits(int lower, int upper) { m_limits = {lower, upper}; }
 
 void CPngHSlider::SetPos(int value) {
     if (value < m_range.minimum || value > m_range.maximum) value = m_range.minimum;
+    const bool changed = value != m_value;
     m_value = value;
+    if (changed) {
+        // The slider is heard through its bar and its thumb alike.
+        AnnounceChange(EVENT_OBJECT_VALUECHANGE);
+        if (m_bar && IsWindowVisible(m_bar))
+            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_bar, OBJID_CLIENT, CHILDID_SELF);
+    }
     const int x = ThumbLeftForValue(value, m_range, m_leftBound, m_rightBound, m_width);
     if (m_hWnd) SetWindowPos(m_hWnd, nullptr, x, m_bottom - m_height, m_width, m_height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -69,6 +77,14 @@ void CPngHSlider::OnMouseMove(int x) {
     const int value = ValueForThumbLeft(left, m_range, m_leftBound, m_rightBound, m_width);
     SetPos(ClampToRange(value, m_limits));
     PostMessageW(m_bar, kWmSliderValue, WPARAM(value), LPARAM(m_id));
+}
+
+bool CPngHSlider::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::SliderThumb;
+    if (const CWindow* bar = FromHandle(m_bar))
+        if (std::optional<AccessibleFacts> barFacts = bar->Accessible()) facts.name = barFacts->name;
+    facts.value = FromWide(std::to_wstring(m_value));
+    return true;
 }
 
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -38,6 +38,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Named as its bar.
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     void Shape();

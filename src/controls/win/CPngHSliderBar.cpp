@@ -1,4 +1,8 @@
 #include "controls/win/CPngHSliderBar.h"
+
+#include <string>
+
+#include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
 CPngHSliderBar::~CPngHSliderBar() { DestroyWindow(); }
@@ -39,6 +43,13 @@ void CPngHSliderBar::Draw(HDC dc) const {
         DrawImageExact(graphics, *m_background, client, client);
     }
     surface.CopyTo(dc);
+}
+
+bool CPngHSliderBar::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::Slider;
+    facts.name = FromWide(accessibleName);
+    facts.value = FromWide(std::to_wstring(m_thumb.GetPos()));
+    return true;
 }
 
 LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

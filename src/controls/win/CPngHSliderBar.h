@@ -30,8 +30,11 @@ public:
     // The bar's own look (the thumb paints itself on top).
     void Draw(HDC dc) const;
 
+    std::wstring accessibleName;  // what screen readers call the slider (and its thumb)
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     std::wstring m_thumbPath;

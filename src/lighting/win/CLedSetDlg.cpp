@@ -83,6 +83,7 @@ void CLedSetDlg::CreateControls() {
     CreateSkinButton(m_speedDown, kSpeedDownRect, false);
 
     m_colorButton.Create(kColorButtonRect, m_hWnd);
+    NameControls();
 
     for (int c = 0; c < 3; ++c)
         CreateSkinSlider(m_sliders[c], kRedSliderId + UINT(c), kSliderRects[c], kLightingValueRanges[c], kTrackLeft,
@@ -96,6 +97,35 @@ void CLedSetDlg::CreateControls() {
         field.maximum = kLightingValueRanges[i].maximum;
         field.SetBackground(Background(), r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
+}
+
+void CLedSetDlg::NameControls() {
+    // One of each group is chosen: screen readers call them radio buttons.
+    for (CGDIBitmapBtn* choice : {&m_preset, &m_custom}) choice->accessibleKind = ControlKind::RadioButton;
+    m_preset.accessibleName = Wide(str_led_preSet);
+    m_custom.accessibleName = Wide(str_led_diySet);
+    m_colorButton.accessibleName = Wide(str_led_diySet);
+    for (int k = 0; k < kSwatchCount; ++k) {
+        m_swatches[k].accessibleKind = ControlKind::RadioButton;
+        m_swatches[k].accessibleName = Wide(GroupedName(str_led_preSet, FromWide(std::to_wstring(k + 1))));
+    }
+    // Effect n's choice sits beside its painted name.
+    const std::u16string* effectNames[kEffectCount] = {&str_led_brealways, &str_led_norbre, &str_led_apmbre,
+                                                       &str_led_ledcycle, &str_led_spectrum};
+    for (int n = 0; n < kEffectCount; ++n) {
+        m_effects[n].accessibleKind = ControlKind::RadioButton;
+        m_effects[n].accessibleName = Wide(*effectNames[n]);
+    }
+    const std::u16string colourNames[3] = {GroupedName(str_led_diySet, u"R"), GroupedName(str_led_diySet, u"G"),
+                                           GroupedName(str_led_diySet, u"B")};
+    const std::u16string fieldNames[kLightingValueCount] = {colourNames[0], colourNames[1], colourNames[2],
+                                                            str_led_brightness_adjustment, str_led_speed_adjustment};
+    for (int c = 0; c < 3; ++c) m_sliders[c].accessibleName = Wide(colourNames[c]);
+    for (int i = 0; i < kLightingValueCount; ++i) m_fields[i].accessibleName = Wide(fieldNames[i]);
+    m_brightUp.accessibleName = Wide(GroupedName(str_led_brightness_adjustment, u"+"));
+    m_brightDown.accessibleName = Wide(GroupedName(str_led_brightness_adjustment, u"-"));
+    m_speedUp.accessibleName = Wide(GroupedName(str_led_speed_adjustment, u"+"));
+    m_speedDown.accessibleName = Wide(GroupedName(str_led_speed_adjustment, u"-"));
 }
 
 void CLedSetDlg::ReloadFromSettings() {

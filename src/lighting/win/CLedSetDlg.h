@@ -46,6 +46,8 @@ protected:
 
 private:
     void CreateControls();
+    // The names and kinds screen readers are told.
+    void NameControls();
     void OnFieldChanged(unsigned id);
     // A press, move, release or double click on the page: over the colour
     // strip the pointer is a cross-hair, and a press picks the colour.

@@ -47,12 +47,14 @@ BOOL CDlgMacro::OnInitDialog() {
     m_ok.SetText(Wide(str_ok));
     m_close.Create(kCloseRect, m_hWnd);
     m_skins.Dress(m_close, kCloseRect);
+    m_close.accessibleName = Wide(str_close);
 
     m_list.Create(kListBoxExStyle, kListRect, m_hWnd, kMacroManagerListId);
     m_list.SetRowHeight(kRowHeight);
     m_list.SetBackground(kListBackground);
     m_list.SetColors(kRowText, kSelectedRowText, kSelectedRow);
     m_list.editable = false;
+    m_list.accessibleName = Wide(str_macro_list);
 
     FillList();
     m_list.Select(PreselectedRow(initialPosition, m_list.RowCount()));

@@ -301,6 +301,12 @@ LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultProc(message, wParam, lParam);
 }
 
+bool CListBoxEx::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::List;
+    facts.name = FromWide(accessibleName);
+    return true;
+}
+
 bool CListBoxEx::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_DRAWITEM:

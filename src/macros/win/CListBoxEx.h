@@ -63,6 +63,7 @@ public:
     // windows around the list (a page that discards them), and the rename
     // ends when the field loses the focus.
     bool renameKeys = true;
+    std::wstring accessibleName;  // what screen readers call the list
     // Where skins\Macro_editor\ is looked for; the program file's folder by default.
     void SetProgramFolder(const std::wstring& folder) { m_programFolder = folder; }
 
@@ -73,6 +74,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
 private:
     // The rename field over a row; it hands its keys and its focus loss to

@@ -107,6 +107,7 @@ void CMacroDlg::CreateControls() {
     Dress(m_lowerCover, kLowerCoverRect, m_over, m_over, m_over);
     EnableWindow(m_upperCover.Hwnd(), FALSE);
     EnableWindow(m_lowerCover.Hwnd(), FALSE);
+    m_upperCover.accessibleKind = m_lowerCover.accessibleKind = ControlKind::Picture;
 
     struct Command {
         CGDIBitmapBtn& button;
@@ -133,6 +134,10 @@ void CMacroDlg::CreateControls() {
     Dress(m_keyChoice, kKeyChoiceRect, normal, normal, m_pressed);
     Dress(m_pauseChoice, kPauseChoiceRect, normal, normal, m_pressed);
     m_keyChoice.checkable = m_pauseChoice.checkable = true;
+    m_keyChoice.accessibleKind = m_pauseChoice.accessibleKind = ControlKind::RadioButton;
+    m_keyChoice.accessibleName = Wide(str_macro_msg6);
+    m_pauseChoice.accessibleName = Wide(str_macro_msg7);
+    m_noDelay.accessibleName = Wide(str_macro_delay);
     Dress(m_ok, kOkRect, normal, normal, m_pressed);
     m_ok.SetText(Wide(str_ok));
     for (auto [button, rect] : {std::pair{&m_mouseLeft, kMouseLeftRect}, std::pair{&m_mouseMiddle, kMouseMiddleRect},
@@ -140,10 +145,22 @@ void CMacroDlg::CreateControls() {
         Dress(*button, rect, normal, m_pressed, m_pressed);
         button->notify = true;
     }
+    m_mouseLeft.accessibleName = Wide(str_click);
+    m_mouseMiddle.accessibleName = Wide(str_middle);
+    m_mouseRight.accessibleName = Wide(str_menu);
 
     auto field = [this](const RECT& r, UINT id) {
-        HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
-                                    r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
+        // The template's edit, moved from its place in dialog units to its
+        // pixel rectangle: a second edit of the same id would leave the
+        // template's one showing, nameless, beside the field.
+        HWND edit = GetDlgItem(m_hWnd, int(id));
+        if (edit) {
+            SetWindowPos(edit, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        } else {
+            edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
+        }
         SendMessageW(edit, EM_LIMITTEXT, kFieldChars, 0);
         SendMessageW(edit, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         return edit;
@@ -151,6 +168,10 @@ void CMacroDlg::CreateControls() {
     m_repeatField = field(kRepeatFieldRect, kRepeatFieldId);
     m_valueField = field(kValueFieldRect, kValueFieldId);
     Show(m_repeatField, true);
+    m_repeatFieldName.Attach(m_repeatField, ControlKind::Edit, str_macro_loop);
+    m_valueFieldName.Attach(m_valueField, ControlKind::Edit, str_macro_modify);
+    m_macros.accessibleName = Wide(str_macro_list);
+    m_events.accessibleName = Wide(str_macro_event);
 
     for (auto [list, rect, id] :
          {std::tuple{&m_macros, kMacroListRect, kMacroListId}, std::tuple{&m_events, kEventListRect, kEventListId}}) {
@@ -240,6 +261,8 @@ void CMacroDlg::ShowModel() {
             newHint = FormatMessageTemplate(str_macro_cut, FromWide(std::to_wstring(*kept)));
     if (newHint != m_hint) {
         m_hint = newHint;
+        // The hint says what the value field takes.
+        m_valueFieldName.SetName(m_hint.empty() ? str_macro_modify : m_hint);
         InvalidateRect(m_hWnd, &kHintRect, FALSE);
     }
     // The covers and choices change places: repaint the panel behind them.

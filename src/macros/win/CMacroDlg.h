@@ -17,6 +17,7 @@
 #include "macros/win/CListBoxEx.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/Win32Registry.h"
+#include "ui/NamedControl.h"
 
 constexpr UINT IDD_MACRO_PAGE_TEMPLATE = 157;
 constexpr UINT IDB_MACRO_PAGE_NORMAL = 156;
@@ -81,6 +82,7 @@ private:
     CGDIBitmapBtn m_mouseLeft, m_mouseMiddle, m_mouseRight;
     CListBoxEx m_macros, m_events;
     HWND m_repeatField = nullptr, m_valueField = nullptr;
+    CNamedControl m_repeatFieldName, m_valueFieldName;  // the fields as screen readers hear them
 
     std::vector<EventRow> m_shownRows;
     const PaintedText m_texts[7];

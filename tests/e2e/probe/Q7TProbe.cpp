@@ -8,11 +8,16 @@
 //                           an acceleration other than 0 is enhanced pointer precision
 //   post TITLE MSG WP LP    posts a message to the window with that title
 //   children TITLE          every visible child window of that window, one a line
+//   accessible TITLE        what a screen reader hears of every visible child
+//                           window of that window (its client object, asked
+//                           from this process as a screen reader asks), one a line
 //   timers TITLE DLL        places DLL's TimerTapProc as a message hook on the
 //                           window's thread, prints "ready" and stays until ended
 //                           (the hook goes with it)
 // Exit status 0 when it found what it looked for, 1 otherwise, 2 for usage.
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -53,6 +58,48 @@ void PrintWindow(HWND w) {
 
 BOOL CALLBACK ListChild(HWND w, LPARAM) {
     if (IsWindowVisible(w)) PrintWindow(w);
+    return TRUE;
+}
+
+std::string Text(BSTR text) { return text ? Utf8(text) : std::string(); }
+
+// The window's client object through the system, as a screen reader asks: the
+// GUID from the header, the import library's IID_IAccessible being a thunk.
+BOOL CALLBACK ListAccessible(HWND w, LPARAM parent) {
+    if (!IsWindowVisible(w)) return TRUE;
+    wchar_t cls[256] = {};
+    GetClassNameW(w, cls, 256);
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT*>(&r), 2);
+    IAccessible* object = nullptr;
+    const bool found = SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                            reinterpret_cast<void**>(&object))) &&
+                       object;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr, value = nullptr;
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    bool hasValue = false;
+    if (found) {
+        object->get_accName(self, &name);
+        hasValue = object->get_accValue(self, &value) == S_OK && value;
+        object->get_accRole(self, &role);
+        object->get_accState(self, &state);
+        object->Release();
+    }
+    std::printf(
+        "{\"class\": %s, \"x\": %ld, \"y\": %ld, \"found\": %s, \"name\": %s, \"role\": %ld, "
+        "\"state\": %ld, \"value\": %s}\n",
+        Json(Utf8(cls)).c_str(), r.left, r.top, found ? "true" : "false", Json(Text(name)).c_str(),
+        role.vt == VT_I4 ? role.lVal : 0L, state.vt == VT_I4 ? state.lVal : 0L,
+        hasValue ? Json(Text(value)).c_str() : "null");
+    SysFreeString(name);
+    SysFreeString(value);
     return TRUE;
 }
 
@@ -113,6 +160,13 @@ int wmain(int argc, wchar_t** argv) {
         EnumChildWindows(w, ListChild, 0);
         return 0;
     }
+    if (argc == 3 && wcscmp(argv[1], L"accessible") == 0) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        if (!w || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+        EnumChildWindows(w, ListAccessible, reinterpret_cast<LPARAM>(w));
+        CoUninitialize();
+        return 0;
+    }
     if (argc == 4 && wcscmp(argv[1], L"timers") == 0) {
         HWND w = FindWindowW(nullptr, argv[2]);
         const DWORD thread = w ? GetWindowThreadProcessId(w, nullptr) : 0;
@@ -129,8 +183,8 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(INFINITE);
     }
     std::fputs(
-        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | timers TITLE DLL | mousespeed | "
-        "mouse | post TITLE MSG WPARAM LPARAM\n",
+        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | accessible TITLE | "
+        "timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;
 }

@@ -1,0 +1,68 @@
+#include "platform/AccessibleFacts.h"
+
+namespace {
+
+std::int32_t RoleOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PushButton: return accessible_role::kPushButton;
+    case ControlKind::CheckBox: return accessible_role::kCheckButton;
+    case ControlKind::RadioButton: return accessible_role::kRadioButton;
+    case ControlKind::PageTab: return accessible_role::kPageTab;
+    case ControlKind::Slider: return accessible_role::kSlider;
+    case ControlKind::SliderThumb: return accessible_role::kIndicator;
+    case ControlKind::Edit: return accessible_role::kText;
+    case ControlKind::List: return accessible_role::kList;
+    case ControlKind::ProgressBar: return accessible_role::kProgressBar;
+    case ControlKind::Picture: return accessible_role::kGraphic;
+    }
+    return accessible_role::kGraphic;
+}
+
+// The state bit a control's "on" means for its kind: a screen reader says
+// "checked" for boxes and radio buttons, "selected" for the tab shown and
+// "pressed" for a push button that stays down.
+std::int32_t OnStateOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: return accessible_state::kChecked;
+    case ControlKind::PageTab: return accessible_state::kSelected;
+    case ControlKind::PushButton: return accessible_state::kPressed;
+    default: return 0;
+    }
+}
+
+bool HasValue(ControlKind kind) {
+    return kind == ControlKind::Slider || kind == ControlKind::SliderThumb || kind == ControlKind::Edit ||
+           kind == ControlKind::ProgressBar;
+}
+
+}  // namespace
+
+AccessibleFacts DescribeControl(const ControlFacts& control) {
+    AccessibleFacts facts;
+    facts.role = RoleOf(control.kind);
+    if (control.kind != ControlKind::Picture) facts.name = control.name;
+    if (HasValue(control.kind)) facts.value = control.value;
+
+    std::int32_t state = 0;
+    if (control.checked) state |= OnStateOf(control.kind);
+    if (control.kind == ControlKind::PageTab) state |= accessible_state::kSelectable;
+    if (control.kind == ControlKind::Picture) {
+        state |= accessible_state::kReadOnly;
+    } else if (control.disabled) {
+        state |= accessible_state::kUnavailable;
+    } else {
+        state |= accessible_state::kFocusable;
+        if (control.focused) state |= accessible_state::kFocused;
+    }
+    if (control.hidden) state |= accessible_state::kInvisible;
+    facts.state = state;
+    return facts;
+}
+
+std::u16string GroupedName(std::u16string_view group, std::u16string_view item) {
+    std::u16string name(group);
+    if (!name.empty() && !item.empty()) name += u": ";
+    name += item;
+    return name;
+}

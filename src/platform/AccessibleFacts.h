@@ -1,0 +1,79 @@
+// What a screen reader is told about one control: from the control's kind,
+// name and state to the name, role, state bits and value that Active
+// Accessibility reports. The window framework (ui/Window.h) answers
+// WM_GETOBJECT with it; the role and state numbers are Active
+// Accessibility's own (oleacc.h), so the Windows layer passes them on as they
+// are, and the rules stay testable without a window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What a control does, as a screen reader names it.
+enum class ControlKind {
+    PushButton,
+    CheckBox,  // any number of a group may be on
+    RadioButton,  // one of a group
+    PageTab,  // picks the page or profile shown
+    Slider,
+    SliderThumb,  // the part of a slider that is dragged
+    Edit,
+    List,
+    ProgressBar,
+    Picture,  // part of the skin, not something to use
+};
+
+// Active Accessibility's role numbers (ROLE_SYSTEM_*).
+namespace accessible_role {
+constexpr std::int32_t kList = 0x21;
+constexpr std::int32_t kPageTab = 0x25;
+constexpr std::int32_t kIndicator = 0x27;
+constexpr std::int32_t kGraphic = 0x28;
+constexpr std::int32_t kText = 0x2A;
+constexpr std::int32_t kPushButton = 0x2B;
+constexpr std::int32_t kCheckButton = 0x2C;
+constexpr std::int32_t kRadioButton = 0x2D;
+constexpr std::int32_t kProgressBar = 0x30;
+constexpr std::int32_t kSlider = 0x33;
+}  // namespace accessible_role
+
+// Active Accessibility's state bits (STATE_SYSTEM_*).
+namespace accessible_state {
+constexpr std::int32_t kUnavailable = 0x1;
+constexpr std::int32_t kSelected = 0x2;
+constexpr std::int32_t kFocused = 0x4;
+constexpr std::int32_t kPressed = 0x8;
+constexpr std::int32_t kChecked = 0x10;
+constexpr std::int32_t kReadOnly = 0x40;
+constexpr std::int32_t kInvisible = 0x8000;
+constexpr std::int32_t kFocusable = 0x100000;
+constexpr std::int32_t kSelectable = 0x200000;
+}  // namespace accessible_state
+
+// A control as its window knows it.
+struct ControlFacts {
+    ControlKind kind = ControlKind::PushButton;
+    std::u16string name{};
+    bool checked = false;  // on, chosen, the tab shown, a push button held down
+    bool disabled = false;
+    bool focused = false;
+    bool hidden = false;
+    std::u16string value{};  // a slider's number, an edit's text, a progress bar's percentage
+};
+
+// What Active Accessibility reports for it.
+struct AccessibleFacts {
+    std::u16string name{};
+    std::int32_t role = 0;
+    std::int32_t state = 0;
+    // Only sliders, their thumbs, edits and progress bars have a value.
+    std::optional<std::u16string> value;
+};
+
+AccessibleFacts DescribeControl(const ControlFacts& control);
+
+// One control of a group, named after the group: "Report rate: 500 Hz",
+// "Button 4: Forward". An empty group leaves the item's name alone.
+std::u16string GroupedName(std::u16string_view group, std::u16string_view item);
