@@ -457,7 +457,7 @@ def macro_page():
              ("str_macro_list", (65, 17, 279, 39)), ("str_macro_event", (286, 17, 499, 39)),
              ("str_macro_delay", (584, 82, 740, 93)), ("str_macro_msg6", (584, 250, 740, 267)),
              ("str_macro_msg7", (584, 270, 740, 287)), ("str_macro_loop", (564, 100, 640, 112)),
-             ("hint", (564, 294, 740, 310)), ("visible page", (0, 0, 820, 450))]
+             ("hint", (556, 294, 748, 310)), ("visible page", (0, 0, 820, 450))]
     return Window("macro-page", (w, h), {"normal": 156, "over": 154, "pressed": 155},
                   controls, below, areas)
 
