@@ -86,7 +86,9 @@ bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEnt
         return true;
     case KeyCommand::Activate:
     case KeyCommand::OpenMenu:
-        if (current < 0) return false;
+        // Only a control the user sees focused is pressed; otherwise Enter and
+        // Space keep the window's own meaning (a dialog's OK, nothing at all).
+        if (current < 0 || !FocusCuesShown()) return false;
         Click(focused.hwnd);
         return true;
     case KeyCommand::NextInGroup:

@@ -2,7 +2,8 @@
 // reading order, and the keys the rules of controls/KeyboardRules.h give a
 // command are carried out here (focus moves, clicks, page changes, closing).
 // A control that has the focus shows it in the skin's accent colour once the
-// keyboard has been used, until the next mouse press.
+// keyboard has been used, until the next mouse press; only then do Space and
+// Enter press it (else they keep the window's meaning, a dialog's OK).
 #pragma once
 
 #include <windows.h>
