@@ -11,14 +11,15 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (MAIN_TITLE, PAGE_TOP, REG_KEY, Installation, ScenarioTest, display_text, pixel,  # noqa: E402
-                     wait_for)
+from harness import (INFO_TITLE, MAIN_TITLE, PAGE_TOP, REG_KEY, Installation, ScenarioTest,  # noqa: E402
+                     display_text, pixel, wait_for)
 
 MENU_TITLE = "SkinPopMenu"
 ACCENT = (0x15, 0x8C, 0xB9)  # the skins' accent colour, red, green, blue
 
 LABEL_4 = (132, 156, 263, 182)  # the upper side button's label (page pixels)
 DPI_1000 = (277, 124, 323, 139)  # performance page, the third level
+LIFT_BAR = (485, 130, 689, 145)  # performance page, the lift height (116..143, 128 at first)
 SWATCH_1 = (140, 48, 173, 78)  # lighting page, the second preset
 TABS = {2: (111, 71), 3: (161, 71)}
 
@@ -113,6 +114,33 @@ class KeyboardTest(ScenarioTest):
             self.assertNotEqual(by_mouse[key], unchanged[key], f"the edit changes {key}")
         for key in ("buttons", "dpi", "color", "effect", "interval", "lift", "macros"):
             self.assertEqual(by_keyboard.get(key), by_mouse.get(key), key)
+
+    def test_slider_keys_and_escape_on_the_reset_question(self):
+        self.start()
+        self.screen.key("ctrl+Tab")
+        # The DPI levels, then the lift height's slider: Page Up a larger step, the arrow one more.
+        self.screen.key("Tab", "Tab")
+        self.wait_frame("lift-focused", LIFT_BAR)
+        self.screen.key("Prior", "Right")
+
+        # Back over the DPI levels, the tabs and the window's two buttons, past Apply, to Reset.
+        self.screen.key(*["shift+Tab"] * 6)
+        self.wait_frame("reset-focused", (644, 507 - PAGE_TOP, 722, 542 - PAGE_TOP))
+        before = len(self.app.log_lines())
+        self.screen.key("Return")
+        question = self.wine.shown(INFO_TITLE, foreground=True)
+        self.shot("reset-question", question)
+        self.screen.key("Escape")
+        self.wine.gone(INFO_TITLE)
+        self.assertEqual(self.app.commands(before), [], "a cancelled reset sends nothing")
+
+        # The focus is back on Reset; Apply is next.
+        self.wine.shown(MAIN_TITLE, foreground=True)
+        self.screen.key("Tab")
+        self.wait_frame("apply-focused", (722, 507 - PAGE_TOP, 799, 542 - PAGE_TOP))
+        self.screen.key("Return")
+        self.app.wait_write_done(before)
+        self.assertEqual(self.app.mouse_state()["lift"], 128 + 27 // 10 + 1)
 
 
 if __name__ == "__main__":
