@@ -434,8 +434,10 @@ def macro_page():
                 looks={"over": "normal"}),
     ]
     below = page_ground(w, h)
-    # The page reaches down over the main window's footer (main y 471 is
-    # page y 378): carry the footer's strip on, so the window ends the same.
+    # The page's rectangle reaches down over the main window's footer (main y
+    # 471 is page y 378); the program shows the page only down to there, so
+    # the footer looks the same on every page. The strip below carries the
+    # footer's line and panel on, for a page shown whole.
     below.append(svg.hline(1, w, 378, LINE_DIM))
     below.append(svg.rect(1, 379, w, h, PANEL))
     below += panel(54, 8, 512, 342, (20, 36))
