@@ -434,8 +434,10 @@ def macro_page():
                 looks={"over": "normal"}),
     ]
     below = page_ground(w, h)
-    # The page reaches down over the main window's footer (main y 471 is
-    # page y 378): carry the footer's strip on, so the window ends the same.
+    # The page's rectangle reaches down over the main window's footer (main y
+    # 471 is page y 378); the program shows the page only down to there, so
+    # the footer looks the same on every page. The strip below carries the
+    # footer's line and panel on, for a page shown whole.
     below.append(svg.hline(1, w, 378, LINE_DIM))
     below.append(svg.rect(1, 379, w, h, PANEL))
     below += panel(54, 8, 512, 342, (20, 36))
@@ -457,7 +459,7 @@ def macro_page():
              ("str_macro_list", (65, 17, 279, 39)), ("str_macro_event", (286, 17, 499, 39)),
              ("str_macro_delay", (584, 82, 740, 93)), ("str_macro_msg6", (584, 250, 740, 267)),
              ("str_macro_msg7", (584, 270, 740, 287)), ("str_macro_loop", (564, 100, 640, 112)),
-             ("hint", (564, 294, 740, 310)), ("visible page", (0, 0, 820, 450))]
+             ("hint", (556, 294, 748, 310)), ("visible page", (0, 0, 820, 450))]
     return Window("macro-page", (w, h), {"normal": 156, "over": 154, "pressed": 155},
                   controls, below, areas)
 

@@ -7,7 +7,9 @@ std::int32_t RoleOf(ControlKind kind) {
     case ControlKind::PushButton: return accessible_role::kPushButton;
     case ControlKind::CheckBox: return accessible_role::kCheckButton;
     case ControlKind::RadioButton: return accessible_role::kRadioButton;
-    case ControlKind::PageTab: return accessible_role::kPageTab;
+    case ControlKind::PageTab:
+    case ControlKind::ProfileTab: return accessible_role::kPageTab;
+    case ControlKind::MenuLabel: return accessible_role::kPushButton;
     case ControlKind::Slider: return accessible_role::kSlider;
     case ControlKind::SliderThumb: return accessible_role::kIndicator;
     case ControlKind::Edit: return accessible_role::kText;
@@ -25,7 +27,8 @@ std::int32_t OnStateOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: return accessible_state::kChecked;
-    case ControlKind::PageTab: return accessible_state::kSelected;
+    case ControlKind::PageTab:
+    case ControlKind::ProfileTab: return accessible_state::kSelected;
     case ControlKind::PushButton: return accessible_state::kPressed;
     default: return 0;
     }
@@ -46,7 +49,8 @@ AccessibleFacts DescribeControl(const ControlFacts& control) {
 
     std::int32_t state = 0;
     if (control.checked) state |= OnStateOf(control.kind);
-    if (control.kind == ControlKind::PageTab) state |= accessible_state::kSelectable;
+    if (control.kind == ControlKind::PageTab || control.kind == ControlKind::ProfileTab)
+        state |= accessible_state::kSelectable;
     if (control.kind == ControlKind::Picture) {
         state |= accessible_state::kReadOnly;
     } else if (control.disabled) {

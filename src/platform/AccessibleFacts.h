@@ -11,19 +11,7 @@
 #include <string>
 #include <string_view>
 
-// What a control does, as a screen reader names it.
-enum class ControlKind {
-    PushButton,
-    CheckBox,  // any number of a group may be on
-    RadioButton,  // one of a group
-    PageTab,  // picks the page or profile shown
-    Slider,
-    SliderThumb,  // the part of a slider that is dragged
-    Edit,
-    List,
-    ProgressBar,
-    Picture,  // part of the skin, not something to use
-};
+#include "platform/ControlKind.h"
 
 // Active Accessibility's role numbers (ROLE_SYSTEM_*).
 namespace accessible_role {

@@ -52,10 +52,12 @@ INT_PTR CDialog::DoModal() {
     HWND owner = m_parent ? GetAncestor(m_parent, GA_ROOT) : nullptr;
     bool reenable = owner && IsWindowEnabled(owner);
     if (reenable) EnableWindow(owner, FALSE);
+    m_disabledOwner = reenable ? owner : nullptr;
 
     m_modal = true;
     if (!CreateFromTemplate(owner) || !m_hWnd) {
         m_modal = false;
+        m_disabledOwner = nullptr;
         if (reenable) EnableWindow(owner, TRUE);
         return -1;
     }
@@ -80,6 +82,7 @@ INT_PTR CDialog::DoModal() {
     }
 
     m_modal = false;
+    m_disabledOwner = nullptr;
     // Give activation back to the owner before this window goes away.
     if (reenable) EnableWindow(owner, TRUE);
     if (m_hWnd) {
@@ -93,6 +96,10 @@ void CDialog::EndDialog(INT_PTR result) {
     m_result = result;
     m_ended = true;
     if (m_modal) {
+        // The owner is enabled before this window hides, so that the system
+        // gives it the activation (and its focus) back: from the keyboard
+        // there is no click to bring it back in front.
+        if (m_disabledOwner) EnableWindow(m_disabledOwner, TRUE);
         if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
         PostMessageW(nullptr, WM_NULL, 0, 0);  // wake the modal loop
     } else {

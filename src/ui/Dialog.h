@@ -49,6 +49,7 @@ private:
 
     UINT m_templateId;
     bool m_modal = false;
+    HWND m_disabledOwner = nullptr;  // the owner DoModal disabled, while it runs
     bool m_ended = false;
     INT_PTR m_result = -1;
 };

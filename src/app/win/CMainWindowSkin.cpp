@@ -111,7 +111,7 @@ HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
     return m_nameBoxBrush.Get();
 }
 
-void CMainWindowSkin::Paint(HWND window, HICON icon) const {
+void CMainWindowSkin::Paint(HWND window, HICON icon) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT client{};
@@ -131,10 +131,10 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) const {
         PaintSkinFace(
             window, dc, [this](HDC d) { m_normal.Draw(d); }, m_textFont.Get(), kPaintedText,
             [&](HDC d) {
+                UINT index = 0;
                 for (const Painted& t : texts) {
                     std::wstring w = Wide(*t.text);
-                    RECT r = t.rect;
-                    DrawTextW(d, w.c_str(), int(w.size()), &r, t.flags);
+                    m_tips.Update(window, index++, t.rect, w, DrawFittedText(d, w, t.rect, t.flags));
                 }
             });
     }

@@ -6,6 +6,7 @@
 
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
+#include "controls/win/FittedText.h"
 #include "device/SettingsRecords.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/NamedControl.h"
@@ -30,7 +31,7 @@ public:
     // Loads the skin, sizes and centres `window` on it and creates the controls.
     void Create(HWND window, MainWindowControls& controls);
     // WM_PAINT: the skin and its texts, or the icon while minimised.
-    void Paint(HWND window, HICON icon) const;
+    void Paint(HWND window, HICON icon);
     // WM_CTLCOLOREDIT of the name box: sets its colours, returns its brush.
     HBRUSH NameBoxColours(HDC dc) const;
 
@@ -38,4 +39,5 @@ private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129
     CScopedFont m_textFont;
     CScopedBrush m_nameBoxBrush;
+    CTextTips m_tips;  // of the painted texts that are cut
 };

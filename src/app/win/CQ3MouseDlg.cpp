@@ -125,6 +125,11 @@ void CQ3MouseDlg::CreatePage(int page) {
             m_hWnd, [this](std::uint32_t id) { return MacroBoundInProfiles(m_config, id); });
         m_macroPage->SetStoreLocation(kMacroBaseKey);
         m_macroPage->CreatePage(kMacroPageRect);
+        if (HWND macroPage = m_macroPage->Hwnd()) {
+            CScopedRegion shape(CreateRectRgn(0, 0, kMacroPageRect.right, kFooterTop - kMacroPageRect.top));
+            // Given to the window: the system owns a region it was set to.
+            if (SetWindowRgn(macroPage, shape.Get(), FALSE)) (void)shape.Release();
+        }
         return;
     }
 }
@@ -251,8 +256,39 @@ void CQ3MouseDlg::Close() { m_progress.reset(); }
 
 bool CQ3MouseDlg::IsOwnWindow(HWND hwnd) const { return hwnd && (hwnd == m_hWnd || IsChild(m_hWnd, hwnd)); }
 
+std::vector<FocusEntry> CQ3MouseDlg::FocusEntries() const {
+    std::vector<FocusEntry> entries;
+    const MainWindowControls& c = m_controls;
+    entries.push_back({c.minimise.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.close.Hwnd(), ControlKind::PushButton});
+    constexpr int kTabGroup = 1, kProfileGroup = 2, kFirstPageGroup = 3;
+    for (const CGDIBitmapBtn& tab : c.tabs)
+        entries.push_back({tab.Hwnd(), ControlKind::PageTab, kTabGroup, tab.GetCheck()});
+    CSkinPage* pages[4] = {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
+    if (m_page >= 1 && m_page <= 4 && pages[m_page - 1]) pages[m_page - 1]->AddFocusEntries(entries, kFirstPageGroup);
+    for (const CIrrButton& selector : c.selectors)
+        entries.push_back({selector.Hwnd(), ControlKind::ProfileTab, kProfileGroup, selector.GetCheck()});
+    entries.push_back({c.nameBox, ControlKind::Edit});
+    entries.push_back({c.autoSwitch.Hwnd(), ControlKind::CheckBox});
+    entries.push_back({c.program.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.reset.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.apply.Hwnd(), ControlKind::PushButton});
+    return entries;
+}
+
 bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
-    // No key ends the window or presses a focused button.
+    if (IsOwnWindow(message.hwnd) && m_initialized) {
+        // Ctrl+Tab goes through the pages as the tabs' clicks do.
+        KeyboardActions actions;
+        actions.changePage = [this](bool forward) {
+            const int next = forward ? m_page % 4 + 1 : (m_page + 2) % 4 + 1;
+            SendMessageW(m_controls.tabs[next - 1].Hwnd(), BM_CLICK, 0, 0);
+        };
+        if (HandleKeyboard(
+                message, [this] { return FocusEntries(); }, actions))
+            return true;
+    }
+    // No other Enter, Escape or Space ends the window or reaches a control.
     if (IsOwnWindow(message.hwnd) && IsFilteredKey(message.message, message.wParam)) return true;
     return CDialog::PreTranslateMessage(message);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/EventActions.h"
 #include "app/MainWindowController.h"
@@ -26,6 +27,7 @@
 #include "buttons/win/CButtonDlg.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
+#include "controls/win/KeyboardFocus.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "device/win/CUSBDriver.h"
@@ -138,6 +140,8 @@ private:
     void ShowMessage(const std::u16string& text) override;
 
     void CreateControls();
+    // The window's controls and the shown page's, in reading order.
+    std::vector<FocusEntry> FocusEntries() const;
     void CreatePages();
     void CreatePage(int page);
     void OnCommand(WPARAM wParam, LPARAM lParam);

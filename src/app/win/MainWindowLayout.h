@@ -18,6 +18,9 @@ constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 17
 constexpr RECT kNameBoxRect{107, 502, 246, 515};
 constexpr RECT kPageRect{0, 96, 820, 459};
 constexpr RECT kMacroPageRect{0, 93, 820, 543};
+// Where the profile row begins: the macro page's picture stops here, so the
+// row below looks the same on every page (its controls only disabled).
+constexpr int kFooterTop = 471;
 
 constexpr RECT kVersionTextRect{10, 516, 220, 542};
 constexpr RECT kAutoPathTextRect{393, 482, 552, 497};

@@ -59,6 +59,18 @@ void CADVDlg::CreateControls() {
     }
 }
 
+void CADVDlg::AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) {
+    // Row by row: the DPI levels and the lift height, then the report rate
+    // and the pointer's speed and precision.
+    const int dpiGroup = firstGroup, rateGroup = firstGroup + 1;
+    for (const CGDIBitmapBtn& dpi : m_dpi) entries.push_back({dpi.Hwnd(), ControlKind::CheckBox, dpiGroup});
+    entries.push_back({m_lift.Hwnd(), ControlKind::Slider});
+    for (const CGDIBitmapBtn& rate : m_rate)
+        entries.push_back({rate.Hwnd(), ControlKind::RadioButton, rateGroup, rate.GetCheck()});
+    entries.push_back({m_speed.Hwnd(), ControlKind::Slider});
+    entries.push_back({m_precision.Hwnd(), ControlKind::CheckBox});
+}
+
 void CADVDlg::ReloadFromSettings() {
     m_page.ReloadFromSettings();
     ShowView();

@@ -22,6 +22,7 @@ public:
 
     // Sets every control from the settings (after a profile load, reset or switch).
     void ReloadFromSettings();
+    void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
 
     // What tests look at.
     CGDIBitmapBtn& DpiButton(int choice) { return m_dpi[choice]; }

@@ -117,6 +117,11 @@ void CButtonDlg::RefreshLabels() {
     for (int i = 0; i < kButtonCount; ++i) ShowLabel(i, GetTextField(m_settings.bindings[i].displayText));
 }
 
+void CButtonDlg::AddFocusEntries(std::vector<FocusEntry>& entries, int) {
+    // The numbered circles only light up with their labels: the labels are the controls.
+    for (const CGDIBitmapBtn& label : m_labels) entries.push_back({label.Hwnd(), ControlKind::MenuLabel});
+}
+
 void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
     CGDIBitmapBtn& label = m_labels[button];
     if (!label.Hwnd()) return;
@@ -159,6 +164,13 @@ void CButtonDlg::OpenMenu(int button) {
     m_createSkinPop(m_hWnd, kMenuItemHeight, 0, kSkinText, kMenuTextOver, kMenuFrame, images[0].c_str(),
                     images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
                     images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
+    // The menu opens where the pointer is; opened from the keyboard, it goes
+    // below its label instead (its submenus follow it).
+    if (!FocusCuesShown()) return;
+    RECT label{};
+    HWND menu = FindWindowW(L"VeldaSkinPopMenu", L"SkinPopMenu");
+    if (menu && GetWindowRect(m_labels[button].Hwnd(), &label))
+        SetWindowPos(menu, nullptr, label.left, label.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CButtonDlg::ShowInformation(const std::u16string& text) { ShowInfoMessage(text, 0, m_parent); }

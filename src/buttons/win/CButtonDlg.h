@@ -33,6 +33,8 @@ public:
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return m_page.DialogOpen(); }
 
+    void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
+
     CGDIBitmapBtn& Label(int button) { return m_labels[button]; }
     CGDIBitmapBtn& Hotspot(int button) { return m_hotspots[button]; }
 

@@ -1,5 +1,6 @@
 #include "controls/win/CGDIBitmapBtn.h"
 
+#include "controls/win/KeyboardFocus.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
@@ -80,7 +81,7 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
         SetTextColor(surface.Get(), TextColor(look));
         SIZE extent{};
         GetTextExtentPoint32W(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
-        RECT text{8, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
+        RECT text{textLeft, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
         DrawTextW(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &text,
                   DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS | DT_NOCLIP);
     }
@@ -98,6 +99,7 @@ bool CGDIBitmapBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& re
     state.overLook = overLook;
     state.disabled = (draw->itemState & ODS_DISABLED) != 0;
     Draw(draw->hDC, ChooseBitmapButtonLook(state));
+    if ((draw->itemState & ODS_FOCUS) && FocusCuesShown()) DrawFocusFrame(draw->hDC, draw->rcItem);
     result = TRUE;
     return true;
 }

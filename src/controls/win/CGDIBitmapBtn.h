@@ -51,6 +51,7 @@ public:
     bool toggle = false;  // each press inverts the checked flag
     bool overLook = true;  // the over image may be used
     bool notify = false;  // post kWmButtonPressNotify
+    int textLeft = 8;  // the caption is centred from here to 5 pixels before the right edge
     COLORREF textOver = 0xFFFFFF;
     COLORREF textNormal = 0xC8BDBD;
     COLORREF textPressed = 0x051D26;

@@ -75,6 +75,17 @@ void CInfoDlg::Draw(HDC dc) const {
     });
 }
 
+bool CInfoDlg::PreTranslateMessage(MSG& message) {
+    // Escape and Enter with the focus on the dialog itself are its Cancel and OK.
+    const auto entries = [this] {
+        return std::vector<FocusEntry>{{m_ok.Hwnd(), ControlKind::PushButton},
+                                       {m_cancel.Hwnd(), ControlKind::PushButton},
+                                       {m_close.Hwnd(), ControlKind::PushButton}};
+    };
+    if (HandleKeyboard(message, entries, {})) return true;
+    return CDialog::PreTranslateMessage(message);
+}
+
 LRESULT CInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;

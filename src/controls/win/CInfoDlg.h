@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/KeyboardFocus.h"
 #include "controls/win/SkinLooks.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/Dialog.h"
@@ -41,6 +42,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     CSkinLooks m_skins;

@@ -1,5 +1,6 @@
 #include "controls/win/CIrrButton.h"
 
+#include "controls/win/KeyboardFocus.h"
 #include "ui/Graphics.h"
 
 CIrrButton::~CIrrButton() { DestroyWindow(); }
@@ -104,7 +105,12 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
 
 bool CIrrButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
     if (message != WM_DRAWITEM) return false;
-    Draw(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hDC, CurrentLook());
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    Draw(draw->hDC, CurrentLook());
+    if ((draw->itemState & ODS_FOCUS) && FocusCuesShown()) {
+        const CScopedBrush accent(CreateSolidBrush(kFocusAccent));
+        FrameRgn(draw->hDC, m_region.Get(), accent.Get(), 1, 1);
+    }
     result = TRUE;
     return true;
 }

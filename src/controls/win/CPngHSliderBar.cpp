@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "controls/KeyboardRules.h"
+#include "controls/win/KeyboardFocus.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
@@ -42,6 +44,7 @@ void CPngHSliderBar::Draw(HDC dc) const {
         Gdiplus::Graphics graphics(surface.Get());
         DrawImageExact(graphics, *m_background, client, client);
     }
+    if (GetFocus() == m_hWnd && FocusCuesShown()) DrawFocusFrame(surface.Get(), client);
     surface.CopyTo(dc);
 }
 
@@ -70,6 +73,18 @@ LRESULT CPngHSliderBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(m_owner, kWmSliderValue, WPARAM(value), LPARAM(m_id));
         break;
     }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); break;
+    case WM_KEYDOWN:
+        if (IsSliderKey(unsigned(wParam))) {
+            // A key moves the thumb as a click on the bar would, and says so alike.
+            const int value = SliderValueForKey(m_thumb.GetPos(), m_thumb.Range(), unsigned(wParam));
+            m_thumb.SetPos(value);
+            PostMessageW(m_owner, kWmSliderValue, WPARAM(value), LPARAM(m_id));
+            return 0;
+        }
+        break;
     case kWmSliderValue:
         // From the thumb: relayed with the bar's own identifier.
         PostMessageW(m_owner, kWmSliderValue, wParam, LPARAM(m_id));

@@ -68,17 +68,15 @@ void CSkinPage::SetPaintedTexts(std::span<const PaintedText> texts, COLORREF col
     if (!m_font) m_font.Reset(CreateSkinFont(14, 300));
 }
 
-void CSkinPage::Draw(HDC dc) const {
+void CSkinPage::Draw(HDC dc) {
     PaintSkinFace(
         m_hWnd, dc, [this](HDC d) { m_background.Draw(d); }, m_font.Get(), m_textColor,
         [this](HDC d) {
+            UINT index = 0;
             for (const PaintedText& t : m_texts) {
                 std::wstring text(t.text->begin(), t.text->end());
-                RECT r = t.rect;
-                DrawTextW(d, text.c_str(), int(text.size()), &r,
-                          t.rightAligned ? kRightTextFlags
-                          : t.centred    ? kCentredTextFlags
-                                         : kTextFlags);
+                const UINT flags = t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags;
+                m_tips.Update(m_hWnd, index++, t.rect, text, DrawFittedText(d, text, t.rect, flags));
             }
         });
 }

@@ -8,10 +8,13 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "controls/SliderMath.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CPngHSliderBar.h"
+#include "controls/win/FittedText.h"
+#include "controls/win/KeyboardFocus.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/Dialog.h"
 
@@ -32,6 +35,12 @@ public:
 
     // Creates the page hidden at `rect` (client coordinates of the parent).
     bool CreatePage(const RECT& rect);
+    // The page's controls in reading order, for the keyboard; `firstGroup`
+    // and up are free for the page's groups.
+    virtual void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) {
+        (void)entries;
+        (void)firstGroup;
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -56,7 +65,7 @@ protected:
     void SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color);
 
 private:
-    void Draw(HDC dc) const;
+    void Draw(HDC dc);
 
     UINT m_backgroundId;
     CBitmapResource m_background;
@@ -64,6 +73,7 @@ private:
     CScopedFont m_font;
     std::span<const PaintedText> m_texts;
     COLORREF m_textColor = 0;
+    CTextTips m_tips;  // of the painted texts that are cut
 };
 
 // "<program folder>skins\<folder>\<file>": an image of the installed skin.

@@ -128,6 +128,28 @@ void CLedSetDlg::NameControls() {
     m_speedDown.accessibleName = Wide(GroupedName(str_led_speed_adjustment, u"-"));
 }
 
+void CLedSetDlg::AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) {
+    // The choice between a preset and the custom colour, the presets, the
+    // custom colour's sliders and numbers, then the effects and their two values.
+    const int choiceGroup = firstGroup, swatchGroup = firstGroup + 1, effectGroup = firstGroup + 2;
+    entries.push_back({m_preset.Hwnd(), ControlKind::RadioButton, choiceGroup, m_preset.GetCheck()});
+    entries.push_back({m_custom.Hwnd(), ControlKind::RadioButton, choiceGroup, m_custom.GetCheck()});
+    for (const CGDIBitmapBtn& swatch : m_swatches)
+        entries.push_back({swatch.Hwnd(), ControlKind::RadioButton, swatchGroup, swatch.GetCheck()});
+    for (int c = 0; c < 3; ++c) {
+        entries.push_back({m_sliders[c].Hwnd(), ControlKind::Slider});
+        entries.push_back({m_fields[c].Hwnd(), ControlKind::Edit});
+    }
+    for (const CGDIBitmapBtn& effect : m_effects)
+        entries.push_back({effect.Hwnd(), ControlKind::RadioButton, effectGroup, effect.GetCheck()});
+    entries.push_back({m_fields[int(LightingValue::Brightness)].Hwnd(), ControlKind::Edit});
+    entries.push_back({m_brightUp.Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_brightDown.Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_fields[int(LightingValue::Speed)].Hwnd(), ControlKind::Edit});
+    entries.push_back({m_speedUp.Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_speedDown.Hwnd(), ControlKind::PushButton});
+}
+
 void CLedSetDlg::ReloadFromSettings() {
     m_page.ReloadFromSettings();
     ShowView();

@@ -29,6 +29,7 @@ public:
 
     // Sets every control from the settings (after a profile load, reset or switch).
     void ReloadFromSettings();
+    void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
 
     // What tests look at.
     CGDIBitmapBtn& Swatch(int k) { return m_swatches[k]; }

@@ -87,6 +87,16 @@ void CDlgMacro::Draw(HDC dc) const {
     });
 }
 
+bool CDlgMacro::PreTranslateMessage(MSG& message) {
+    const auto entries = [this] {
+        return std::vector<FocusEntry>{{m_list.Hwnd(), ControlKind::List},
+                                       {m_ok.Hwnd(), ControlKind::PushButton},
+                                       {m_close.Hwnd(), ControlKind::PushButton}};
+    };
+    if (HandleKeyboard(message, entries, {})) return true;
+    return CDialog::PreTranslateMessage(message);
+}
+
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;

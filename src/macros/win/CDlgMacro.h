@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/KeyboardFocus.h"
 #include "controls/win/SkinLooks.h"
 #include "macros/win/CListBoxEx.h"
 #include "platform/Registry.h"
@@ -46,6 +47,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void FillList();

@@ -31,9 +31,11 @@ constexpr RECT kMouseMiddleRect{620, 136, 647, 193};
 constexpr RECT kMouseRightRect{653, 151, 681, 179};
 constexpr RECT kMacroListRect{68, 44, 277, 288};
 constexpr RECT kEventListRect{288, 44, 497, 288};
-constexpr RECT kHintRect{564, 294, 740, 310};
+constexpr RECT kHintRect{556, 294, 748, 310};
 
 constexpr int kFieldChars = 5;
+// The record button's caption starts clear of the skin's dot (x 11..18).
+constexpr int kRecordTextLeft = 24;
 constexpr UINT kRepeatCheckMs = 2000;
 constexpr short kRowHeight = 18;
 constexpr COLORREF kCaptionLit = 0xFFFFFF;
@@ -128,6 +130,7 @@ void CMacroDlg::CreateControls() {
         captioned->textPressed = kCaptionLit;
     }
     Dress(m_record, kRecordRect, normal, m_over, m_pressed);
+    m_record.textLeft = kRecordTextLeft;
     m_record.SetText(Wide(str_macro_start));
     Dress(m_noDelay, kNoDelayRect, normal, m_over, m_pressed);
     m_noDelay.checkable = true;
@@ -183,6 +186,25 @@ void CMacroDlg::CreateControls() {
         list->renameKeys = false;
     }
     m_macros.editable = true;
+}
+
+void CMacroDlg::AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) {
+    // Column by column: the macros, their events, then the recording panel.
+    const int choiceGroup = firstGroup;
+    entries.push_back({m_macros.Hwnd(), ControlKind::List});
+    entries.push_back({m_newMacro.Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_deleteMacro.Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_events.Hwnd(), ControlKind::List});
+    for (const CGDIBitmapBtn* b : {&m_insertEvent, &m_deleteEvent, &m_modifyEvent, &m_record})
+        entries.push_back({b->Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_noDelay.Hwnd(), ControlKind::CheckBox});
+    entries.push_back({m_repeatField, ControlKind::Edit});
+    for (const CGDIBitmapBtn* b : {&m_mouseLeft, &m_mouseMiddle, &m_mouseRight})
+        entries.push_back({b->Hwnd(), ControlKind::PushButton});
+    entries.push_back({m_keyChoice.Hwnd(), ControlKind::RadioButton, choiceGroup, m_keyChoice.GetCheck()});
+    entries.push_back({m_pauseChoice.Hwnd(), ControlKind::RadioButton, choiceGroup, m_pauseChoice.GetCheck()});
+    entries.push_back({m_valueField, ControlKind::Edit});
+    entries.push_back({m_ok.Hwnd(), ControlKind::PushButton});
 }
 
 void CMacroDlg::FillMacroList() {
@@ -345,7 +367,10 @@ void CMacroDlg::OnFieldChanged(UINT id) {
 }
 
 bool CMacroDlg::PreTranslateMessage(MSG& message) {
-    if (IsMacroPageFilteredKey(message.message, message.wParam) &&
+    // While keys are recorded they are the macro's; otherwise Enter and
+    // Space go on to press the focused button.
+    const bool commandKey = (message.wParam == VK_RETURN || message.wParam == VK_SPACE) && !m_keyReporting;
+    if (IsMacroPageFilteredKey(message.message, message.wParam) && !commandKey &&
         (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
         return true;
     return CSkinPage::PreTranslateMessage(message);

@@ -42,6 +42,7 @@ public:
 
     // Ends a recording (if any) and saves the selected macro.
     void StopAndSave();
+    void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
 
     bool PreTranslateMessage(MSG& message) override;
 

@@ -1,0 +1,43 @@
+// The keyboard in the program's windows: each window lists its controls in
+// reading order, and the keys the rules of controls/KeyboardRules.h give a
+// command are carried out here (focus moves, clicks, page changes, closing).
+// A control that has the focus shows it in the skin's accent colour once the
+// keyboard has been used, until the next mouse press; only then do Space and
+// Enter press it (else they keep the window's meaning, a dialog's OK).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "controls/KeyboardRules.h"
+
+// The skins' accent colour (COLORREF), the frame of the menus and the text of
+// the edit fields.
+constexpr COLORREF kFocusAccent = 0xB98C15;
+
+// One control of a window's tab order.
+struct FocusEntry {
+    HWND hwnd = nullptr;
+    ControlKind kind = ControlKind::PushButton;
+    int group = 0;  // controls sharing a group are one Tab stop
+    bool chosen = false;  // the group's member Tab enters at
+};
+
+struct KeyboardActions {
+    std::function<void(bool forward)> changePage;  // Ctrl+Tab; null: none
+    std::function<void()> close;  // Escape; null: the window's own handling
+};
+
+// Whether the focused control shows its focus look.
+bool FocusCuesShown();
+// A one-pixel frame in the accent colour just inside `rect`.
+void DrawFocusFrame(HDC dc, const RECT& rect);
+
+// Offered each message of a window's modal loop before anything else sees it.
+// Takes a key the rules give a command for one of `entries` (built only when
+// needed) and carries it out; returns true when the message was taken.
+bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEntry>()>& entries,
+                    const KeyboardActions& actions);
