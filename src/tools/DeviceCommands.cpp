@@ -139,7 +139,7 @@ int RunProfile(CommandArgs args) {
     if (args.empty()) return kUsageError;
     if (std::strcmp(args[0], "show") == 0 && args.size() == 2) return ShowProfile(args[1]);
     if (std::strcmp(args[0], "new") == 0) return NewProfile(args.subspan(1));
-    return kUsageError;
+    return RunProfileText(args);
 }
 
 int RunPlan(CommandArgs args) {
@@ -167,7 +167,8 @@ int RunPlan(CommandArgs args) {
 }
 
 int RunMacro(CommandArgs args) {
-    if (args.size() != 2 || std::strcmp(args[0], "encode") != 0) return kUsageError;
+    if (args.empty() || std::strcmp(args[0], "encode") != 0) return RunMacroText(args);
+    if (args.size() != 2) return kUsageError;
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(args[1], bytes)) return Fail(std::string("cannot read ") + args[1]);
     MacroRecord record(std::move(bytes));
