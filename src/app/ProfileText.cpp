@@ -70,8 +70,8 @@ std::optional<std::uint32_t> ReadColour(std::string_view word) {
 std::string CombinationWords(std::uint8_t modifiers, std::uint8_t key) {
     std::string out;
     for (const ModifierWord& m : kModifierWords)
-        if (modifiers & m.bit) out += (out.empty() ? "" : " + ") + std::string(m.word);
-    if (key != 0) out += (out.empty() ? "" : " + ") + KeyText(key);
+        if (modifiers & m.bit) out.append(out.empty() ? "" : " + ").append(m.word);
+    if (key != 0) out.append(out.empty() ? "" : " + ").append(KeyText(key));
     return out;
 }
 
@@ -145,8 +145,9 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
             macroOf[std::size_t(b)] = int(macros.size());
             macros.push_back({id, std::move(*record)});
         } else {
-            out.missing.push_back("button " + std::string(kButtonNames[b]) + ": macro " + HexIdentifier(id) + " (" +
-                                  QuoteText(GetTextField(s.bindings[b].displayText)) + ") is not in the macro store");
+            out.missing.push_back(std::string("button ") + std::string(kButtonNames[b]) + ": macro " +
+                                  HexIdentifier(id) + " (" + QuoteText(GetTextField(s.bindings[b].displayText)) +
+                                  ") is not in the macro store");
         }
     }
     auto nameShared = [&](std::size_t i) {
@@ -157,9 +158,9 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
 
     std::string& t = out.text;
     t = std::string(kProfileTextVersionLine) + "\n";
-    t += "name " + QuoteText(GetTextField(s.profileName)) + "\n";
+    t += std::string("name ") + QuoteText(GetTextField(s.profileName)) + "\n";
     t += std::string("auto-switch ") + (profile.autoSwitch ? "on" : "off") + "\n";
-    t += "program " + QuoteText(profile.programName) + "\n";
+    t += std::string("program ") + QuoteText(profile.programName) + "\n";
     for (int b = 0; b < kButtonCount; ++b) {
         const ButtonBinding& binding = s.bindings[b];
         std::string function;
@@ -167,16 +168,18 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
         std::uint32_t type = binding.type;
         const FunctionInfo* info = FindFunction(type);
         if (type == FunctionType::Combination) {
-            function = "keys " + CombinationWords(binding.data.combination.modifiers, binding.data.combination.keyCode);
+            function = std::string("keys ") +
+                       CombinationWords(binding.data.combination.modifiers, binding.data.combination.keyCode);
         } else if (type == FunctionType::Macro) {
             int m = macroOf[std::size_t(b)];
             if (m < 0) {
                 macroName = GetTextField(binding.displayText);
-                function = "macro " + QuoteText(macroName) + " missing";
+                function = std::string("macro ") + QuoteText(macroName) + " missing";
             } else {
                 macroName = macros[std::size_t(m)].record.Name();
-                function = nameShared(std::size_t(m)) ? "macro id " + HexIdentifier(macros[std::size_t(m)].id)
-                                                      : "macro " + QuoteText(macroName);
+                function = nameShared(std::size_t(m))
+                               ? std::string("macro id ") + HexIdentifier(macros[std::size_t(m)].id)
+                               : std::string("macro ") + QuoteText(macroName);
             }
         } else if (type == FunctionType::AdvancedAction && ActionOf(binding)) {
             function =
@@ -184,43 +187,45 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
         } else if (info && info->textKey) {
             function = EnglishName(*info);
         } else {
-            function = "type " + std::to_string(type);
+            function = std::string("type ") + std::to_string(type);
         }
-        t += "button " + std::string(kButtonNames[b]) + ": " + function + "\n";
+        t += std::string("button ") + std::string(kButtonNames[b]) + ": " + function + "\n";
         std::u16string label = GetTextField(binding.displayText);
-        if (label != DerivedLabel(binding, macroName)) t += "  label " + QuoteText(label) + "\n";
+        if (label != DerivedLabel(binding, macroName)) t += std::string("  label ") + QuoteText(label) + "\n";
         if (StoredCode(binding) != DerivedCode(binding, b))
-            t += "  code 0x" + HexIdentifier(StoredCode(binding)) + "\n";
-        if (binding.macroPosition != 0) t += "  list-position " + std::to_string(binding.macroPosition.get()) + "\n";
+            t += std::string("  code 0x") + HexIdentifier(StoredCode(binding)) + "\n";
+        if (binding.macroPosition != 0)
+            t += std::string("  list-position ") + std::to_string(binding.macroPosition.get()) + "\n";
     }
     t += "dpi";
     for (std::uint32_t level : s.dpiLevels)
-        if (level != 0) t += " " + std::to_string(level);
+        if (level != 0) t += std::string(" ") + std::to_string(level);
     t += "\n";
     auto rate = std::find_if(kRateChoices.begin(), kRateChoices.end(),
                              [&](const RateChoice& r) { return r.code == s.reportRate; });
-    t += rate != kRateChoices.end() ? "report-rate " + std::to_string(rate->hertz) + "\n"
-                                    : "report-rate code " + std::to_string(s.reportRate.get()) + "\n";
-    t += "pointer-speed " + std::to_string(s.pointerSpeed.get()) + "\n";
+    t += rate != kRateChoices.end() ? std::string("report-rate ") + std::to_string(rate->hertz) + "\n"
+                                    : std::string("report-rate code ") + std::to_string(s.reportRate.get()) + "\n";
+    t += std::string("pointer-speed ") + std::to_string(s.pointerSpeed.get()) + "\n";
     t += std::string("pointer-precision ") + (s.pointerPrecision != 0 ? "on" : "off") + "\n";
-    t += "lift-height " + std::to_string(s.liftHeight.get()) + "\n";
+    t += std::string("lift-height ") + std::to_string(s.liftHeight.get()) + "\n";
     std::uint32_t effect = s.lightingEffect;
     t += effect >= 1 && effect <= std::uint32_t(kEffectCount)
-             ? "lighting " + ToUtf8(std::u16string(BuiltInTextFor(kEffectKeys[effect - 1]))) + "\n"
-             : "lighting " + std::to_string(effect) + "\n";
-    t += "brightness " + std::to_string(s.lightingBrightness.get()) + "\n";
-    t += "lighting-speed " + std::to_string(s.lightingSpeed.get()) + "\n";
+             ? std::string("lighting ") + ToUtf8(std::u16string(BuiltInTextFor(kEffectKeys[effect - 1]))) + "\n"
+             : std::string("lighting ") + std::to_string(effect) + "\n";
+    t += std::string("brightness ") + std::to_string(s.lightingBrightness.get()) + "\n";
+    t += std::string("lighting-speed ") + std::to_string(s.lightingSpeed.get()) + "\n";
     t += std::string("colour ") + (s.customColorInUse != 0 ? "custom" : "preset") + "\n";
-    t += "custom-colour " + Colour(s.customColor) + "\n";
-    t += "preset-colour " + Colour(s.presetColor) + " swatch " + std::to_string(s.presetIndex.get()) + "\n";
-    if (profile.trailingByte != 0) t += "trailing-byte " + std::to_string(profile.trailingByte) + "\n";
+    t += std::string("custom-colour ") + Colour(s.customColor) + "\n";
+    t +=
+        std::string("preset-colour ") + Colour(s.presetColor) + " swatch " + std::to_string(s.presetIndex.get()) + "\n";
+    if (profile.trailingByte != 0) t += std::string("trailing-byte ") + std::to_string(profile.trailingByte) + "\n";
     for (const Bound& m : macros) {
         std::string block = MacroRecordText(m.record);
         // The block's own version line and name line give way to the header.
         block = block.substr(block.find('\n') + 1);
         std::size_t nameAt = block.find("\nname ");
         block.erase(nameAt + 1, block.find('\n', nameAt + 1) - nameAt);
-        t += "\nmacro " + QuoteText(m.record.Name()) + "\n" + block + "end\n";
+        t += std::string("\nmacro ") + QuoteText(m.record.Name()) + "\n" + block + "end\n";
     }
     return out;
 }
@@ -253,7 +258,7 @@ public:
         if (!SplitTextLines(text, lines, error_)) return nullptr;
         if (lines.empty() || lines[0].text != kProfileTextVersionLine)
             return Fail(lines.empty() ? 1 : lines[0].number,
-                        "the first line must be \"" + std::string(kProfileTextVersionLine) + "\"");
+                        std::string("the first line must be \"") + std::string(kProfileTextVersionLine) + "\"");
         result_ = std::make_unique<ImportedProfile>();
         ResetToDefaults(result_->profile.settings);
         result_->buttonMacro.fill(-1);
@@ -328,7 +333,8 @@ private:
             std::u16string name;
             if (!Quoted(rest, name, "a macro's name")) return false;
             if (name.size() > kMacroNameUnits - 1)
-                return Wrong("a macro name holds at most " + std::to_string(kMacroNameUnits - 1) + " characters");
+                return Wrong(std::string("a macro name holds at most ") + std::to_string(kMacroNameUnits - 1) +
+                             " characters");
             block_ = MacroBlock{line_, {}};
             block_->macro.name = std::move(name);
             return true;
@@ -382,7 +388,7 @@ private:
             std::string names;
             for (const char* key : kEffectKeys)
                 names += (names.empty() ? "" : ", ") + ToUtf8(std::u16string(BuiltInTextFor(key)));
-            return Wrong("unknown lighting effect \"" + std::string(rest) + "\" (" + names + ")");
+            return Wrong(std::string("unknown lighting effect \"") + std::string(rest) + "\" (" + names + ")");
         }
         const ValueRange brightness = kLightingValueRanges[int(LightingValue::Brightness)];
         const ValueRange speed = kLightingValueRanges[int(LightingValue::Speed)];
@@ -414,7 +420,7 @@ private:
             return true;
         }
         seen_.erase(std::string(word));
-        return Wrong("unknown setting \"" + std::string(word) + "\"");
+        return Wrong(std::string("unknown setting \"") + std::string(word) + "\"");
     }
 
     bool Dpi(std::string_view rest) {
@@ -424,7 +430,7 @@ private:
         for (std::string_view w = TakeWord(rest); !w.empty(); w = TakeWord(rest)) {
             std::optional<std::int64_t> n = ReadNumber(w, 0, 100000);
             if (!n || std::find(kDpiChoices.begin(), kDpiChoices.end(), std::uint32_t(*n)) == kDpiChoices.end())
-                return Wrong("the mouse has no DPI level " + std::string(w) +
+                return Wrong(std::string("the mouse has no DPI level ") + std::string(w) +
                              " (250, 500, 1000, 1250, 1500, 2000, 2500, 3000)");
             if (count == kDpiLevelCount) return Wrong("at most three DPI levels");
             if (std::uint32_t(*n) <= previous) return Wrong("DPI levels go in ascending order");
@@ -444,9 +450,9 @@ private:
         int b = 0;
         while (b < kButtonCount && !SameWords(name, kButtonNames[b])) ++b;
         if (b == kButtonCount)
-            return Wrong("unknown button \"" + std::string(name) +
+            return Wrong(std::string("unknown button \"") + std::string(name) +
                          "\" (left, right, middle, upper side, lower side, wheel up, wheel down)");
-        if (!Once("button " + std::string(kButtonNames[b]))) return false;
+        if (!Once(std::string("button ") + std::string(kButtonNames[b]))) return false;
         current_ = b;
         ButtonLine& line = buttons_[std::size_t(b)];
         line = ButtonLine{};
@@ -472,7 +478,7 @@ private:
             if (args == "missing") {
                 line.missing = true;
             } else if (!args.empty()) {
-                return Wrong("unexpected \"" + std::string(args) + "\" after the macro's name");
+                return Wrong(std::string("unexpected \"") + std::string(args) + "\" after the macro's name");
             }
             return true;
         }
@@ -500,7 +506,7 @@ private:
                 binding.type = info.type;
                 return true;
             }
-        return Wrong("unknown function \"" + std::string(function) + "\"");
+        return Wrong(std::string("unknown function \"") + std::string(function) + "\"");
     }
 
     bool Keys(std::string_view rest, ButtonBinding& binding) {
@@ -524,7 +530,7 @@ private:
         std::uint32_t key = 0;
         if (!rest.empty()) {
             std::optional<std::uint32_t> k = ReadKeyText(rest);
-            if (!k || *k > 0xFF) return Wrong("unknown key \"" + std::string(rest) + "\"");
+            if (!k || *k > 0xFF) return Wrong(std::string("unknown key \"") + std::string(rest) + "\"");
             key = *k;
         }
         if (modifiers == 0 && key == 0) return Wrong("keys names at least a modifier or a key");
@@ -589,8 +595,9 @@ private:
                     found = int(m);
                 }
                 if (found < 0)
-                    return Wrong("no macro of this text is " + (line.macroId ? "id " + HexIdentifier(*line.macroId)
-                                                                             : "named " + QuoteText(line.macroName)));
+                    return Wrong(std::string("no macro of this text is ") +
+                                 (line.macroId ? std::string("id ") + HexIdentifier(*line.macroId)
+                                               : std::string("named ") + QuoteText(line.macroName)));
                 r.buttonMacro[std::size_t(b)] = found;
                 r.profile.macroIds[std::size_t(b)] = r.macros[std::size_t(found)].Identifier();
                 macroName = *blocks_[std::size_t(found)].macro.name;

@@ -48,10 +48,10 @@ std::string MacroRowsText(const std::vector<EventRow>& rows) {
     std::string out;
     for (const EventRow& row : rows) {
         switch (row.kind) {
-        case ROW_DOWN: out += "down " + KeyText(row.value); break;
-        case ROW_UP: out += "up " + KeyText(row.value); break;
-        case ROW_DELAY: out += "pause " + std::to_string(row.value); break;
-        default: out += "event 0x" + HexIdentifier(row.ItemWord()); break;
+        case ROW_DOWN: out += std::string("down ") + KeyText(row.value); break;
+        case ROW_UP: out += std::string("up ") + KeyText(row.value); break;
+        case ROW_DELAY: out += std::string("pause ") + std::to_string(row.value); break;
+        default: out += std::string("event 0x") + HexIdentifier(row.ItemWord()); break;
         }
         out += '\n';
     }
@@ -75,9 +75,9 @@ std::string MacroRecordText(const MacroRecord& record) {
     }
     std::uint32_t repeat = record.RepeatCount() == kSingleKeyRepeat ? 1 : record.RepeatCount();
     std::string out(kMacroTextVersionLine);
-    out += "\nid " + HexIdentifier(record.Identifier()) + "\n";
-    out += "name " + QuoteText(record.Name()) + "\n";
-    out += "repeat " + std::to_string(repeat) + "\n";
+    out.append("\nid ").append(HexIdentifier(record.Identifier()));
+    out.append("\nname ").append(QuoteText(record.Name()));
+    out.append("\nrepeat ").append(std::to_string(repeat)).append("\n");
     return out + MacroRowsText(rows);
 }
 
@@ -87,7 +87,7 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
     if (word == "down" || word == "up") {
         std::optional<std::uint32_t> key = ReadKeyText(rest);
         if (!key) {
-            message = "unknown key \"" + std::string(rest) + "\"";
+            message = std::string("unknown key \"") + std::string(rest) + "\"";
             return false;
         }
         macro.rows.push_back(MakeEventRow(word == "down" ? ROW_DOWN : ROW_UP, *key));
@@ -96,7 +96,7 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
     if (word == "pause") {
         std::optional<std::int64_t> ms = ReadNumber(rest, 0, kMaxPauseMs);
         if (!ms) {
-            message = "a pause is a whole number of milliseconds from 0 to " + std::to_string(kMaxPauseMs);
+            message = std::string("a pause is a whole number of milliseconds from 0 to ") + std::to_string(kMaxPauseMs);
             return false;
         }
         macro.rows.push_back(MakeEventRow(ROW_DELAY, std::uint32_t(*ms)));
@@ -115,7 +115,7 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
         bool twice =
             (word == "id" && macro.identifier) || (word == "name" && macro.name) || (word == "repeat" && macro.repeat);
         if (twice) {
-            message = "the macro's " + std::string(word) + " is given twice";
+            message = std::string("the macro's ") + std::string(word) + " is given twice";
             return false;
         }
     }
@@ -135,7 +135,7 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
             return false;
         }
         if (name->size() > kMacroNameUnits - 1 || name->find(u'\0') != std::u16string::npos) {
-            message = "a macro name holds at most " + std::to_string(kMacroNameUnits - 1) + " characters";
+            message = std::string("a macro name holds at most ") + std::to_string(kMacroNameUnits - 1) + " characters";
             return false;
         }
         macro.name = std::move(*name);
@@ -144,13 +144,13 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
     if (word == "repeat") {
         std::optional<std::int64_t> count = ReadNumber(rest, 1, kMaxRepeatCount);
         if (!count) {
-            message = "repeat is a number from 1 to " + std::to_string(kMaxRepeatCount);
+            message = std::string("repeat is a number from 1 to ") + std::to_string(kMaxRepeatCount);
             return false;
         }
         macro.repeat = std::uint32_t(*count);
         return true;
     }
-    message = "\"" + std::string(word) + "\" is not a macro line (down, up, pause, id, name or repeat)";
+    message = std::string("\"") + std::string(word) + "\" is not a macro line (down, up, pause, id, name or repeat)";
     return false;
 }
 
@@ -162,8 +162,9 @@ std::optional<MacroText> ParseMacroText(std::string_view text, TextError& error)
         const TextLine& line = lines[i];
         if (line.text.rfind("q7t-macro", 0) == 0) {
             if (i != 0 || line.text != kMacroTextVersionLine) {
-                error = {line.number, i != 0 ? "the version line belongs first"
-                                             : "this program reads \"" + std::string(kMacroTextVersionLine) + "\""};
+                error = {line.number,
+                         i != 0 ? "the version line belongs first"
+                                : std::string("this program reads \"") + std::string(kMacroTextVersionLine) + "\""};
                 return std::nullopt;
             }
             continue;
@@ -173,6 +174,7 @@ std::optional<MacroText> ParseMacroText(std::string_view text, TextError& error)
             error = {line.number, message};
             return std::nullopt;
         }
+        macro.rowLines.resize(macro.rows.size(), line.number);
     }
     return macro;
 }

@@ -32,6 +32,7 @@ struct MacroText {
     std::optional<std::u16string> name;
     std::optional<std::uint32_t> repeat;  // 1..65533, as the repeat field takes it
     std::vector<EventRow> rows;
+    std::vector<int> rowLines;  // the line of each row (ParseMacroText)
 };
 
 // A key as the rows name it: the macro page's name ("A", "L_Ctrl", "NUM 1"),

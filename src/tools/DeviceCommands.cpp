@@ -41,7 +41,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::string Quoted(const std::u16string& text) { return "\"" + ToUtf8(text) + "\""; }
+std::string Quoted(const std::u16string& text) {
+    std::string quoted = "\"";
+    quoted += ToUtf8(text);
+    return quoted += '"';
+}
 
 void ShowBinding(int index, const ButtonBinding& b) {
     std::uint32_t type = b.type;
@@ -69,7 +73,7 @@ void ShowBinding(int index, const ButtonBinding& b) {
 
 int ShowProfile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(path, bytes)) return Fail("cannot read " + path);
+    if (!ReadBytes(path, bytes)) return Fail(std::string("cannot read ") + path);
     auto s = std::make_unique<DeviceSettings>();
     std::uint8_t trailing = 0;
     DecodeProfileFile(bytes, *s, trailing);
@@ -156,7 +160,7 @@ int RunPlan(CommandArgs args) {
             if (IsMacroFileName(name, id) && ReadBytes(entry.path().string(), bytes))
                 input.macros[id] = std::move(bytes);
         }
-        if (error) return Fail("cannot read the folder " + dir.string());
+        if (error) return Fail(std::string("cannot read the folder ") + dir.string());
         std::vector<std::uint8_t> config;
         if (ReadBytes((dir / "config.bin").string(), config, sizeof(ConfigInfo))) input.configInfo = std::move(config);
     }

@@ -103,7 +103,7 @@ public:
                 registry_.PutValue(MacroKeyPath(*id), u"", kRegBinary,
                                    std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
-        if (error) message = "cannot read the folder " + dir_.string();
+        if (error) message = std::string("cannot read the folder ") + dir_.string();
         return !error;
     }
     IRegistry& Registry() override { return registry_; }
@@ -120,12 +120,12 @@ public:
             std::error_code error;
             if (lower != path && fs::exists(lower, error)) path = lower;
             if (!WriteFile(path, m.Bytes().data(), m.SizeField())) {
-                message = "cannot write " + path.string();
+                message = std::string("cannot write ") + path.string();
                 return false;
             }
         }
         if (!WriteFile(dir_ / "config.bin", reinterpret_cast<const std::uint8_t*>(&table), sizeof table)) {
-            message = "cannot write " + (dir_ / "config.bin").string();
+            message = std::string("cannot write ") + (dir_ / "config.bin").string();
             return false;
         }
         return true;
@@ -165,7 +165,7 @@ public:
     bool Write(const std::vector<MacroRecord>& macros, const ConfigInfo& table, std::string& message) override {
         for (const MacroRecord& m : macros)
             if (!SaveMacro(registry_, m)) {
-                message = "cannot store macro " + HexIdentifier(m.Identifier()) + " in the registry";
+                message = std::string("cannot store macro ") + HexIdentifier(m.Identifier()) + " in the registry";
                 return false;
             }
         CScopedRegKey key(registry_);
@@ -226,7 +226,7 @@ int EntryOf(const ConfigInfo& table, const std::string& profilePath) {
         if (!file.empty() && Lower(file.substr(slash == std::string::npos ? 0 : slash + 1)) == name) return i;
     }
     for (int i = 0; i < kProfileCount; ++i)
-        if (name == "profile" + std::to_string(i + 1) + ".cfg") return i;
+        if (name == std::string("profile") + std::to_string(i + 1) + ".cfg") return i;
     for (int i = 0; i < kProfileCount; ++i)
         if (IsActiveProfile(table.profiles[i])) return i;
     return 0;
@@ -333,7 +333,8 @@ int MacroFromText(const std::string& textPath, const std::string& recordPath) {
     std::optional<std::uint32_t> id = macro->identifier;
     if (!id) id = IdentifierOfFileName(fs::path(recordPath).filename().string());
     if (!id || *id == 0)
-        return BadInput(textPath, 1, "the macro has no id line and " + recordPath + " is not named by one");
+        return BadInput(textPath, 1,
+                        std::string("the macro has no id line and ") + recordPath + " is not named by one");
     MacroRecord record = BuildRecordFromText(*macro, *id, macro->name.value_or(u""));
     if (!WriteFile(recordPath, record.Bytes().data(), record.SizeField())) {
         std::fprintf(stderr, "q7tctl: cannot write %s\n", recordPath.c_str());
