@@ -167,7 +167,9 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
         std::u16string macroName;
         std::uint32_t type = binding.type;
         const FunctionInfo* info = FindFunction(type);
-        if (type == FunctionType::Combination) {
+        bool keysNamed = (binding.data.combination.modifiers & 0xF) != 0 || binding.data.combination.keyCode != 0;
+        bool pathNamed = binding.data.action.targetPath[0] != 0;
+        if (type == FunctionType::Combination && keysNamed) {
             function = std::string("keys ") +
                        CombinationWords(binding.data.combination.modifiers, binding.data.combination.keyCode);
         } else if (type == FunctionType::Macro) {
@@ -181,7 +183,7 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
                                ? std::string("macro id ") + HexIdentifier(macros[std::size_t(m)].id)
                                : std::string("macro ") + QuoteText(macroName);
             }
-        } else if (type == FunctionType::AdvancedAction && ActionOf(binding)) {
+        } else if (type == FunctionType::AdvancedAction && ActionOf(binding) && pathNamed) {
             function =
                 std::string(ActionOf(binding)->words) + " " + QuoteText(GetTextField(binding.data.action.targetPath));
         } else if (info && info->textKey) {
@@ -570,6 +572,11 @@ private:
     bool Settle() {
         ImportedProfile& r = *result_;
         for (MacroBlock& block : blocks_) {
+            // A record holds at least one row: the store refuses a shorter one.
+            if (block.macro.rows.empty()) {
+                line_ = block.line;
+                return Wrong("the macro has no rows");
+            }
             r.macros.push_back(BuildRecordFromText(block.macro, block.macro.identifier.value_or(0), *block.macro.name));
         }
         for (int b = 0; b < kButtonCount; ++b) {

@@ -297,10 +297,6 @@ bool MacroEditor::PasteText(std::string_view text, TextError& error) {
             return false;
         }
     }
-    if (macro->rows.empty()) {
-        error = {0, "the text has no rows"};
-        return false;
-    }
     rows_ = std::move(macro->rows);
     selectedRow_ = -1;
     if (macro->repeat) repeatField_ = FromUtf8(std::to_string(*macro->repeat));

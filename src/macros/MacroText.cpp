@@ -176,6 +176,11 @@ std::optional<MacroText> ParseMacroText(std::string_view text, TextError& error)
         }
         macro.rowLines.resize(macro.rows.size(), line.number);
     }
+    // A record holds at least one row: the store refuses a shorter one.
+    if (macro.rows.empty()) {
+        error = {lines.empty() ? 1 : lines.back().number, "the macro has no rows"};
+        return std::nullopt;
+    }
     return macro;
 }
 

@@ -56,8 +56,9 @@ std::string MacroRecordText(const MacroRecord& record);
 // when the line is none of these or its value is wrong; `message` then says why.
 bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message);
 
-// Reads a macro's text: an optional version line first, then macro lines.
-// Nothing (and `error` set) at the first line that is wrong.
+// Reads a macro's text: an optional version line first, then macro lines,
+// at least one of them a row. Nothing (and `error` set) at the first line
+// that is wrong.
 std::optional<MacroText> ParseMacroText(std::string_view text, TextError& error);
 
 // The record the macro page would store for these rows, name and repeat

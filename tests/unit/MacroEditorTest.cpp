@@ -493,7 +493,7 @@ TEST_F(EditorFixture, AWrongPasteChangesNothing) {
     const Case cases[] = {
         {"down A\npause -1\nup A", 2},
         {"down A\nup Nothing", 2},
-        {"# only a comment\n", 0},
+        {"# only a comment\n", 1},
         {"down A\nevent 0x12000005", 2},  // a kind the page cannot show
     };
     Store(0x10, u"m", 2, {EvDown(kA), EvPause(9), EvUp(kA)});

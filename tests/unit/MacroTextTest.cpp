@@ -65,6 +65,7 @@ TEST(MacroText, AWrongLineIsNamedWithItsNumber) {
         {"down A\nq7t-macro 1", 2, "first"},
         {"q7t-macro 2", 1, "q7t-macro 1"},
         {"down A\nup \xC3\x28", 2, "UTF-8"},
+        {"name \"x\"\nrepeat 2\n", 2, "no rows"},
     };
     for (const ErrorCase& c : cases) {
         TextError error;

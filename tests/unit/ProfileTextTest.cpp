@@ -285,6 +285,7 @@ TEST(ProfileText, AWrongLineStopsTheImportAndIsNamed) {
         {"down A", "down", "unknown key"},
         {"button upper side:", "button upper side: macro \"Nothing\"", "no macro of this text"},
         {"end", "and", "not a macro line"},
+        {"macro \"Burst\"", "macro \"Empty\"\nend\nmacro \"Burst\"", "no rows"},
         {"auto-switch", "autoswitch off", "unknown setting"},
         {"program", "program \"C:\\\\x.exe\"", "without a folder"},
     };
