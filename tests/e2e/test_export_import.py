@@ -16,6 +16,7 @@ from harness import (INFO_TITLE, MACRO_KEY, MENU_CLASS, PROBE, PROFILE_SIZE, Q7T
                      ScenarioTest, encoded_macro, wait_for, windows_path)
 
 PROFILE_TAB = {1: (140, 452), 3: (372, 452)}
+TAB_BUTTONS = (62, 71)
 TAB_MACROS = (209, 71)
 MACRO_PAGE_TOP = 93
 EVENT_LIST = (288, 44, 497, 288)  # page pixels
@@ -172,11 +173,12 @@ class ExportImportTest(ScenarioTest):
         self.shot("pasted")
 
         entries, device_bytes = encoded_macro(expected)
+        self.click(*TAB_BUTTONS)  # Apply waits on the other pages
         state = self.applied_state()
         self.assertEqual(state["macros"][0].lower(), device_bytes)
         self.assertGreater(entries, 0)
 
-    def test_a_wrong_paste_names_its_line_and_changes_nothing(self):
+    def test_a_wrong_paste_is_refused_and_changes_nothing(self):
         self.start_plugged()
         clip = self.dir / "wrong.txt"
         clip.write_text("down A\npause -1\nup A\n")
