@@ -10,7 +10,7 @@
 
 class CXmlDocument;
 
-// The 143 language keys, in load order (four a line: the formatter leaves them).
+// The 153 language keys, in load order (four a line: the formatter leaves them).
 // clang-format off
 #define Q7T_TEXT_KEYS(X) \
     X(str_program_title) X(str_company) X(str_config) X(str_about) \
@@ -48,7 +48,10 @@ class CXmlDocument;
     X(str_more) X(str_pointer_speed_title) X(str_pointer_improve) X(str_led_brightness_adjustment) \
     X(str_led_speed_adjustment) X(str_pointer_silent_height_title) X(str_led_spectrum) X(str_macro_cut) \
     X(str_profile_reset) X(str_macro_missing) X(str_macro_missing_apply) X(str_action_failed) \
-    X(str_menu_unavailable) X(str_button_name) X(str_minimise)
+    X(str_menu_unavailable) X(str_button_name) X(str_minimise) X(str_export_profile) \
+    X(str_import_profile) X(str_import_confirm) X(str_text_error) X(str_export_missing) \
+    X(str_file_error) X(str_copy_text) X(str_paste_text) X(str_set_pauses) \
+    X(str_pause_prompt)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -60,7 +63,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 143;
+constexpr std::size_t kTextKeyCount = 153;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -4,6 +4,8 @@
 
 #include "keys/KeyNames.h"
 #include "macros/MacroEncoding.h"
+#include "macros/MacroText.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -280,6 +282,41 @@ std::optional<std::size_t> MacroEditor::RowsTheMouseKeeps() const {
     MacroImage encoded = EncodeMacroImage(BuildMacroRecord(rows_, 0, u"", repeatField_), image);
     if (!encoded.cut) return std::nullopt;
     return encoded.eventsKept;
+}
+
+std::string MacroEditor::CopyText() const {
+    std::string text(kMacroTextVersionLine);
+    if (macro_ >= 0 && macro_ < int(macros_.size()))
+        text += std::string("\nname ") + QuoteText(macros_[std::size_t(macro_)].name.substr(0, kMacroNameUnits - 1));
+    text += std::string("\nrepeat ") + std::to_string(RepeatCountFromField(repeatField_)) + "\n";
+    return text + MacroRowsText(rows_);
+}
+
+bool MacroEditor::PasteText(std::string_view text, TextError& error) {
+    if (macro_ < 0 || macro_ >= int(macros_.size()) || recording_) {
+        error = {0, macro_ < 0 ? "no macro is selected" : "a recording is under way"};
+        return false;
+    }
+    std::optional<MacroText> macro = ParseMacroText(text, error);
+    if (!macro) return false;
+    for (std::size_t i = 0; i < macro->rows.size(); ++i) {
+        std::uint32_t kind = macro->rows[i].kind;
+        if (kind != ROW_DOWN && kind != ROW_UP && kind != ROW_DELAY) {
+            error = {macro->rowLines[i], "the macro page holds key and pause rows only"};
+            return false;
+        }
+    }
+    rows_ = std::move(macro->rows);
+    selectedRow_ = -1;
+    if (macro->repeat) repeatField_ = FromUtf8(std::to_string(*macro->repeat));
+    SaveSelectedMacro();
+    return true;
+}
+
+int MacroEditor::SetEveryPauseTo(std::uint32_t ms) {
+    int changed = SetEveryPause(rows_, ms);
+    if (changed > 0) SaveSelectedMacro();
+    return changed;
 }
 
 void MacroEditor::SaveSelectedMacro() {

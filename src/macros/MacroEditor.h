@@ -16,6 +16,7 @@
 #include "macros/MacroRecord.h"
 #include "macros/MacroStore.h"
 #include "platform/Registry.h"
+#include "platform/TextLines.h"
 
 constexpr int kMaxRecordedKeys = 159;  // key reports one recording takes
 constexpr std::size_t kMaxMacroRows = 100;  // no new macro beyond this many rows
@@ -138,6 +139,18 @@ public:
     bool CheckRepeatField();
 
     ButtonMode Buttons() const { return buttons_; }
+
+    // --- the event list's menu ---
+    // The shown macro as text: its name, the repeat field's count and the rows.
+    std::string CopyText() const;
+    // Replaces the shown rows (and the repeat count, when the text gives
+    // one) with those of a macro's text and saves. False, with nothing
+    // changed, when no macro is selected, a recording is under way, the text
+    // has a wrong line or no row, or a row is of a kind the page does not
+    // show; `error` names the line.
+    bool PasteText(std::string_view text, TextError& error);
+    // Every pause row gets `ms` and the macro is saved; the number of rows changed.
+    int SetEveryPauseTo(std::uint32_t ms);
 
     // Writes the shown rows into the selected macro (the one being recorded,
     // if any); nothing when there are no rows or no macro is selected.

@@ -41,7 +41,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::string Quoted(const std::u16string& text) { return "\"" + ToUtf8(text) + "\""; }
+std::string Quoted(const std::u16string& text) {
+    std::string quoted = "\"";
+    quoted += ToUtf8(text);
+    return quoted += '"';
+}
 
 void ShowBinding(int index, const ButtonBinding& b) {
     std::uint32_t type = b.type;
@@ -69,7 +73,7 @@ void ShowBinding(int index, const ButtonBinding& b) {
 
 int ShowProfile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(path, bytes)) return Fail("cannot read " + path);
+    if (!ReadBytes(path, bytes)) return Fail(std::string("cannot read ") + path);
     auto s = std::make_unique<DeviceSettings>();
     std::uint8_t trailing = 0;
     DecodeProfileFile(bytes, *s, trailing);
@@ -139,7 +143,7 @@ int RunProfile(CommandArgs args) {
     if (args.empty()) return kUsageError;
     if (std::strcmp(args[0], "show") == 0 && args.size() == 2) return ShowProfile(args[1]);
     if (std::strcmp(args[0], "new") == 0) return NewProfile(args.subspan(1));
-    return kUsageError;
+    return RunProfileText(args);
 }
 
 int RunPlan(CommandArgs args) {
@@ -156,7 +160,7 @@ int RunPlan(CommandArgs args) {
             if (IsMacroFileName(name, id) && ReadBytes(entry.path().string(), bytes))
                 input.macros[id] = std::move(bytes);
         }
-        if (error) return Fail("cannot read the folder " + dir.string());
+        if (error) return Fail(std::string("cannot read the folder ") + dir.string());
         std::vector<std::uint8_t> config;
         if (ReadBytes((dir / "config.bin").string(), config, sizeof(ConfigInfo))) input.configInfo = std::move(config);
     }
@@ -167,7 +171,8 @@ int RunPlan(CommandArgs args) {
 }
 
 int RunMacro(CommandArgs args) {
-    if (args.size() != 2 || std::strcmp(args[0], "encode") != 0) return kUsageError;
+    if (args.empty() || std::strcmp(args[0], "encode") != 0) return RunMacroText(args);
+    if (args.size() != 2) return kUsageError;
     std::vector<std::uint8_t> bytes;
     if (!ReadBytes(args[1], bytes)) return Fail(std::string("cannot read ") + args[1]);
     MacroRecord record(std::move(bytes));

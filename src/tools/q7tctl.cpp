@@ -11,8 +11,9 @@ const Command kCommands[] = {
     {"xml", "FILE", RunXml},
     {"defaults", "[LANGUAGE_FILE]", RunDefaults},
     {"profile", "show FILE | new NAME FILE [--language FILE]", RunProfile},
+    {"profile", "export PROFILE.cfg [--macros DIR] | import TEXT PROFILE.cfg [--macros DIR]", RunProfile},
     {"plan", "FILE [--macros DIR]", RunPlan},
-    {"macro", "encode FILE", RunMacro},
+    {"macro", "encode FILE | text MACRO.bin | from-text TEXT MACRO.bin", RunMacro},
 };
 
 int Usage() {

@@ -13,3 +13,8 @@ bool ChooseExeFile(HWND owner, std::u16string& path);
 
 // GetOpenFileNameW, its library loaded on first use; false when it cannot be.
 bool ShowOpenFileDialog(OPENFILENAMEW& ofn);
+
+// Asks for a text file to read (`save` false) or to write (`save` true, the
+// new-style dialog asks before replacing one), "*.txt" offered first; true
+// with the chosen path when confirmed. `path` holds the file name to offer.
+bool ChooseTextFile(HWND owner, bool save, std::u16string& path);

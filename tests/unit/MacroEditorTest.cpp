@@ -500,4 +500,79 @@ TEST_F(EditorFixture, AnEditingSession) {
     EXPECT_EQ(stored->SizeField(), 64u + 4 * 8);
 }
 
+TEST_F(EditorFixture, PastedTextReplacesTheRowsAndIsStored) {
+    struct Case {
+        const char* text;
+        std::vector<EventRow> rows;
+        std::vector<std::uint32_t> stored;
+        std::uint32_t repeat;
+    };
+    const Case cases[] = {
+        {"down B\npause 20\nup B\n", {Down(kB), Pause(20), Up(kB)}, {EvDown(kB), EvPause(20), EvUp(kB)}, 3},
+        {"q7t-macro 1\r\nrepeat 7\r\ndown A\r\nup A", {Down(kA), Up(kA)}, {EvDown(kA), EvUp(kA)}, 7},
+        // A key down without its up is kept as the page would record it.
+        {"down C", {Down(kC)}, {EvDown(kC)}, kSingleKeyRepeat},
+        // Adjacent pauses merge as on every save of the page.
+        {"down A\npause 5\npause 6\nup A", {Down(kA), Pause(11), Up(kA)}, {EvDown(kA), EvPause(11), EvUp(kA)}, 3},
+    };
+    for (const Case& c : cases) {
+        Store(0x10, u"m", 3, {EvDown(kA)});
+        editor.Initialise();
+        editor.SetRepeatField(u"3");
+        TextError error;
+        ASSERT_TRUE(editor.PasteText(c.text, error)) << c.text << ": " << error.line << " " << error.message;
+        EXPECT_EQ(editor.Rows(), c.rows) << c.text;
+        EXPECT_EQ(StoredEvents(0x10), c.stored) << c.text;
+        EXPECT_EQ(Stored(0x10)->RepeatCount(), c.repeat) << c.text;
+    }
+}
+
+TEST_F(EditorFixture, AWrongPasteChangesNothing) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"down A\npause -1\nup A", 2},
+        {"down A\nup Nothing", 2},
+        {"# only a comment\n", 1},
+        {"down A\nevent 0x12000005", 2},  // a kind the page cannot show
+    };
+    Store(0x10, u"m", 2, {EvDown(kA), EvPause(9), EvUp(kA)});
+    editor.Initialise();
+    const std::vector<EventRow> before = editor.Rows();
+    for (const Case& c : cases) {
+        TextError error;
+        EXPECT_FALSE(editor.PasteText(c.text, error)) << c.text;
+        EXPECT_EQ(error.line, c.line) << c.text << ": " << error.message;
+        EXPECT_EQ(editor.Rows(), before) << c.text;
+        EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvPause(9), EvUp(kA)})) << c.text;
+    }
+}
+
+TEST_F(EditorFixture, CopiedTextPastesBackTheSameMacro) {
+    Store(0x10, u"Burst", 5, {EvDown(kA), EvPause(40), EvDown(kB), EvUp(kB), EvPause(7), EvUp(kA)});
+    Store(0x20, u"Empty", 1, {EvDown(kC)});
+    editor.Initialise();
+    editor.SelectMacro(0);
+    std::string text = editor.CopyText();
+    EXPECT_NE(text.find("name \"Burst\"\nrepeat 5\ndown A\npause 40\n"), std::string::npos) << text;
+    std::vector<std::uint8_t> original = Stored(0x10)->Bytes();
+    editor.SelectMacro(1);
+    TextError error;
+    ASSERT_TRUE(editor.PasteText(text, error)) << error.message;
+    MacroRecord pasted = *Stored(0x20);
+    EXPECT_EQ(pasted.Events(), MacroRecord(original).Events());
+    EXPECT_EQ(pasted.RepeatCount(), 5u);
+    EXPECT_EQ(pasted.Name(), u"Empty");  // the pasted macro keeps its own name
+}
+
+TEST_F(EditorFixture, EveryPauseGetsOneValue) {
+    Store(0x10, u"m", 1, {EvDown(kA), EvPause(40), EvDown(kB), EvPause(7), EvUp(kB), EvUp(kA)});
+    editor.Initialise();
+    EXPECT_EQ(editor.SetEveryPauseTo(15), 2);
+    EXPECT_EQ(StoredEvents(0x10),
+              (std::vector<std::uint32_t>{EvDown(kA), EvPause(15), EvDown(kB), EvPause(15), EvUp(kB), EvUp(kA)}));
+}
+
 }  // namespace

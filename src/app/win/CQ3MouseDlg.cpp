@@ -8,10 +8,13 @@
 #include <functional>
 
 #include "app/MainWindowRules.h"
+#include "app/ProfileTransfer.h"
 #include "app/win/MainWindowLayout.h"
 #include "controls/win/CInfoDlg.h"
+#include "controls/win/CTextMenu.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
+#include "platform/Utf8.h"
 #include "platform/win/WideText.h"
 #include "ui/FileDialog.h"
 #include "ui/Graphics.h"
@@ -28,6 +31,7 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_settings(ports.settings),
       m_config(ports.config),
       m_registry(ports.registry),
+      m_files(ports.files),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),
@@ -290,7 +294,69 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
     }
     // No other Enter, Escape or Space ends the window or reaches a control.
     if (IsOwnWindow(message.hwnd) && IsFilteredKey(message.message, message.wParam)) return true;
+    if (message.message == WM_RBUTTONUP)
+        for (int i = 0; i < kProfileCount; ++i)
+            if (message.hwnd == m_controls.selectors[i].Hwnd()) {
+                OnProfileMenu(i);
+                return true;
+            }
     return CDialog::PreTranslateMessage(message);
+}
+
+void CQ3MouseDlg::OnProfileMenu(int index) {
+    int choice = ShowTextMenu(m_hWnd, {str_export_profile, str_import_profile});
+    if (choice == 1) ExportProfile(index);
+    if (choice == 2) ImportProfile(index);
+}
+
+void CQ3MouseDlg::ExportProfile(int index) {
+    // The current profile goes out with the name its box shows, as Apply would store it.
+    if (index == m_profiles.CurrentProfile()) SetTextField(m_settings.profileName, ProfileNameText());
+    std::u16string problem;
+    std::optional<ProfileExport> exported = ExportProfileText(m_profiles, m_registry, m_files, index, problem);
+    if (!exported) {
+        ShowMessage(FormatMessageTemplate(str_file_error, problem));
+        return;
+    }
+    std::u16string path = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".txt";
+    if (!ChooseTextFile(m_hWnd, true, path) || Ended()) return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(exported->text.data());
+    if (m_files.WriteWhole(path, std::span(bytes, exported->text.size())) != FileStatus::Ok) {
+        ShowMessage(FormatMessageTemplate(str_file_error, path));
+        return;
+    }
+    if (!exported->missing.empty()) {
+        std::string missing;
+        for (const std::string& line : exported->missing) missing.append("\n").append(line);
+        ShowMessage(FormatMessageTemplate(str_export_missing, FromUtf8(missing)));
+    }
+}
+
+void CQ3MouseDlg::ImportProfile(int index) {
+    std::u16string path;
+    if (!ChooseTextFile(m_hWnd, false, path) || Ended()) return;
+    // A profile's text is a few kilobytes; a file far beyond that is no profile.
+    constexpr std::size_t kLargestText = 4 << 20;
+    std::vector<std::uint8_t> bytes;
+    if (m_files.Read(path, kLargestText, bytes) != FileStatus::Ok) {
+        ShowMessage(FormatMessageTemplate(str_file_error, path));
+        return;
+    }
+    TextError error;
+    std::unique_ptr<ImportedProfile> imported = ParseProfileText(std::string(bytes.begin(), bytes.end()), error);
+    if (!imported) {
+        std::string where;
+        if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
+        ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)));
+        return;
+    }
+    if (ShowInfoMessage(str_import_confirm, 1, m_hWnd) != IDOK || Ended()) return;
+    if (!ImportProfileText(m_profiles, m_registry, m_files, index, *imported, GetTickCount()))
+        ShowMessage(FormatMessageTemplate(str_file_error, m_profiles.ProfilePath(index)));
+    if (index == m_profiles.CurrentProfile()) {
+        m_controls.autoSwitch.SetCheck(m_config.profiles[index].autoSwitch != 0);
+        RedrawFromSettings();
+    }
 }
 
 void CQ3MouseDlg::CloseSkinnedMenu() {

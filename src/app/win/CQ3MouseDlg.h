@@ -155,11 +155,17 @@ private:
     void CloseSkinnedMenu();
     bool IsMousePresent();
     bool IsOwnWindow(HWND hwnd) const;
+    // A profile tab's right-click menu: its profile exported to a text file,
+    // or replaced by the profile of one.
+    void OnProfileMenu(int index);
+    void ExportProfile(int index);
+    void ImportProfile(int index);
 
     IDriverDevice& m_device;
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
     IRegistry& m_registry;
+    IProfileFiles& m_files;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;

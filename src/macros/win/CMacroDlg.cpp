@@ -5,9 +5,13 @@
 
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
+#include "controls/win/CTextMenu.h"
 #include "localization/TextTable.h"
+#include "macros/win/CPausePrompt.h"
+#include "platform/Utf8.h"
 #include "platform/win/HookTap.h"
 #include "platform/win/WideText.h"
+#include "ui/Clipboard.h"
 #include "ui/Graphics.h"
 
 namespace {
@@ -367,6 +371,10 @@ void CMacroDlg::OnFieldChanged(UINT id) {
 }
 
 bool CMacroDlg::PreTranslateMessage(MSG& message) {
+    if (message.message == WM_RBUTTONUP && message.hwnd == m_events.Hwnd()) {
+        OnEventListMenu();
+        return true;
+    }
     // While keys are recorded they are the macro's; otherwise Enter and
     // Space go on to press the focused button.
     const bool commandKey = (message.wParam == VK_RETURN || message.wParam == VK_SPACE) && !m_keyReporting;
@@ -374,6 +382,25 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
         (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
         return true;
     return CSkinPage::PreTranslateMessage(message);
+}
+
+void CMacroDlg::OnEventListMenu() {
+    int choice = ShowTextMenu(m_hWnd, {str_copy_text, str_paste_text, str_set_pauses});
+    if (choice == 1) {
+        SetClipboardText(m_hWnd, FromUtf8(m_editor.CopyText()));
+    } else if (choice == 2) {
+        std::optional<std::u16string> text = ClipboardText(m_hWnd);
+        TextError error;
+        if (!m_editor.PasteText(ToUtf8(text.value_or(u"")), error)) {
+            std::string where;
+            if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
+            ShowInfoMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)), 0, m_hWnd);
+        }
+        ShowModel();
+    } else if (choice == 3) {
+        if (std::optional<std::uint32_t> ms = AskEveryPause(m_hWnd)) m_editor.SetEveryPauseTo(*ms);
+        ShowModel();
+    }
 }
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -60,6 +60,8 @@ private:
     void OnMouseButton(WPARAM message, HWND sender);
     void OnFieldChanged(UINT id);
     void DeleteMacro();
+    // The event list's right-click menu: copy as text, paste text, set every pause.
+    void OnEventListMenu();
     // The controls as the model says.
     void ShowModel();
     void ShowEvents();

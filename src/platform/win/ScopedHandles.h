@@ -45,6 +45,11 @@ struct MemoryDcKind {  // CreateCompatibleDC, CreateDC; not a window's DC (CWind
     static Handle None() { return nullptr; }
     static void Close(Handle h) { DeleteDC(h); }
 };
+struct GlobalMemoryKind {  // GlobalAlloc, as the clipboard takes its data
+    using Handle = HGLOBAL;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { GlobalFree(h); }
+};
 template <typename GdiHandle>
 struct GdiObjectKind {  // bitmaps, brushes, pens, fonts, regions
     using Handle = GdiHandle;
@@ -98,6 +103,7 @@ using CScopedKey = CScoped<RegistryKeyKind>;
 using CScopedModule = CScoped<ModuleKind>;
 using CScopedIcon = CScoped<IconKind>;
 using CScopedDc = CScoped<MemoryDcKind>;
+using CScopedGlobal = CScoped<GlobalMemoryKind>;
 template <typename GdiHandle>
 using CScopedGdi = CScoped<GdiObjectKind<GdiHandle>>;
 using CScopedBitmap = CScopedGdi<HBITMAP>;

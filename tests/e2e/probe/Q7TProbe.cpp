@@ -11,6 +11,8 @@
 //   accessible TITLE        what a screen reader hears of every visible child
 //                           window of that window (its client object, asked
 //                           from this process as a screen reader asks), one a line
+//   clipboard FILE          puts the UTF-8 text of FILE on the clipboard (CF_UNICODETEXT),
+//                           as a user's copy in another program would
 //   timers TITLE DLL        places DLL's TimerTapProc as a message hook on the
 //                           window's thread, prints "ready" and stays until ended
 //                           (the hook goes with it)
@@ -20,8 +22,11 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
+
+#include "platform/win/ScopedHandles.h"
 
 namespace {
 
@@ -167,6 +172,29 @@ int wmain(int argc, wchar_t** argv) {
         CoUninitialize();
         return 0;
     }
+    if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0) {
+        std::FILE* file = _wfopen(argv[2], L"rb");
+        if (!file) return 1;
+        std::string bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+        std::fclose(file);
+        const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+        CScopedGlobal memory(GlobalAlloc(GMEM_MOVEABLE, (std::size_t(units) + 1) * sizeof(wchar_t)));
+        auto* text = memory ? static_cast<wchar_t*>(GlobalLock(memory.Get())) : nullptr;
+        if (!text) return 1;
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), text, units);
+        text[units] = 0;
+        GlobalUnlock(memory.Get());
+        if (!OpenClipboard(nullptr)) return 1;
+        EmptyClipboard();
+        const bool set = SetClipboardData(CF_UNICODETEXT, memory.Get()) != nullptr;
+        CloseClipboard();
+        // Taken by the clipboard, which frees it itself.
+        if (set) (void)memory.Release();
+        std::printf(set ? "set\n" : "refused\n");
+        return set ? 0 : 1;
+    }
     if (argc == 4 && wcscmp(argv[1], L"timers") == 0) {
         HWND w = FindWindowW(nullptr, argv[2]);
         const DWORD thread = w ? GetWindowThreadProcessId(w, nullptr) : 0;
@@ -183,7 +211,7 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(INFINITE);
     }
     std::fputs(
-        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | accessible TITLE | "
+        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | accessible TITLE | clipboard FILE | "
         "timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;

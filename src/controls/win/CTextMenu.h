@@ -1,0 +1,23 @@
+// CTextMenu: the program's owner-drawn popup menu (CXPMenu's look) for
+// commands whose texts are longer than the notification icon's: every item
+// is as wide as the longest text needs. The profile tabs and the macro
+// page's event list open one on a right-click.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "controls/win/CXPMenu.h"
+
+class CTextMenu : public CXPMenu {
+public:
+    void MeasureItem(MEASUREITEMSTRUCT* measure) override;
+    void SetWidth(int width) { m_width = width; }
+
+private:
+    int m_width = 75;
+};
+
+// Shows the texts as a menu at the pointer and waits for the choice: the
+// chosen text's one-based position, 0 when the menu was closed without one.
+int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts);

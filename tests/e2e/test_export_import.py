@@ -1,0 +1,198 @@
+"""Profiles and macros that travel, under Wine against the virtual mouse: a
+profile exported from its tab's right-click menu and imported into another
+tab gives the mouse the same settings and macro, and a macro pasted as text
+on the macro page reaches the mouse's macro slot as q7tctl encodes it.
+Screenshots are kept under build/e2e/."""
+
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from harness import (INFO_TITLE, MACRO_KEY, MENU_CLASS, PROBE, PROFILE_SIZE, Q7TCTL, REG_KEY,  # noqa: E402
+                     ScenarioTest, encoded_macro, wait_for, windows_path)
+
+PROFILE_TAB = {1: (140, 452), 3: (372, 452)}
+TAB_BUTTONS = (62, 71)
+TAB_MACROS = (209, 71)
+MACRO_PAGE_TOP = 93
+EVENT_LIST = (288, 44, 497, 288)  # page pixels
+MENU_ITEM_HEIGHT = 22
+INFO_OK = (211, 143)  # the OK of a question with OK and Cancel (dialog pixels)
+ENTRY_SIZE = 1600
+MACRO_IDS_OFFSET = 1572  # in a profile table entry
+
+# Profile 1 as the user set it up, binding a macro to the upper side button.
+PROFILE_TEXT = """q7t-profile 1
+name "Traveller"
+button right: keys Ctrl + Shift + C
+button upper side: macro "Burst"
+button wheel up: Volume up
+dpi 500 1500 3000
+report-rate 500
+lift-height 130
+lighting Breathing
+lighting-speed 4
+colour preset
+preset-colour #FA0500 swatch 3
+
+macro "Burst"
+id 0000002a
+repeat 2
+down A
+pause 11
+up A
+end
+"""
+
+# What the user pastes on the macro page: a key held while two others are
+# typed, and one key pressed and never released.
+PASTED_TEXT = """down L_Shift
+pause 30
+down B
+pause 12
+up B
+up L_Shift
+pause 50
+down C
+"""
+
+
+def q7tctl(*args):
+    return subprocess.run([str(Q7TCTL), *map(str, args)], capture_output=True, text=True, timeout=60)
+
+
+class ExportImportTest(ScenarioTest):
+    out = "export-import"
+
+    def setUp(self):
+        super().setUp()
+        # Profile 1 and its macro as a previous session left them, made from
+        # the text by q7tctl: the profile file, the macro record, the table.
+        made = Path(tempfile.mkdtemp(dir=self.dir))
+        (made / "profile.txt").write_text(PROFILE_TEXT)
+        done = q7tctl("profile", "import", made / "profile.txt", made / "Profile1.cfg", "--macros", made)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        (self.app.folder / "Profile").mkdir(exist_ok=True)
+        self.app.profile(1).write_bytes((made / "Profile1.cfg").read_bytes())
+        self.burst = (made / "0000002A.bin").read_bytes()
+        self.wine.reg_add_binary(MACRO_KEY + r"\0000002a", None, self.burst)
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", (made / "config.bin").read_bytes())
+
+    # Driving the window.
+    def right_click(self, x, y):
+        self.screen.click(self.w["x"] + x, self.w["y"] + y, button=3)
+
+    def choose(self, item):
+        """Clicks item `item` (1 first) of the menu just opened."""
+        menu = wait_for(lambda: (lambda m: m if m and m["visible"] else None)(self.wine.window_of_class(MENU_CLASS)),
+                        timeout=15, what="the right-click menu")
+        self.shot("menu", menu)
+        self.screen.click(menu["x"] + menu["width"] // 2,
+                          menu["y"] + 3 + MENU_ITEM_HEIGHT * (item - 1) + MENU_ITEM_HEIGHT // 2)
+        wait_for(lambda: not (self.wine.window_of_class(MENU_CLASS) or {}).get("visible"), what="the menu closed")
+
+    def file_dialog(self, title, path):
+        """Names `path` in the file dialog `title` once it is in front, and confirms."""
+        self.wine.shown(title, foreground=True)
+        self.screen.key("End", "shift+Home")  # the name the dialog offers gives way
+        self.screen.type_text(windows_path(path))
+        self.screen.key("Return")
+        self.wine.gone(title)
+
+    def table_entry(self, index):
+        table = self.wine.reg_binary(REG_KEY, "ConfigInfo")
+        return table[index * ENTRY_SIZE:(index + 1) * ENTRY_SIZE]
+
+    def macro_ids(self, index):
+        return struct.unpack_from("<7I", self.table_entry(index), MACRO_IDS_OFFSET)
+
+    def applied_state(self):
+        self.apply()
+        return self.app.mouse_state()
+
+    def test_profile_exported_from_its_tab_and_imported_into_another(self):
+        self.start_plugged()
+        state1 = self.applied_state()
+        self.assertEqual(self.macro_ids(0)[3], 0x2A)
+        saved1 = self.app.profile(1).read_bytes()
+        self.assertEqual(len(saved1), PROFILE_SIZE)
+
+        exported = self.dir / "exported profile.txt"
+        self.right_click(*PROFILE_TAB[1])
+        self.choose(1)  # Export profile…
+        self.file_dialog("Save As", exported)
+        wait_for(lambda: exported.exists() and exported.read_text().endswith("end\n"), what="the exported text")
+        text = exported.read_text()
+        self.assertIn('button upper side: macro "Burst"\n', text)
+        self.assertIn('name "Traveller"\n', text)
+
+        self.right_click(*PROFILE_TAB[3])
+        self.choose(2)  # Import profile…
+        self.file_dialog("Open", exported)
+        question = self.wine.shown(INFO_TITLE, foreground=True)
+        self.shot("question", question)
+        self.screen.click(question["x"] + INFO_OK[0], question["y"] + INFO_OK[1])
+        self.wine.gone(INFO_TITLE)
+        wait_for(lambda: self.app.profile(3).exists() and self.app.profile(3).read_bytes() == saved1,
+                 what="profile 3 written as profile 1, name and all")
+        self.assertEqual(self.macro_ids(2), self.macro_ids(0))  # the same macro, under its own identifier
+        self.assertEqual(self.wine.reg_binary(MACRO_KEY + r"\0000002a", None), self.burst)
+
+        # Profile 3 selected and applied: the mouse holds what profile 1 gave it.
+        self.click(*PROFILE_TAB[3])
+        state3 = self.applied_state()
+        self.shot("profile-3-applied")
+        self.assertEqual(state3, state1)
+        self.assertEqual(self.app.profile(3).read_bytes(), saved1)
+
+    def test_macro_pasted_as_text_reaches_the_mouse_as_encoded(self):
+        self.start_plugged()
+        clip = self.dir / "pasted.txt"
+        clip.write_text(PASTED_TEXT)
+        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+
+        self.click(*TAB_MACROS)
+        # Burst is the only macro, shown with its rows; a right-click in its event list.
+        self.rest_pointer()
+        x = (EVENT_LIST[0] + EVENT_LIST[2]) // 2
+        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.choose(2)  # Paste text
+
+        # The record the macro page stores for that text, as q7tctl builds it.
+        expected = self.dir / "0000002A.bin"
+        text = self.dir / "expected.txt"
+        text.write_text('q7t-macro 1\nid 0000002a\nname "Burst"\nrepeat 2\n' + PASTED_TEXT)
+        done = q7tctl("macro", "from-text", text, expected)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        wait_for(lambda: self.wine.reg_binary(MACRO_KEY + r"\0000002a", None) == expected.read_bytes(),
+                 timeout=20, interval=0.5, what="the pasted macro stored")
+        self.shot("pasted")
+
+        entries, device_bytes = encoded_macro(expected)
+        self.click(*TAB_BUTTONS)  # Apply waits on the other pages
+        state = self.applied_state()
+        self.assertEqual(state["macros"][0].lower(), device_bytes)
+        self.assertGreater(entries, 0)
+
+    def test_a_wrong_paste_is_refused_and_changes_nothing(self):
+        self.start_plugged()
+        clip = self.dir / "wrong.txt"
+        clip.write_text("down A\npause -1\nup A\n")
+        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.click(*TAB_MACROS)
+        self.rest_pointer()
+        self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.choose(2)  # Paste text
+        message = self.wine.shown(INFO_TITLE)
+        self.shot("refused", message)
+        self.wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        self.wine.gone(INFO_TITLE)
+        self.assertEqual(self.wine.reg_binary(MACRO_KEY + r"\0000002a", None), self.burst)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
