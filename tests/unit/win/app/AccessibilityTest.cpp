@@ -184,9 +184,9 @@ protected:
     CRecordingMessages messages;
     CRecordingPointerSettings pointer;
     struct : IEventActionRunner {
-        void PlaySoundFile(const std::u16string&) override {}
-        void Open(const std::u16string&) override {}
-        void Run(const std::string&) override {}
+        bool PlaySoundFile(const std::u16string&) override { return true; }
+        bool Open(const std::u16string&) override { return true; }
+        bool Run(const std::string&) override { return true; }
     } actions;
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
