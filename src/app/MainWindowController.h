@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/PeriodicWork.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "platform/DriverDevice.h"
@@ -71,6 +72,10 @@ public:
     void FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen);
     // The names of the current profile's macros into the bindings' texts.
     void RefreshMacroNames();
+    // The timers the window runs, seen as it is, for the profiles as they are now.
+    PeriodicWork PeriodicWorkFor(const WindowSight& sight) const {
+        return ::PeriodicWorkFor(sight, profiles_.Config());
+    }
 
     // Exit is refused while a modal dialog of the window is open: one of the
     // controller's own, an information message, or a page's dialog.

@@ -58,8 +58,10 @@ DISPLAY_TEXT_OFFSET = 544  # in a binding
 TEXT_CHARS = 260
 
 # Timers of the program's window thread.
-FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s
-HOVER_TIMER = 17  # the button page's hover light
+FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s, while a profile binds a program
+HOVER_TIMER = 17  # the button page's hover light, while the main window is in front
+MARKER_TIMER = 0x7A7  # no timer of the program: a marker the scenarios post
+WM_TIMER = 0x0113
 
 
 def wait_for(condition, timeout=15.0, interval=0.1, what="condition"):
@@ -110,6 +112,33 @@ def macro_record(identifier, name, events, repeat=1):
     record = struct.pack("<5I", 64 + 4 * len(events), 0xE8E80010, identifier, 0, repeat)
     record += name_bytes.ljust(40, b"\0") + struct.pack("<I", len(events))
     return record + b"".join(struct.pack("<I", e) for e in events)
+
+
+def text_field(text):
+    data = text.encode("utf-16-le")
+    assert len(data) < TEXT_CHARS * 2
+    return data + bytes(TEXT_CHARS * 2 - len(data))
+
+
+# ConfigInfo: five entries of 1600 bytes.
+ENTRY_SIZE = 1600
+ENTRY_MAGIC = 0x0000BEBE
+
+
+def config_info(active=1, auto_switch=None, macros=None):
+    """A ConfigInfo table: profile `active` (1..5) current; auto_switch maps a
+    profile number to its program; macros maps (profile, button) to an id."""
+    table = bytearray(5 * ENTRY_SIZE)
+    for n in range(1, 6):
+        at = (n - 1) * ENTRY_SIZE
+        struct.pack_into("<III", table, at, ENTRY_MAGIC, 1 if n == active else 0, 0)
+    for n, program in (auto_switch or {}).items():
+        at = (n - 1) * ENTRY_SIZE
+        struct.pack_into("<I", table, at + 8, 1)
+        table[at + 1052:at + 1052 + TEXT_CHARS * 2] = text_field(program)
+    for (n, button), identifier in (macros or {}).items():
+        struct.pack_into("<I", table, (n - 1) * ENTRY_SIZE + 1572 + 4 * button, identifier)
+    return bytes(table)
 
 
 def encoded_macro(path):
@@ -342,6 +371,7 @@ class TimerTicks:
         folder.mkdir(parents=True, exist_ok=True)
         tap = folder / TIMER_TAP.name
         shutil.copy(TIMER_TAP, tap)
+        self.wine = wine
         self.log = tap.with_suffix(".log")
         self.log.unlink(missing_ok=True)
         output = folder / "timer-tap-output.log"
@@ -356,6 +386,14 @@ class TimerTicks:
         if not self.log.exists():
             return 0
         return sum(1 for line in self.log.read_text().splitlines() if line.split()[-1:] == [str(timer)])
+
+    def wait_taken(self, title=MAIN_TITLE, timeout=30):
+        """Waits until the window's thread has taken every message posted to
+        it before now: a marker posted now comes after them in its queue."""
+        start = self.count(MARKER_TIMER)
+        if not self.wine.post(title, WM_TIMER, MARKER_TIMER, 0):
+            raise RuntimeError(f"could not post the marker to {title!r}")
+        wait_for(lambda: self.count(MARKER_TIMER) > start, timeout=timeout, what="the marker to be taken")
 
     def wait(self, timer, ticks, timeout=30):
         """Waits until `ticks` whole ticks of `timer` have run from now: the

@@ -12,9 +12,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (FOREGROUND_TIMER, INFO_TITLE, MAIN_TITLE, PROFILE, PROGRESS_TITLE, REG_KEY,  # noqa: E402
-                     RESET, TEXT_CHARS, WITNESS, BINDING_SIZE, FIRST_BINDING, ScenarioTest, TimerTicks,
-                     macro_record, wait_for, windows_path)
+from harness import (ENTRY_SIZE, FOREGROUND_TIMER, INFO_TITLE, MAIN_TITLE, PROFILE, PROGRESS_TITLE,  # noqa: E402
+                     REG_KEY, RESET, TEXT_CHARS, WITNESS, BINDING_SIZE, FIRST_BINDING, ScenarioTest, TimerTicks,
+                     config_info, macro_record, text_field, wait_for, windows_path)
 
 USER_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 
@@ -23,17 +23,8 @@ TYPE_ADVANCED = 19
 TYPE_MACRO = 6
 TYPE_COPY = 65
 TYPE_SCREENSHOT = 116
-# ConfigInfo: five entries of 1600 bytes.
-ENTRY_SIZE = 1600
-ENTRY_MAGIC = 0x0000BEBE
 EV_KEY_DOWN, EV_KEY_UP, EV_DELAY = 0xC0, 0xE0, 0xA0
 WITNESS_TITLE = "Q7T key witness"
-
-
-def text_field(text):
-    data = text.encode("utf-16-le")
-    assert len(data) < TEXT_CHARS * 2
-    return data + bytes(TEXT_CHARS * 2 - len(data))
 
 
 def bind(profile, index, function_type, action_code=0, path=""):
@@ -42,22 +33,6 @@ def bind(profile, index, function_type, action_code=0, path=""):
     struct.pack_into("<I", profile, at, function_type)
     struct.pack_into("<I", profile, at + 16, action_code)
     profile[at + 20:at + 20 + TEXT_CHARS * 2] = text_field(path)
-
-
-def config_info(active=1, auto_switch=None, macros=None):
-    """A ConfigInfo table: profile `active` (1..5) current; auto_switch maps a
-    profile number to its program; macros maps (profile, button) to an id."""
-    table = bytearray(5 * ENTRY_SIZE)
-    for n in range(1, 6):
-        at = (n - 1) * ENTRY_SIZE
-        struct.pack_into("<III", table, at, ENTRY_MAGIC, 1 if n == active else 0, 0)
-    for n, program in (auto_switch or {}).items():
-        at = (n - 1) * ENTRY_SIZE
-        struct.pack_into("<I", table, at + 8, 1)
-        table[at + 1052:at + 1052 + TEXT_CHARS * 2] = text_field(program)
-    for (n, button), identifier in (macros or {}).items():
-        struct.pack_into("<I", table, (n - 1) * ENTRY_SIZE + 1572 + 4 * button, identifier)
-    return bytes(table)
 
 
 def active_profile(wine):

@@ -67,7 +67,6 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     m_controller.LoadProfiles();
     m_trayIcon.Add(m_hWnd, m_icon.Get());
     RefreshControls();
-    SetTimer(kForegroundTimer, kForegroundPeriodMs);
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
     filter.dbcc_size = 32;  // the filter without a device name
@@ -88,7 +87,20 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     m_initialized = true;
 
     if (IsMousePresent()) ShowPresent(true);
+    m_active = GetForegroundWindow() == m_hWnd;
+    UpdatePeriodicWork();
     return TRUE;
+}
+
+void CQ3MouseDlg::UpdatePeriodicWork() {
+    if (!m_initialized) return;
+    const WindowSight sight{.shown = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd), .inFront = m_active, .page = m_page};
+    const PeriodicWork work = m_controller.PeriodicWorkFor(sight);
+    if (work.foreground && !m_work.foreground) SetTimer(kForegroundTimer, kForegroundPeriodMs);
+    if (!work.foreground && m_work.foreground) KillTimer(kForegroundTimer);
+    if (m_buttonPage) m_buttonPage->RunHoverLight(work.hover);
+    if (m_macroPage) m_macroPage->RunRepeatCheck(work.repeatCheck);
+    m_work = work;
 }
 
 void CQ3MouseDlg::CreateControls() {
@@ -142,6 +154,7 @@ void CQ3MouseDlg::ShowPage(int page) {
     if (CSkinPage* shown = pages[plan->page - 1]; shown && shown->Hwnd()) ShowWindow(shown->Hwnd(), SW_SHOW);
     EnableProfileControls(plan->profileControlsEnabled);
     m_page = page;
+    UpdatePeriodicWork();
 }
 
 void CQ3MouseDlg::EnableProfileControls(bool enable) {
@@ -345,6 +358,24 @@ void CQ3MouseDlg::OnReconnectTimer() {
 }
 
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATE: m_active = LOWORD(wParam) != WA_INACTIVE; break;
+    case WM_ACTIVATEAPP: m_active = m_active && wParam; break;
+    }
+    const LRESULT result = HandleMessage(message, wParam, lParam);
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_WINDOWPOSCHANGED:  // shown, hidden, minimised, restored
+    case WM_COMMAND:  // a page, a profile, a program bound or unbound
+    case kWmHideConfig:
+    case kWmShowConfig:
+    case kWmTrayNotify: UpdatePeriodicWork(); break;
+    }
+    return result;
+}
+
+LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: m_skin.Paint(m_hWnd, m_icon.Get()); return 0;
     case WM_ERASEBKGND: return 1;

@@ -106,8 +106,20 @@ BOOL CButtonDlg::OnInitDialog() {
         // Without the menu library no function can be chosen: the page closes.
         PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     }
-    SetTimer(kHoverTimer, kHoverPeriodMs);
     return TRUE;
+}
+
+void CButtonDlg::RunHoverLight(bool on) {
+    if (on == m_hoverRunning || !m_hWnd) return;
+    m_hoverRunning = on;
+    if (on) {
+        SetTimer(kHoverTimer, kHoverPeriodMs);
+        return;
+    }
+    KillTimer(kHoverTimer);
+    // The tick the window would have taken as it left the front: a circle
+    // the pointer no longer points at goes out.
+    OnHoverTimer();
 }
 
 void CButtonDlg::RefreshLabels() {
@@ -194,6 +206,7 @@ LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // A page never ends by itself; without its menu library it goes away.
         KillTimer(kHoverTimer);
+        m_hoverRunning = false;
         DestroyWindow();
         return 0;
     }

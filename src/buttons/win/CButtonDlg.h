@@ -32,6 +32,10 @@ public:
     void RefreshLabels();
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return m_page.DialogOpen(); }
+    // Starts or stops the hover light's timer; the main window runs it only
+    // while the page is shown with the window in front.
+    void RunHoverLight(bool on);
+    bool HoverLightRunning() const { return m_hoverRunning; }
 
     CGDIBitmapBtn& Label(int button) { return m_labels[button]; }
     CGDIBitmapBtn& Hotspot(int button) { return m_hotspots[button]; }
@@ -58,6 +62,7 @@ private:
     ButtonPage m_page;
     CGDIBitmapBtn m_labels[kButtonCount];
     CGDIBitmapBtn m_hotspots[kButtonCount];
+    bool m_hoverRunning = false;
     using CreateSkinPopEntry = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const void*, int);

@@ -41,6 +41,10 @@ public:
 
     // Ends a recording (if any) and saves the selected macro.
     void StopAndSave();
+    // Starts or stops the repeat field's check; the main window runs it only
+    // while the page is shown.
+    void RunRepeatCheck(bool on);
+    bool RepeatCheckRunning() const { return m_repeatCheckRunning; }
 
     bool PreTranslateMessage(MSG& message) override;
 
@@ -86,4 +90,5 @@ private:
     const PaintedText m_texts[7];
     bool m_settingField = false;
     bool m_keyReporting = false;
+    bool m_repeatCheckRunning = false;
 };
