@@ -20,6 +20,17 @@ namespace {
 
 using DestroySkinPopEntry = void(__cdecl*)();
 
+// Opens the driver device and enables the mouse on a thread of its own: the
+// driver's answers take about as long as making the window's controls, which
+// nothing of the driver's touches, so the two go on at once.
+DWORD WINAPI OpenDriver(LPVOID driverObject) {
+    auto& driver = *static_cast<CUSBDriver*>(driverObject);
+    driver.OpenHidDevice();
+    driver.Link().OpenDriverDevice();
+    if (driver.Link().HasDevice()) driver.Link().SendEnableRequest();
+    return 0;
+}
+
 }  // namespace
 
 CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
@@ -59,13 +70,14 @@ BOOL CQ3MouseDlg::OnInitDialog() {
 
     // Without the HID library the window stays empty.
     if (!m_driver.Initialize(m_hWnd)) return TRUE;
-    m_driver.OpenHidDevice();
-    m_driver.Link().OpenDriverDevice();
-    if (m_driver.Link().HasDevice()) m_driver.Link().SendEnableRequest();
-
-    CreateControls();
+    {
+        const CScopedHandle opening(CreateThread(nullptr, 0, OpenDriver, &m_driver, 0, nullptr));
+        if (!opening) OpenDriver(&m_driver);
+        CreateControls();
+        // The device is open before anything asks it (the profiles' load, the presence question).
+        if (opening) WaitForSingleObject(opening.Get(), INFINITE);
+    }
     m_controller.LoadProfiles();
-    m_trayIcon.Add(m_hWnd, m_icon.Get());
     RefreshControls();
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
@@ -87,6 +99,8 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     m_initialized = true;
 
     if (IsMousePresent()) ShowPresent(true);
+    // After the window: the shell's answer to a new icon is not what the user waits for.
+    m_trayIcon.Add(m_hWnd, m_icon.Get());
     m_active = GetForegroundWindow() == m_hWnd;
     UpdatePeriodicWork();
     return TRUE;
