@@ -276,8 +276,15 @@ class ButtonPageTest(ScenarioTest):
         ticks.wait(FOREGROUND_TIMER, 3)
         self.assertEqual(ticks.count(HOVER_TIMER), hover, "the hover timer ran with another program in front")
         self.assertEqual(look(), unlit, "the circle lit with another program in front")
-        # The main window in front again lights it.
+        # The main window in front again lights it. Under Wine without a
+        # desktop the notification area is a window of its own, which may take
+        # the front when the witness goes: a click on the window's bare part
+        # brings it forward, as a user would.
         self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
+        self.wine.gone(WITNESS_TITLE)
+        self.click(*RESTING)
+        self.wine.shown(MAIN_TITLE, foreground=True)
+        self.screen.xdotool("mousemove", "--sync", *label)
         wait_for(lambda: look() != unlit, what="the circle to light with the main window in front")
 
     # A missing SkinPop.dll: the page goes, the program stays and applies.

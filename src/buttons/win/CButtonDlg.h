@@ -32,10 +32,11 @@ public:
     void RefreshLabels();
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return m_page.DialogOpen(); }
-    // Starts or stops the hover light's timer; the main window runs it only
-    // while the page is shown with the window in front.
+    // Allows or stops the hover light; the main window allows it only while
+    // the page is shown with the window in front. Allowed, its timer runs
+    // while the pointer is over the page or a circle is lit.
     void RunHoverLight(bool on);
-    bool HoverLightRunning() const { return m_hoverRunning; }
+    bool HoverLightAllowed() const { return m_hoverAllowed; }
 
     CGDIBitmapBtn& Label(int button) { return m_labels[button]; }
     CGDIBitmapBtn& Hotspot(int button) { return m_hotspots[button]; }
@@ -47,6 +48,7 @@ protected:
 
 private:
     void OnHoverTimer();
+    void StartHoverTimer();
     void OpenMenu(int button);
     void CloseMenu();
 
@@ -62,7 +64,8 @@ private:
     ButtonPage m_page;
     CGDIBitmapBtn m_labels[kButtonCount];
     CGDIBitmapBtn m_hotspots[kButtonCount];
-    bool m_hoverRunning = false;
+    bool m_hoverAllowed = false;
+    bool m_hoverRunning = false;  // its timer is set
     using CreateSkinPopEntry = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const void*, int);
