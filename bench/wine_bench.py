@@ -9,10 +9,16 @@ reference, run alternately on one private virtual screen:
   and has settled (SETTLE seconds, the same for every side);
 - Apply: from the click (the X server's button release, read with xinput) to
   the progress dialog's unmap event, against the
-  sum of the pauses in the plan of the same profile (q7tctl plan).
+  sum of the pauses in the plan of the same profile (q7tctl plan);
+- the cost of waiting: IDLE seconds with the window shown, then as long
+  minimised (WM_SYSCOMMAND SC_MINIMIZE, for the program the notification
+  area is then its only sign), against the bare window the same way: wake-ups
+  (voluntary context switches summed over the process's threads) and CPU
+  time of the process, and of the prefix's wineserver, which every Wine call
+  that needs the server wakes.
 
 Times come from X events (xev on the root window), never from polling.
-Usage: wine_bench.py [RUNS]
+Usage: wine_bench.py [RUNS] [--idle-only]
 """
 
 import os
@@ -36,6 +42,8 @@ FLOOR = harness.BUILD / "bench" / "BareWindowLibraries.exe"
 Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 MAIN_SIZE = (822, 544)
 SETTLE = 1.5  # seconds after the map before the peak memory is read
+IDLE = 30  # seconds of each idle measure
+WM_SYSCOMMAND, SC_MINIMIZE = 0x0112, 0xF020
 
 
 class ToolEvents:
@@ -149,6 +157,43 @@ def wine_pid(exe_name):
     return None
 
 
+def wineserver_pid():
+    """The wineserver of our prefix."""
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if not (entry / "comm").read_text().startswith("wineserver"):  # wineserver64 on 64-bit Wine
+                continue
+            if f"WINEPREFIX={PREFIX}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                return int(entry.name)
+        except OSError:
+            continue
+    return None
+
+
+def idle_counters(pid):
+    """(voluntary context switches, CPU seconds) summed over the process's threads."""
+    switches, cpu_ns = 0, 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            for line in (task / "status").read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    switches += int(line.split()[1])
+            cpu_ns += int((task / "schedstat").read_text().split()[0])
+        except OSError:
+            continue  # a thread that ended meanwhile
+    return switches, cpu_ns / 1e9
+
+
+def idle_cost(pids, seconds):
+    """{pid: (wake-ups a second, CPU milliseconds)} over `seconds` of waiting."""
+    before = {pid: idle_counters(pid) for pid in pids}
+    time.sleep(seconds)
+    after = {pid: idle_counters(pid) for pid in pids}
+    return {pid: ((after[pid][0] - before[pid][0]) / seconds, (after[pid][1] - before[pid][1]) * 1e3) for pid in pids}
+
+
 def peak_kb(pid):
     for line in Path(f"/proc/{pid}/status").read_text().splitlines():
         if line.startswith("VmHWM:"):
@@ -182,6 +227,29 @@ class Bench:
         time.sleep(SETTLE)
         return at - start, peak_kb(pid), pid, process, geometry
 
+    def idle(self, exe, title):
+        """{state: (process cost, wineserver cost)} for the window shown, then
+        minimised, each as idle_cost gives it."""
+        # Idle means nobody points at the window either: the pointer rests in
+        # a bare corner of the screen.
+        self.inst.wine.screen.xdotool("mousemove", "--sync", 5, 1015)
+        _, _, pid, process, _ = self.launch(exe)
+        server = wineserver_pid()
+        costs = {}
+        try:
+            shown = idle_cost([pid, server], IDLE)
+            costs["shown"] = (shown[pid], shown[server])
+            self.inst.wine.post(title, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+            harness.wait_for(lambda: (self.inst.wine.window(title) or {}).get("iconic"), what=f"{title} minimised")
+            time.sleep(SETTLE)
+            minimised = idle_cost([pid, server], IDLE)
+            costs["minimised"] = (minimised[pid], minimised[server])
+        finally:
+            os.kill(pid, signal.SIGKILL)
+            process.wait(60)
+            harness.wait_for(lambda: wine_pid(exe) is None, timeout=30, interval=0.05, what=f"{exe} to end")
+        return costs
+
     def apply(self, geometry, progress_size):
         x, y = geometry[0] + 760, geometry[1] + 524
         # The button is pressed first; the click counts from its release as
@@ -199,6 +267,11 @@ class Bench:
         return at - start
 
 
+def idle_row(what, ours, reference, unit, name, goal):
+    verdict = "" if goal is None else f"(goal <= {goal:g} {unit}) " + ("met" if ours <= goal else "NOT MET")
+    print(f"{what:44s} {ours:9.1f} {unit} vs {reference:9.1f} {unit} {name:22s}          {verdict}")
+
+
 def row(what, ours, reference, unit, scale, name, goal):
     a, b = statistics.median(ours) * scale, statistics.median(reference) * scale
     ratio = a / b
@@ -206,8 +279,24 @@ def row(what, ours, reference, unit, scale, name, goal):
     print(f"{what:44s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
 
 
+def idle_rows(bench):
+    ours = bench.idle("Q7TMouse.exe", harness.MAIN_TITLE)
+    bare = bench.idle("BareWindow.exe", "Bare window")
+    goals = {"shown": 6, "minimised": 2}
+    for state in ("shown", "minimised"):
+        (wakeups, cpu), (server_wakeups, server_cpu) = ours[state]
+        (bare_wakeups, bare_cpu), (bare_server_wakeups, bare_server_cpu) = bare[state]
+        idle_row(f"idle wake-ups, window {state} ({IDLE} s)", wakeups, bare_wakeups, "/s", "bare window", goals[state])
+        idle_row(f"idle CPU, window {state} ({IDLE} s)", cpu, bare_cpu, "ms", "bare window",
+                 10 if state == "minimised" else None)
+        idle_row("  wineserver wake-ups meanwhile", server_wakeups, bare_server_wakeups, "/s", "bare window", None)
+        idle_row("  wineserver CPU meanwhile", server_cpu, bare_server_cpu, "ms", "bare window", None)
+
+
 def main():
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 15
+    arguments = [a for a in sys.argv[1:] if a != "--idle-only"]
+    idle_only = len(arguments) != len(sys.argv) - 1
+    runs = int(arguments[0]) if arguments else 15
     screen = harness.Screen().start()
     wine = harness.Wine(screen)
     inst = harness.Installation(wine, ROOT / "build" / "bench-run" / "Q7T Mouse").lay_out()
@@ -218,6 +307,9 @@ def main():
     bench = Bench(inst, watcher, releases)
     try:
         inst.start_mouse()
+        if idle_only:
+            idle_rows(bench)
+            return
         progress_size = png_size(next((inst.folder / "skins").rglob("Progress_Normal.png")))
         profile = ROOT / "build" / "bench-run" / "default.cfg"
         subprocess.run([str(Q7TCTL), "profile", "new", "Bench", str(profile), "--language",
@@ -254,10 +346,11 @@ def main():
             "bare window + libraries", None)
         row("Apply, click to progress dialog closed", applies, [pauses] * len(applies), "ms", 1e3,
             "the plan's pauses", 1.03)
+        idle_rows(bench)
     finally:
         watcher.stop()
         releases.stop()
-        for process in inst.processes:
+        for process in getattr(inst, "processes", []):
             if process.poll() is None:
                 process.terminate()
         wine.kill_all()

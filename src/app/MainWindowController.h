@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/PeriodicWork.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "platform/DriverDevice.h"
@@ -75,6 +76,10 @@ public:
     // The buttons, numbered from 1 and joined by ", ", bound to a macro that
     // cannot be loaded; empty when there is none.
     std::u16string MissingMacroButtons();
+    // The timers the window runs, seen as it is, for the profiles as they are now.
+    PeriodicWork PeriodicWorkFor(const WindowSight& sight) const {
+        return ::PeriodicWorkFor(sight, profiles_.Config());
+    }
 
     // Exit is refused while a modal dialog of the window is open: one of the
     // controller's own, an information message, or a page's dialog.

@@ -59,8 +59,10 @@ DISPLAY_TEXT_OFFSET = 544  # in a binding
 TEXT_CHARS = 260
 
 # Timers of the program's window thread.
-FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s
-HOVER_TIMER = 17  # the button page's hover light
+FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s, while a profile binds a program
+HOVER_TIMER = 17  # the button page's hover light, while the main window is in front
+MARKER_TIMER = 0x7A7  # no timer of the program: a marker the scenarios post
+WM_TIMER = 0x0113
 
 
 def wait_for(condition, timeout=15.0, interval=0.1, what="condition"):
@@ -448,6 +450,7 @@ class TimerTicks:
         folder.mkdir(parents=True, exist_ok=True)
         tap = folder / TIMER_TAP.name
         shutil.copy(TIMER_TAP, tap)
+        self.wine = wine
         self.log = tap.with_suffix(".log")
         self.log.unlink(missing_ok=True)
         output = folder / "timer-tap-output.log"
@@ -462,6 +465,14 @@ class TimerTicks:
         if not self.log.exists():
             return 0
         return sum(1 for line in self.log.read_text().splitlines() if line.split()[-1:] == [str(timer)])
+
+    def wait_taken(self, title=MAIN_TITLE, timeout=30):
+        """Waits until the window's thread has taken every message posted to
+        it before now: a marker posted now comes after them in its queue."""
+        start = self.count(MARKER_TIMER)
+        if not self.wine.post(title, WM_TIMER, MARKER_TIMER, 0):
+            raise RuntimeError(f"could not post the marker to {title!r}")
+        wait_for(lambda: self.count(MARKER_TIMER) > start, timeout=timeout, what="the marker to be taken")
 
     def wait(self, timer, ticks, timeout=30):
         """Waits until `ticks` whole ticks of `timer` have run from now: the

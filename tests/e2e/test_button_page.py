@@ -10,8 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (FOREGROUND_TIMER, HOVER_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
-                     PAGE_TOP, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text, encoded_macro,
-                     macro_record, wait_for, windows_path)
+                     PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, config_info, display_text,
+                     encoded_macro, macro_record, wait_for, windows_path)
 
 COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE = "SkinPopMenu"
@@ -239,8 +239,13 @@ class ButtonPageTest(ScenarioTest):
         self.assertEqual(self.buttons()[4], 0x00000009 | 1 << 16 | entries << 24)
 
     # Pointing at a label lights its numbered circle, only while the main
-    # window is in front.
+    # window is in front; behind another program the hover timer stops.
     def test_hover_lights_the_numbered_circle_only_with_the_main_window_in_front(self):
+        # A profile bound to a program keeps the foreground timer running: the
+        # clock that shows the hover timer standing still.
+        self.wine.kill_all()
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config_info(auto_switch={5: "nothing.exe"}))
+        self.start_plugged()
         left, top, right, bottom = CIRCLE_4
         circle = (self.w["x"] + left, self.w["y"] + PAGE_TOP + top, right - left, bottom - top)
         label = centre(LABELS[3])
@@ -263,11 +268,23 @@ class ButtonPageTest(ScenarioTest):
         self.wine.start(WITNESS, "keys", windows_path(record), log=self.app.output)
         self.wine.shown(WITNESS_TITLE, foreground=True)
         self.screen.xdotool("mousemove", "--sync", *label)
-        # Three ticks of the hover timer, each of which would light it: the circle stays out.
-        ticks.wait(HOVER_TIMER, 3)
+        # Once the window has taken its deactivation, three ticks of the
+        # foreground timer pass without a tick of the hover timer, and the
+        # circle stays out.
+        ticks.wait_taken()
+        hover = ticks.count(HOVER_TIMER)
+        ticks.wait(FOREGROUND_TIMER, 3)
+        self.assertEqual(ticks.count(HOVER_TIMER), hover, "the hover timer ran with another program in front")
         self.assertEqual(look(), unlit, "the circle lit with another program in front")
-        # The main window in front again lights it.
+        # The main window in front again lights it. Under Wine without a
+        # desktop the notification area is a window of its own, which may take
+        # the front when the witness goes: a click on the window's bare part
+        # brings it forward, as a user would.
         self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
+        self.wine.gone(WITNESS_TITLE)
+        self.click(*RESTING)
+        self.wine.shown(MAIN_TITLE, foreground=True)
+        self.screen.xdotool("mousemove", "--sync", *label)
         wait_for(lambda: look() != unlit, what="the circle to light with the main window in front")
 
     # A missing SkinPop.dll: no menu opens, the user is told so once, the
@@ -303,8 +320,8 @@ class ButtonPageTest(ScenarioTest):
         menu = self.tray_menu()
         self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # Exit
         wait_for(lambda: self.wine.window_of_class(MENU_CLASS) is None, timeout=20, what="the tray menu to close")
-        # The menu's command is taken before the next tick of the window's timer.
-        ticks.wait(FOREGROUND_TIMER, 1)
+        # The menu's command is taken before a marker posted after it.
+        ticks.wait_taken()
         self.assertIsNotNone(self.wine.window(COMBO_TITLE))
         self.assertIsNotNone(self.wine.window(MAIN_TITLE))
         # Under Wine the window the notification menu brought forward may now

@@ -8,7 +8,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (ART, INFO_TITLE, MAIN_TITLE, NAME_BOX, NAME_OFFSET, PROFILE, PROFILE_SIZE,  # noqa: E402
-                     REG_KEY, RESET, TRAY_TITLE, FOREGROUND_TIMER, ScenarioTest, TimerTicks, differing_pixels,
+                     REG_KEY, RESET, TRAY_TITLE, ScenarioTest, TimerTicks, differing_pixels,
                      wait_for)
 
 
@@ -128,8 +128,8 @@ class ProgramTest(ScenarioTest):
         self.shot("reset-question", info)
         self.click_in(info, 278, 143)  # Cancel
         self.wine.gone(INFO_TITLE)
-        # A confirmed reset writes at once, before the window takes its next tick.
-        ticks.wait(FOREGROUND_TIMER, 1)
+        # A confirmed reset writes at once, before the window takes a marker posted after the answer.
+        ticks.wait_taken()
         self.assertEqual(len(self.app.log_lines()), before)
 
         self.click(*RESET)

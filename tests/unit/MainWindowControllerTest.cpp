@@ -147,6 +147,28 @@ TEST_F(MainWindowControllerTest, AutoSwitchBoxChoosesAProgramOrRefusesADuplicate
     EXPECT_EQ(Current().autoSwitch.get(), 0u);
 }
 
+// The foreground check runs, seen or not, from the first program a profile
+// binds until the last one is unbound; the other timers only for what is seen.
+TEST_F(MainWindowControllerTest, TheForegroundCheckRunsWhileAProfileBindsAProgram) {
+    const WindowSight hidden{};
+    const WindowSight buttonPageInFront{.shown = true, .inFront = true, .page = 1};
+    EXPECT_EQ(controller.PeriodicWorkFor(hidden), PeriodicWork{});
+    EXPECT_EQ(controller.PeriodicWorkFor(buttonPageInFront), PeriodicWork{.hover = true});
+
+    mainView.chosenPath = u"C:\\Games\\game.exe";
+    controller.OnAutoSwitchBox();  // ticked, a program chosen
+    EXPECT_EQ(controller.PeriodicWorkFor(hidden), PeriodicWork{.foreground = true});
+    EXPECT_EQ(controller.PeriodicWorkFor(buttonPageInFront), (PeriodicWork{.hover = true, .foreground = true}));
+    controller.OnAutoSwitchBox();  // unticked: the program goes
+    EXPECT_EQ(controller.PeriodicWorkFor(hidden), PeriodicWork{});
+
+    controller.OnAutoSwitchBox();
+    ASSERT_TRUE(controller.PeriodicWorkFor(hidden).foreground);
+    mainView.confirm = true;
+    controller.Reset();  // the profile's program goes with the reset
+    EXPECT_EQ(controller.PeriodicWorkFor(hidden), PeriodicWork{});
+}
+
 TEST_F(MainWindowControllerTest, ProgramButtonKeepsTheAutoSwitchWordAndDoesNotGuardExit) {
     Current().autoSwitch = 1;
     mainView.chosenPath = u"C:\\Tools\\editor.exe";

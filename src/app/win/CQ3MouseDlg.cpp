@@ -23,6 +23,17 @@ namespace {
 
 using DestroySkinPopEntry = void(__cdecl*)();
 
+// Opens the driver device and enables the mouse on a thread of its own: the
+// driver's answers take about as long as making the window's controls, which
+// nothing of the driver's touches, so the two go on at once.
+DWORD WINAPI OpenDriver(LPVOID driverObject) {
+    auto& driver = *static_cast<CUSBDriver*>(driverObject);
+    driver.OpenHidDevice();
+    driver.Link().OpenDriverDevice();
+    if (driver.Link().HasDevice()) driver.Link().SendEnableRequest();
+    return 0;
+}
+
 }  // namespace
 
 CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
@@ -63,15 +74,15 @@ BOOL CQ3MouseDlg::OnInitDialog() {
 
     // Without the HID library the window stays empty.
     if (!m_driver.Initialize(m_hWnd)) return TRUE;
-    m_driver.OpenHidDevice();
-    m_driver.Link().OpenDriverDevice();
-    if (m_driver.Link().HasDevice()) m_driver.Link().SendEnableRequest();
-
-    CreateControls();
+    {
+        const CScopedHandle opening(CreateThread(nullptr, 0, OpenDriver, &m_driver, 0, nullptr));
+        if (!opening) OpenDriver(&m_driver);
+        CreateControls();
+        // The device is open before anything asks it (the profiles' load, the presence question).
+        if (opening) WaitForSingleObject(opening.Get(), INFINITE);
+    }
     m_controller.LoadProfiles();
-    m_trayIcon.Add(m_hWnd, m_icon.Get());
     RefreshControls();
-    SetTimer(kForegroundTimer, kForegroundPeriodMs);
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
     filter.dbcc_size = 32;  // the filter without a device name
@@ -92,7 +103,22 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     m_initialized = true;
 
     if (IsMousePresent()) ShowPresent(true);
+    // After the window: the shell's answer to a new icon is not what the user waits for.
+    m_trayIcon.Add(m_hWnd, m_icon.Get());
+    m_active = GetForegroundWindow() == m_hWnd;
+    UpdatePeriodicWork();
     return TRUE;
+}
+
+void CQ3MouseDlg::UpdatePeriodicWork() {
+    if (!m_initialized) return;
+    const WindowSight sight{.shown = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd), .inFront = m_active, .page = m_page};
+    const PeriodicWork work = m_controller.PeriodicWorkFor(sight);
+    if (work.foreground && !m_work.foreground) SetTimer(kForegroundTimer, kForegroundPeriodMs);
+    if (!work.foreground && m_work.foreground) KillTimer(kForegroundTimer);
+    if (m_buttonPage) m_buttonPage->RunHoverLight(work.hover);
+    if (m_macroPage) m_macroPage->RunRepeatCheck(work.repeatCheck);
+    m_work = work;
 }
 
 void CQ3MouseDlg::CreateControls() {
@@ -151,6 +177,7 @@ void CQ3MouseDlg::ShowPage(int page) {
     if (CSkinPage* shown = pages[plan->page - 1]; shown && shown->Hwnd()) ShowWindow(shown->Hwnd(), SW_SHOW);
     EnableProfileControls(plan->profileControlsEnabled);
     m_page = page;
+    UpdatePeriodicWork();
 }
 
 void CQ3MouseDlg::EnableProfileControls(bool enable) {
@@ -455,6 +482,24 @@ LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_trayIcon.Restore();
         return 0;
     }
+    switch (message) {
+    case WM_ACTIVATE: m_active = LOWORD(wParam) != WA_INACTIVE; break;
+    case WM_ACTIVATEAPP: m_active = m_active && wParam; break;
+    }
+    const LRESULT result = HandleMessage(message, wParam, lParam);
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_WINDOWPOSCHANGED:  // shown, hidden, minimised, restored
+    case WM_COMMAND:  // a page, a profile, a program bound or unbound
+    case kWmHideConfig:
+    case kWmShowConfig:
+    case kWmTrayNotify: UpdatePeriodicWork(); break;
+    }
+    return result;
+}
+
+LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: m_skin.Paint(m_hWnd, m_icon.Get()); return 0;
     case WM_ERASEBKGND: return 1;

@@ -84,6 +84,8 @@ public:
     bool Ended() const { return m_controller.Ended(); }
     bool ModalDialogOpen() const { return m_controller.ModalDialogOpen(); }
     bool TrayIconAdded() const { return m_trayIcon.Added(); }
+    // The timers that run now (see PeriodicWorkFor).
+    const PeriodicWork& RunningWork() const { return m_work; }
     const NOTIFYICONDATAW& TrayIconData() const { return m_trayIcon.Data(); }
     CProgressDlg* ProgressDialog() const { return m_progress.get(); }
 
@@ -115,6 +117,10 @@ protected:
     bool ChooseProgramFile(std::u16string& path) override;
     // Timer 18: switching profiles by the foreground program.
     void OnForegroundTimer();
+    // Starts and stops the timers for what can be seen now: after every
+    // message that may show, hide, activate or minimise the window, switch
+    // its page or change a profile's program.
+    void UpdatePeriodicWork();
     // WM_DEVICE_EVENT: the actions of a program-action event from the mouse.
     void OnDeviceEvent(WPARAM eventWord);
     // Whether one of the window's modal dialogs is open.
@@ -139,6 +145,7 @@ private:
     bool ConfirmReset() override;
     void ShowMessage(const std::u16string& text) override;
 
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     // The window's controls and the shown page's, in reading order.
     std::vector<FocusEntry> FocusEntries() const;
@@ -189,6 +196,9 @@ private:
     std::unique_ptr<CProgressDlg> m_progress;
 
     CTrayIcon m_trayIcon;
+    PeriodicWork m_work;
+    bool m_active = false;  // the window is the active one of the system's front
+    CForegroundNameCache m_foregroundNames;
     HDEVNOTIFY m_deviceNotify = nullptr;
     WINDOWPLACEMENT m_placement{};
     int m_page = 0;

@@ -8,10 +8,10 @@
 #include "platform/ByteOrder.h"
 #include "platform/win/ScopedHandles.h"
 
-std::u16string ForegroundProgramName() {
+std::u16string ForegroundProgramName(HWND window) {
     std::u16string name = kUnknownProgramName;
     DWORD processId = 0;
-    GetWindowThreadProcessId(GetForegroundWindow(), &processId);
+    GetWindowThreadProcessId(window, &processId);
     if (const CScopedHandle process{OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId)}) {
         // The first module is the executable; one handle-sized slot is enough.
         HMODULE module = nullptr;

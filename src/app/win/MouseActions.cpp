@@ -21,6 +21,10 @@ bool CQ3MouseDlg::OwnDialogOpen() const {
 }
 
 void CQ3MouseDlg::OnForegroundTimer() {
-    std::u16string foreground = m_foregroundProgram ? m_foregroundProgram() : ForegroundProgramName();
+    HWND front = GetForegroundWindow();
+    std::u16string foreground = m_foregroundProgram
+                                    ? m_foregroundProgram()
+                                    : m_foregroundNames.NameFor(reinterpret_cast<std::uintptr_t>(front),
+                                                                [front] { return ForegroundProgramName(front); });
     m_controller.FollowForegroundProgram(foreground, OwnDialogOpen());
 }

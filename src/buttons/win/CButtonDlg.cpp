@@ -2,6 +2,9 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "buttons/win/CComboDlg.h"
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
@@ -109,8 +112,26 @@ BOOL CButtonDlg::OnInitDialog() {
         m_createSkinPop = nullptr;
         m_destroySkinPop = nullptr;
     }
-    SetTimer(kHoverTimer, kHoverPeriodMs);
     return TRUE;
+}
+
+void CButtonDlg::RunHoverLight(bool on) {
+    if (on == m_hoverAllowed || !m_hWnd) return;
+    m_hoverAllowed = on;
+    if (on) {
+        StartHoverTimer();
+        return;
+    }
+    // The tick the window would have taken as it left the front: a circle
+    // the pointer no longer points at goes out.
+    if (m_hoverRunning) OnHoverTimer();
+    KillTimer(kHoverTimer);
+    m_hoverRunning = false;
+}
+
+void CButtonDlg::StartHoverTimer() {
+    if (!m_hoverAllowed || m_hoverRunning) return;
+    m_hoverRunning = SetTimer(kHoverTimer, kHoverPeriodMs) != 0;
 }
 
 void CButtonDlg::RefreshLabels() {
@@ -136,6 +157,17 @@ void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
 void CButtonDlg::OnHoverTimer() {
     POINT cursor;
     if (!GetCursorPos(&cursor)) return;
+    // With the pointer off the page and nothing lit there is nothing to
+    // light or put out: the timer stops until the pointer comes back over
+    // the page (WM_SETCURSOR), for every tick wakes the program.
+    RECT page;
+    if (GetWindowRect(m_hWnd, &page) && !PtInRect(&page, cursor) &&
+        std::none_of(std::begin(m_hotspots), std::end(m_hotspots),
+                     [](const CGDIBitmapBtn& h) { return h.GetCheck(); })) {
+        KillTimer(kHoverTimer);
+        m_hoverRunning = false;
+        return;
+    }
     bool mainInFront = GetForegroundWindow() == m_parent;
     for (int i = 0; i < kButtonCount; ++i) {
         CGDIBitmapBtn& hotspot = m_hotspots[i];
@@ -208,9 +240,14 @@ LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_LBUTTONDOWN: CloseMenu(); break;
+    case WM_SETCURSOR:  // the pointer moved over the page or one of its controls
+        StartHoverTimer();
+        break;
     case WM_CLOSE:
         // A page never ends by itself; without its menu library it goes away.
         KillTimer(kHoverTimer);
+        m_hoverRunning = false;
+        m_hoverAllowed = false;
         DestroyWindow();
         return 0;
     }

@@ -32,6 +32,11 @@ public:
     void RefreshLabels();
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return m_page.DialogOpen(); }
+    // Allows or stops the hover light; the main window allows it only while
+    // the page is shown with the window in front. Allowed, its timer runs
+    // while the pointer is over the page or a circle is lit.
+    void RunHoverLight(bool on);
+    bool HoverLightAllowed() const { return m_hoverAllowed; }
 
     void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
 
@@ -45,6 +50,7 @@ protected:
 
 private:
     void OnHoverTimer();
+    void StartHoverTimer();
     void OpenMenu(int button);
     void CloseMenu();
 
@@ -60,6 +66,8 @@ private:
     ButtonPage m_page;
     CGDIBitmapBtn m_labels[kButtonCount];
     CGDIBitmapBtn m_hotspots[kButtonCount];
+    bool m_hoverAllowed = false;
+    bool m_hoverRunning = false;  // its timer is set
     using CreateSkinPopEntry = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                              const wchar_t*, const wchar_t*, const wchar_t*, const void*, int);

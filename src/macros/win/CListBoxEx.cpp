@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cstring>
+
 #include "macros/MacroListRows.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
@@ -16,6 +18,28 @@ static_assert(kRowTextFormat == 0x8134);
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 static_assert(kEditStyle == 0x50800080);
 constexpr int kEditTextMax = 2048;
+
+// A copy of the image in memory: a bitmap read from a file keeps the file
+// open for as long as it lives, and a kept icon must not hold the skins folder.
+std::unique_ptr<Gdiplus::Bitmap> MemoryCopy(const std::unique_ptr<Gdiplus::Bitmap>& image) {
+    if (!image) return nullptr;
+    const Gdiplus::Rect all(0, 0, INT(image->GetWidth()), INT(image->GetHeight()));
+    auto copy = std::make_unique<Gdiplus::Bitmap>(all.Width, all.Height, PixelFormat32bppARGB);
+    Gdiplus::BitmapData from{}, to{};
+    if (copy->GetLastStatus() != Gdiplus::Ok ||
+        image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from) != Gdiplus::Ok)
+        return nullptr;
+    if (copy->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to) == Gdiplus::Ok) {
+        for (INT y = 0; y < all.Height; ++y)
+            std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride,
+                        static_cast<const BYTE*>(from.Scan0) + y * from.Stride, std::size_t(all.Width) * 4);
+        copy->UnlockBits(&to);
+    } else {
+        copy.reset();
+    }
+    image->UnlockBits(&from);
+    return copy;
+}
 
 }  // namespace
 
@@ -115,6 +139,8 @@ void CListBoxEx::RemoveAllRows() {
     DropEdit();
     SendMessageW(m_hWnd, LB_RESETCONTENT, 0, 0);
     m_hotRow = -1;
+    // A list filled anew reads its icons anew, so a skin changed meanwhile shows.
+    m_icons.clear();
 }
 
 int CListBoxEx::RowAt(LPARAM point) const {
@@ -167,8 +193,7 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& item) const {
     const std::uint32_t kind = RowKind(ItemWord(index));
     const std::u16string_view file = RowIconFile(kind, selected);
     if (!file.empty()) {
-        const std::u16string folder(m_programFolder.begin(), m_programFolder.end());
-        if (auto icon = LoadImageFile(Wide(RowIconPath(folder, file)))) {
+        if (Gdiplus::Bitmap* icon = RowIcon(file)) {
             Gdiplus::Graphics graphics(dc);
             const RECT dest{rect.left + kRowIconLeft, rect.top + kRowIconTop, rect.left + kRowIconLeft + m_iconWidth,
                             rect.top + kRowIconTop + m_iconHeight};
@@ -185,6 +210,15 @@ void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& item) const {
     DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &textRect, kRowTextFormat);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
+}
+
+Gdiplus::Bitmap* CListBoxEx::RowIcon(std::u16string_view file) const {
+    auto found = m_icons.find(file);
+    if (found == m_icons.end()) {
+        const std::u16string folder(m_programFolder.begin(), m_programFolder.end());
+        found = m_icons.emplace(std::u16string(file), MemoryCopy(LoadImageFile(Wide(RowIconPath(folder, file))))).first;
+    }
+    return found->second.get();
 }
 
 void CListBoxEx::OpenEdit(int index) {

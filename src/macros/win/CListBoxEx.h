@@ -8,9 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win/ScopedHandles.h"
+#include "ui/Gdiplus.h"
 #include "ui/Window.h"
 
 constexpr UINT kWmListSelect = 1125;  // WM_LIST_SELECT (0x465)
@@ -65,7 +69,10 @@ public:
     bool renameKeys = true;
     std::wstring accessibleName;  // what screen readers call the list
     // Where skins\Macro_editor\ is looked for; the program file's folder by default.
-    void SetProgramFolder(const std::wstring& folder) { m_programFolder = folder; }
+    void SetProgramFolder(const std::wstring& folder) {
+        m_programFolder = folder;
+        m_icons.clear();
+    }
 
     int HotRow() const { return m_hotRow; }
     int EditingRow() const { return m_editingRow; }
@@ -93,6 +100,9 @@ private:
     };
 
     void DrawRow(const DRAWITEMSTRUCT& item) const;
+    // The decoded row icon from skins\Macro_editor\, null when it cannot be
+    // read; each file is decoded once while the list keeps its rows.
+    Gdiplus::Bitmap* RowIcon(std::u16string_view file) const;
     void TrackPointer(LPARAM point);
     int RowAt(LPARAM point) const;
     void InvalidateRow(int index) const;
@@ -117,4 +127,8 @@ private:
     int m_iconWidth = 16, m_iconHeight = 16;
     CScopedBrush m_background;
     CScopedBrush m_selectionBrush;
+    // Decoding a PNG for every row at every paint cost more than the whole
+    // rest of the paint; a file that could not be read stays null until the
+    // list is emptied.
+    mutable std::map<std::u16string, std::unique_ptr<Gdiplus::Bitmap>, std::less<>> m_icons;
 };

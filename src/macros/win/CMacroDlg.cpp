@@ -90,8 +90,16 @@ BOOL CMacroDlg::OnInitDialog() {
     FillMacroList();
     ReportLoad();
     ShowModel();
-    SetTimer(kRepeatCheckTimer, kRepeatCheckMs);
     return TRUE;
+}
+
+void CMacroDlg::RunRepeatCheck(bool on) {
+    if (on == m_repeatCheckRunning || !m_hWnd) return;
+    m_repeatCheckRunning = on;
+    if (on)
+        SetTimer(kRepeatCheckTimer, kRepeatCheckMs);
+    else
+        KillTimer(kRepeatCheckTimer);
 }
 
 void CMacroDlg::Dress(CGDIBitmapBtn& button, const RECT& rect, CLookSource normal, CLookSource over,
@@ -430,6 +438,7 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
         KillTimer(kRepeatCheckTimer);
+        m_repeatCheckRunning = false;
         // Key reporting goes off with the page, whoever switched it on.
         if (HookTap().SetHookStatus) HookTap().SetHookStatus(0, 0);
         m_keyReporting = false;

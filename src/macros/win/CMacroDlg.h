@@ -43,6 +43,10 @@ public:
     // Ends a recording (if any) and saves the selected macro.
     void StopAndSave();
     void AddFocusEntries(std::vector<FocusEntry>& entries, int firstGroup) override;
+    // Starts or stops the repeat field's check; the main window runs it only
+    // while the page is shown.
+    void RunRepeatCheck(bool on);
+    bool RepeatCheckRunning() const { return m_repeatCheckRunning; }
 
     bool PreTranslateMessage(MSG& message) override;
 
@@ -91,4 +95,5 @@ private:
     const PaintedText m_texts[7];
     bool m_settingField = false;
     bool m_keyReporting = false;
+    bool m_repeatCheckRunning = false;
 };

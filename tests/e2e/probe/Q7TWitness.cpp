@@ -5,6 +5,13 @@
 //                              to FILE, one per line after its milliseconds
 //                              ("52310 down 43", "char 03", "lbutton down",
 //                              "wheel 120")
+//   Q7TWitness.exe type FILE   as `keys`, with a typist: once the program's
+//                              progress dialog shows, the window takes the
+//                              front again ("in front") and types the keys A
+//                              to Z into itself through SendInput, one every
+//                              50 ms, each noted as "sent 41" just before it
+//                              goes ("sent 41 writing" while the progress
+//                              dialog is shown), then "typed"
 //   Q7TWitness.exe [anything]  appends its command line to marks.txt beside
 //                              itself and ends (a program the mouse opens)
 #include <windows.h>
@@ -17,6 +24,8 @@
 namespace {
 
 HANDLE g_file = INVALID_HANDLE_VALUE;  // the keys file, owned by Keys()
+bool g_typist = false;  // the `type` command
+HANDLE g_typing = nullptr;  // the typist's thread, owned by Keys()
 
 // Lines carry the milliseconds since the system started: "52310 down 43".
 void Append(HANDLE file, const std::string& line) {
@@ -30,6 +39,42 @@ std::string Hex(unsigned value) {
     char t[8];
     std::snprintf(t, sizeof t, "%02X", value);
     return t;
+}
+
+bool ProgressShown() {
+    // Asked of the server alone: no message goes to the program, whose thread may be busy.
+    HWND progress = FindWindowW(nullptr, L"VeldaQ7TProcessDlg");
+    return progress && IsWindowVisible(progress);
+}
+
+// Polls `done` every 10 ms for at most `ms` milliseconds.
+template <typename Done>
+bool Await(Done done, DWORD ms) {
+    for (const DWORD start = GetTickCount(); !done(); Sleep(10))
+        if (GetTickCount() - start > ms) return false;
+    return true;
+}
+
+// A user who goes on typing in another program while ours writes to the
+// mouse, at a steady pace: the time each key is sent against the time it
+// arrives tells what held it up on the way.
+DWORD WINAPI Typist(LPVOID window) {
+    HWND own = static_cast<HWND>(window);
+    if (!Await(ProgressShown, 60000)) return 1;
+    SetForegroundWindow(own);
+    if (!Await([own] { return GetForegroundWindow() == own; }, 5000)) return 1;
+    Append(g_file, "in front");
+    for (WORD vk = 'A'; vk <= 'Z'; ++vk) {
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = vk;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        Append(g_file, "sent " + Hex(vk) + (ProgressShown() ? " writing" : ""));
+        SendInput(2, keys, sizeof keys[0]);
+        Sleep(50);
+    }
+    Append(g_file, "typed");
+    return 0;
 }
 
 LRESULT CALLBACK WitnessProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,11 +111,14 @@ int Keys(const wchar_t* path) {
     SetForegroundWindow(window);
     SetFocus(window);
     Append(g_file, "ready");
+    if (g_typist) g_typing = CreateThread(nullptr, 0, Typist, window, 0, nullptr);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    const CScopedHandle typing(g_typing);
+    if (typing) WaitForSingleObject(typing.Get(), INFINITE);  // its lines go to the file this function owns
     return 0;
 }
 
@@ -91,5 +139,9 @@ int Mark() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (__argc == 3 && std::wstring(__wargv[1]) == L"keys") return Keys(__wargv[2]);
+    if (__argc == 3 && std::wstring(__wargv[1]) == L"type") {
+        g_typist = true;
+        return Keys(__wargv[2]);
+    }
     return Mark();
 }

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/ScopedHandles.h"
+
 namespace {
 
 constexpr UINT kWmHookKey = 1034;  // WM_HOOK_KEY, as the program expects it
@@ -84,6 +86,64 @@ TEST(HookTap, ReportsPressAndReleaseOnlyWhileSwitchedOn) {
     EXPECT_TRUE(Pump(w, 300).empty());
 
     tap.remove();
+    DestroyWindow(w);
+}
+
+// The program loads the library and switches reporting on from its window
+// thread, which then sleeps through the mouse's pauses without taking
+// messages. Keys must reach the receiver at once all the same: a key that
+// waited for that thread would wait in every program of the system.
+struct BlockedSwitcher {
+    HookTap* tap;
+    HANDLE switched;
+    HANDLE release;
+};
+
+DWORD WINAPI SwitchOnThenBlock(LPVOID argument) {
+    auto* s = static_cast<BlockedSwitcher*>(argument);
+    s->tap->install();
+    s->tap->status(1, 0);
+    SetEvent(s->switched);
+    WaitForSingleObject(s->release, 10000);  // takes no message meanwhile
+    return 0;
+}
+
+TEST(HookTap, KeysArriveAtOnceWhileTheSwitchingThreadBlocks) {
+    HookTap tap;
+    ASSERT_NE(tap.status, nullptr);
+    HWND w = CreateWindowExW(0, L"STATIC", L"receiver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    tap.receiver(w);
+    const CScopedHandle switched(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const CScopedHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    BlockedSwitcher switcher{&tap, switched.Get(), release.Get()};
+    const CScopedHandle thread(CreateThread(nullptr, 0, SwitchOnThenBlock, &switcher, 0, nullptr));
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WaitForSingleObject(switcher.switched, 5000), WAIT_OBJECT_0);
+
+    const DWORD start = GetTickCount();
+    Key(VK_F8, false);
+    Key(VK_F8, true);
+    std::vector<std::pair<WPARAM, LPARAM>> reports;
+    while (reports.size() < 2 && GetTickCount() - start < 3000) {
+        auto more = Pump(w, 20);
+        reports.insert(reports.end(), more.begin(), more.end());
+    }
+    const DWORD took = GetTickCount() - start;
+    SetEvent(switcher.release);
+    WaitForSingleObject(thread.Get(), 10000);
+
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].first, WPARAM(VK_F8));
+    EXPECT_EQ(reports[1].second & 0x80, 0x80);
+    // Far below the hook timeout that a blocked hook thread would cost; loose
+    // enough for a loaded machine.
+    EXPECT_LT(took, 500u);
+
+    tap.status(0, 0);
+    Key(VK_F8, false);
+    Key(VK_F8, true);
+    EXPECT_TRUE(Pump(w, 300).empty());
     DestroyWindow(w);
 }
 

@@ -410,6 +410,25 @@ TEST_F(ListBoxExTest, RowsDrawTheirIconAndTextWhereTheirKindSays) {
     }
 }
 
+// Icons are decoded once while the list keeps its rows, not at every paint:
+// a repaint after the files went away still shows them, and only a list
+// filled anew reads them again.
+TEST_F(ListBoxExTest, RowIconsAreReadOnceWhileTheListKeepsItsRows) {
+    WriteIcons();
+    list.AddRow(ROW_DOWN, L"Hx", 0x41);
+    list.AddRow(ROW_UP, L"Hx", 0x41);  // selected
+    Capture(list.Hwnd());
+    std::filesystem::remove_all(skins.Path(L"skins"));
+    const Pixels again = Capture(list.Hwnd());
+    EXPECT_EQ(again.At(Row(0).left + 5, Row(0).top + 1), ToColorRef(kDownNormal));
+    EXPECT_EQ(again.At(Row(1).left + 5, Row(1).top + 1), ToColorRef(kUpSelect));
+
+    list.RemoveAllRows();
+    list.AddRow(ROW_DOWN, L"Hx", 0x41);
+    const Pixels refilled = Capture(list.Hwnd());
+    EXPECT_EQ(refilled.At(Row(0).left + 5, Row(0).top + 1), kSelection) << "a list filled anew reads its icons";
+}
+
 TEST_F(ListBoxExTest, SelectedAndOtherRowsTakeTheOwnersColours) {
     list.AddRow(ROW_PLAIN, L"WWWW", 1);
     list.AddRow(ROW_PLAIN, L"WWWW", 2);
