@@ -9,6 +9,7 @@
 
 #include "app/MainWindowRules.h"
 #include "app/ProfileTransfer.h"
+#include "app/win/EventActionRunner.h"
 #include "app/win/MainWindowLayout.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
@@ -526,6 +527,7 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case kWmTrayNotify: OnTrayNotify(lParam); return 0;
     case kWmDeviceEvent: OnDeviceEvent(wParam); return 1;
+    case kWmActionFailed: OnEventActionFailed(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;
     case kWmHideConfig: ShowWindow(m_hWnd, SW_HIDE); return 0;
     case kWmShowConfig: Show(false); return 0;

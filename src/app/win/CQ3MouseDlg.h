@@ -123,6 +123,8 @@ protected:
     void UpdatePeriodicWork();
     // WM_DEVICE_EVENT: the actions of a program-action event from the mouse.
     void OnDeviceEvent(WPARAM eventWord);
+    // Tells the user that the action of `eventWord` could not be done.
+    void OnEventActionFailed(WPARAM eventWord);
     // Whether one of the window's modal dialogs is open.
     bool OwnDialogOpen() const;
 

@@ -8,12 +8,16 @@
 #include "localization/TextTable.h"
 
 void CQ3MouseDlg::OnDeviceEvent(WPARAM eventWord) {
-    CWin32EventActionRunner system;
+    CWin32EventActionRunner system(m_hWnd, eventWord);
+    EventAction action = ChooseEventAction(std::uint32_t(eventWord), m_settings);
+    if (!PerformEventAction(action, m_actions ? *m_actions : system)) OnEventActionFailed(eventWord);
+}
+
+void CQ3MouseDlg::OnEventActionFailed(WPARAM eventWord) {
     EventAction action = ChooseEventAction(std::uint32_t(eventWord), m_settings);
     // Said from the notification icon: a message box would take the focus
     // from the game the button was pressed in.
-    if (!PerformEventAction(action, m_actions ? *m_actions : system))
-        m_trayIcon.ShowWarning(str_program_title, EventActionFailureText(std::uint32_t(eventWord), action));
+    m_trayIcon.ShowWarning(str_program_title, EventActionFailureText(std::uint32_t(eventWord), action));
 }
 
 bool CQ3MouseDlg::OwnDialogOpen() const {

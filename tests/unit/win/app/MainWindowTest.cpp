@@ -21,12 +21,14 @@
 #include "app/MainWindowRules.h"
 #include "app/win/CQ3MouseApp.h"
 #include "app/win/CQ3MouseDlg.h"
+#include "app/win/EventActionRunner.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CXPMenu.h"
 #include "localization/TextTable.h"
 #include "platform/fake/FakeDriverDevice.h"
 #include "platform/fake/MemoryRegistry.h"
 #include "platform/fake/Recording.h"
+#include "platform/win/WideText.h"
 #include "virtual-mouse/SimulatedMouse.h"
 
 namespace {
@@ -975,6 +977,13 @@ TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
         EXPECT_STREQ(tray.szInfoTitle, c.icon == NIIF_WARNING ? L"Q7T Mouse" : L"Running");
     }
     actions.fails = false;
+
+    // A screenshot program that started and then failed (its status other
+    // than 0) is told the same way, by the screenshot's name.
+    SendMessageW(w.Hwnd(), kWmActionFailed, 0x4000C900, 1);
+    EXPECT_STREQ(w.TrayIconData().szInfo,
+                 (L"Button " + Wide(str_screenshot_screen) + L": GrabView.exe -t desktop -p failed").c_str());
+    EXPECT_EQ(w.TrayIconData().dwInfoFlags & NIIF_ICON_MASK, DWORD(NIIF_WARNING));
     str_action_failed = savedTemplate;
 }
 
