@@ -303,7 +303,8 @@ class ButtonPageTest(ScenarioTest):
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         self.click_label(3)
         self.click(*RESTING)  # the main window's background closes a menu, if the library were there
-        ticks.wait(HOVER_TIMER, 2)
+        # The clicks are taken before a marker posted after them.
+        ticks.wait_taken()
         self.assertIsNone(self.wine.window(INFO_TITLE), "told once")
         self.assertIsNone(self.wine.window(MENU_TITLE))
         self.apply()

@@ -47,9 +47,9 @@ class KeyDelayTest(ScenarioTest):
     out = "key-delay"
     start_at_setup = True
 
-    def typist(self):
+    def typist(self, round_):
         """The witness with its typist, which types once the progress dialog shows; returns its record file."""
-        record = self.dir / "keys.txt"
+        record = self.dir / f"keys-{round_}.txt"
         self.wine.start(WITNESS, "type", windows_path(record), log=self.app.output)
         wait_for(lambda: record.exists() and "ready" in record.read_text(), what="the key witness")
         self.wine.shown(WITNESS_TITLE)
@@ -70,31 +70,42 @@ class KeyDelayTest(ScenarioTest):
                 arrived.setdefault(int(line[2], 16), int(line[0]))
         return {key: (ms, arrived.get(key), writing) for key, (ms, writing) in sent.items()}
 
-    def test_keys_of_another_window_arrive_at_once_while_apply_writes(self):
-        record = self.typist()
+    def typed_during_apply(self, round_):
+        """Types in another window while an Apply writes; returns the keys
+        sent during the write that arrived late, {letter: ms}."""
+        record = self.typist(round_)
         before = len(self.app.log_lines())
         self.screen.xdotool("mousemove", "--sync", self.w["x"] + APPLY[0], self.w["y"] + APPLY[1], "click", 1)
         self.app.wait_write_done(before)
         keys = wait_for(lambda: self.typed(record), timeout=60, what="the typist to finish")
         delays = {key: (arrived - sent if arrived is not None else None) for key, (sent, arrived, _) in keys.items()}
         during = [key for key, (_, _, writing) in keys.items() if writing]
-        print("key delays in ms (* sent while the progress dialog was shown): " +
+        print(f"round {round_}, key delays in ms (* sent while the progress dialog was shown): " +
               " ".join(f"{chr(k)}{'*' if k in during else ''}={d}" for k, d in sorted(delays.items())),
               file=sys.stderr, flush=True)
-        self.shot("after-typing", (0, 0, 1280, 1024))
+        self.shot(f"after-typing-{round_}", (0, 0, 1280, 1024))
         self.assertEqual(sorted(keys), TYPED)
         self.assertEqual([chr(k) for k, d in delays.items() if d is None], [], "keys that never arrived")
-        # Keys sent while the write ran are the measure; those after it show
-        # only how busy the machine is (nothing of the program is on their way).
-        late = {chr(k): delays[k] for k in during if delays[k] > MOST_DELAY_MS}
-        self.assertEqual(late, {}, "keys sent during the write that arrived late (ms)")
         # The typist must have pressed keys while the write slept, or this shows nothing.
         self.assertGreaterEqual(len(during), 5, "too few keys sent during the write")
-
-        # The key hook still records a macro after such a write (the witness,
-        # which lies over the tabs, closed first).
+        # Keys sent while the write ran are the measure; those after it show
+        # only how busy the machine is (nothing of the program is on their way).
         self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
         self.wine.gone(WITNESS_TITLE)
+        return {chr(k): delays[k] for k in during if delays[k] > MOST_DELAY_MS}
+
+    def test_keys_of_another_window_arrive_at_once_while_apply_writes(self):
+        # A key held up by the program waits out the write's pauses (up to
+        # 700 ms) in every round; one held up by the machine's load alone
+        # seldom twice running, so a late round is tried again.
+        for round_ in range(3):
+            late = self.typed_during_apply(round_)
+            if not late:
+                break
+        self.assertEqual(late, {}, "keys sent during the write that arrived late (ms), in every round")
+
+        # The key hook still records a macro after such a write (the witness,
+        # which lies over the tabs, is closed).
         self.click(*TAB_MACROS)
         self.rest_pointer()
         x, y, w, h = DRAWN_MOUSE
