@@ -589,6 +589,25 @@ class ScenarioTest(unittest.TestCase):
         self.w = self.app.main_window()
         return self.w
 
+    def start_with_table(self, config=None):
+        """start_plugged, with this profile table (ConfigInfo) in the registry
+        first when given; returns once profile 1's file is there."""
+        if config:
+            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
+        self.start_plugged()
+        wait_for(lambda: self.app.profile(1).exists(), what="Profile1.cfg")
+
+    def bind_and_apply(self, bindings):
+        """Binds functions in profile 1's file (each a tuple of bind's
+        arguments after the profile), has the program load it again (the
+        profile 1 selector) and applies it; returns the log lines it added."""
+        profile = bytearray(self.app.profile(1).read_bytes())
+        for binding in bindings:
+            bind(profile, *binding)
+        self.app.profile(1).write_bytes(bytes(profile))
+        self.click(*PROFILE[1])
+        return self.apply()
+
     # Driving the main window.
     def click(self, x, y):
         self.screen.click(self.w["x"] + x, self.w["y"] + y)

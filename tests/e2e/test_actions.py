@@ -13,9 +13,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (ENTRY_SIZE, EV_DELAY, EV_KEY_DOWN, EV_KEY_UP, FOREGROUND_TIMER, INFO_TITLE,  # noqa: E402
-                     MAIN_TITLE, PROFILE, PROGRESS_TITLE, REG_KEY, RESET, TYPE_ADVANCED, TYPE_COPY, TYPE_MACRO,
-                     TYPE_SCREENSHOT, WITNESS, ScenarioTest, TimerTicks, bind, config_info, macro_record, wait_for,
-                     windows_path)
+                     MAIN_TITLE, PROGRESS_TITLE, REG_KEY, RESET, TYPE_ADVANCED, TYPE_COPY, TYPE_MACRO, TYPE_SCREENSHOT,
+                     WITNESS, ScenarioTest, TimerTicks, config_info, macro_record, wait_for, windows_path)
 
 USER_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 
@@ -38,22 +37,6 @@ class ActionsTest(ScenarioTest):
         super().setUp()
         self.tools = self.dir / "My Tools"
         self.tools.mkdir(parents=True)
-
-    def start(self, config=None):
-        if config:
-            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
-        self.start_plugged()
-        wait_for(lambda: self.app.profile(1).exists(), what="Profile1.cfg")
-
-    def bind_and_apply(self, bindings):
-        """Binds functions in profile 1's file, has the program load it again
-        (the profile 1 selector) and applies it."""
-        profile = bytearray(self.app.profile(1).read_bytes())
-        for binding in bindings:
-            bind(profile, *binding)
-        self.app.profile(1).write_bytes(bytes(profile))
-        self.click(*PROFILE[1])
-        self.apply()
 
     def press(self, control):
         out = self.app.mouse("press", control)
@@ -85,7 +68,7 @@ class ActionsTest(ScenarioTest):
 
     # 1
     def test_a_press_opens_the_bound_program_and_file(self):
-        self.start()
+        self.start_with_table()
         program = self.tools / "leave mark.exe"
         shutil.copy(WITNESS, program)
         marks = self.tools / "marks.txt"
@@ -133,7 +116,7 @@ class ActionsTest(ScenarioTest):
     # 2
     def test_a_screenshot_press_leaves_a_png_of_the_screen(self):
         pictures = self.redirect_pictures()
-        self.start()
+        self.start_with_table()
         self.bind_and_apply([(1, TYPE_SCREENSHOT)])
         self.assertIn("event 4000C900", self.press(1))
         shots = wait_for(lambda: list(pictures.glob("Q7T Screenshots/*.png")), timeout=30, what="the screenshot")
@@ -185,7 +168,7 @@ class ActionsTest(ScenarioTest):
 
     # 3
     def test_the_profile_follows_the_program_in_front(self):
-        self.start(config_info(active=1, auto_switch={3: "NOTEPAD.exe"}))
+        self.start_with_table(config_info(active=1, auto_switch={3: "NOTEPAD.exe"}))
         self.assertEqual(wait_for(lambda: active_profile(self.wine), what="the stored table"), 1)
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         before = len(self.app.log_lines())
@@ -221,7 +204,7 @@ class ActionsTest(ScenarioTest):
 
     # 3
     def test_no_switch_while_a_dialog_of_the_program_is_open(self):
-        self.start(config_info(active=1, auto_switch={3: "notepad.exe"}))
+        self.start_with_table(config_info(active=1, auto_switch={3: "notepad.exe"}))
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         self.click(*RESET)  # asks first
         self.wine.shown(INFO_TITLE)
@@ -242,7 +225,7 @@ class ActionsTest(ScenarioTest):
             (EV_KEY_DOWN << 24) | 0x41, (EV_DELAY << 24) | 300, (EV_KEY_UP << 24) | 0x41,
         ], repeat=2)
         self.wine.reg_add_binary(REG_KEY + r"\Macro\00000051", None, macro)
-        self.start(config_info(active=1, macros={(1, 4): 0x51}))
+        self.start_with_table(config_info(active=1, macros={(1, 4): 0x51}))
         self.bind_and_apply([(3, TYPE_COPY), (4, TYPE_MACRO)])
         record = self.witness()
 

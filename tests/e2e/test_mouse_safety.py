@@ -11,8 +11,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (APPLY, EV_KEY_DOWN, EV_KEY_UP, INFO_TITLE, MACRO_KEY, PROFILE, Q7TCTL, REG_KEY,  # noqa: E402
-                     TYPE_MACRO, ScenarioTest, bind, config_info, display_text, macro_record, wait_for)
+from harness import (APPLY, EV_KEY_DOWN, EV_KEY_UP, INFO_TITLE, MACRO_KEY, Q7TCTL, TYPE_MACRO,  # noqa: E402
+                     ScenarioTest, config_info, display_text, macro_record, wait_for)
 
 LEFT_CTRL, KEY_B, KEY_A = 0xA2, 0x42, 0x41
 # The mouse's button table: the slot of each of the seven controls.
@@ -52,22 +52,6 @@ def pressed_after(image_hex, entries):
 class MouseSafetyTest(ScenarioTest):
     out = "mouse-safety"
 
-    def start(self, config=None):
-        if config:
-            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
-        self.start_plugged()
-        wait_for(lambda: self.app.profile(1).exists(), what="Profile1.cfg")
-
-    def bind_and_apply(self, bindings):
-        """Binds functions in profile 1's file, has the program load it again
-        (the profile 1 selector) and applies it."""
-        profile = bytearray(self.app.profile(1).read_bytes())
-        for binding in bindings:
-            bind(profile, *binding)
-        self.app.profile(1).write_bytes(bytes(profile))
-        self.click(*PROFILE[1])
-        return self.apply()
-
     def apply_past_info(self):
         """Clicks Apply; the program's message comes first and is closed; then
         waits until the write is over. Returns the message window."""
@@ -88,7 +72,7 @@ class MouseSafetyTest(ScenarioTest):
     def test_a_macro_longer_than_the_mouse_holds_leaves_no_key_pressed(self):
         events = [down(LEFT_CTRL)] + [down(KEY_B), up(KEY_B)] * 127 + [up(LEFT_CTRL)]
         self.wine.reg_add_binary(MACRO_KEY + r"\00000061", None, macro_record(0x61, "Long", events))
-        self.start(config_info(active=1, macros={(1, 3): 0x61}))
+        self.start_with_table(config_info(active=1, macros={(1, 3): 0x61}))
         self.bind_and_apply([(3, TYPE_MACRO)])
 
         state = self.app.mouse_state()
@@ -143,7 +127,7 @@ class MouseSafetyTest(ScenarioTest):
         events = [down(KEY_A), up(KEY_A)]
         self.wine.reg_add_binary(MACRO_KEY + r"\00000071", None, macro_record(0x71, "Vanishing", events))
         self.wine.reg_add_binary(MACRO_KEY + r"\00000072", None, macro_record(0x72, "Staying", events))
-        self.start(config_info(active=1, macros={(1, 3): 0x71, (1, 4): 0x72}))
+        self.start_with_table(config_info(active=1, macros={(1, 3): 0x71, (1, 4): 0x72}))
         self.bind_and_apply([(3, TYPE_MACRO), (4, TYPE_MACRO)])
         self.assertEqual(self.slot(self.app.mouse_state(), 3) & 0xFFFFFF, 0x010009)
 
