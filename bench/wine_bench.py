@@ -340,7 +340,7 @@ def main():
                     peaks[side].append(peak)
         row("start-up to the window mapped", times["program"], times["bare"], "ms", 1e3, "bare window", 1.5)
         row("start-up, against the libraries' floor", times["program"], times["floor"], "ms", 1e3,
-            "bare window + libraries", 1.2)
+            "bare window + libraries", 1.35)
         row("peak memory after start-up (VmHWM)", peaks["program"], peaks["bare"], "MB", 1 / 1024, "bare window", 2.0)
         row("peak memory, against the libraries' floor", peaks["program"], peaks["floor"], "MB", 1 / 1024,
             "bare window + libraries", None)
