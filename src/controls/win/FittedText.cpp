@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "controls/win/SkinTooltip.h"
+
 TextFit DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, UINT flags) {
     const int length = int(text.size());
     SIZE line{};
@@ -29,11 +31,7 @@ void CTextTips::Update(HWND window, UINT index, const RECT& rect, const std::wst
     const bool wanted = fit == TextFit::Cut;
     if (!m_tip && !wanted) return;
     if (!m_tip) {
-        INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&init);
-        m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr),
-                                nullptr);
+        m_tip = CreateTooltipWindow(window);
         if (!m_tip) return;
     }
     TOOLINFOW info{};

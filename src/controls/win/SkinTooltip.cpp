@@ -9,13 +9,17 @@ void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
     if (m_tip) Show(tool);
 }
 
+HWND CreateTooltipWindow(HWND owner) {
+    INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+}
+
 void SkinTooltip::Show(HWND tool) {
     if (!m_tip) {
-        INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&init);
-        m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, tool, nullptr, GetModuleHandleW(nullptr),
-                                nullptr);
+        m_tip = CreateTooltipWindow(tool);
         if (!m_tip) return;
         SendMessageW(m_tip, TTM_ACTIVATE, FALSE, 0);
     }

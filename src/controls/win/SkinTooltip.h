@@ -31,6 +31,10 @@ private:
     std::wstring m_text;
 };
 
+// A tooltip window owned by `owner` (made with the common controls' classes
+// registered), shown whether or not its owner is active; null on failure.
+HWND CreateTooltipWindow(HWND owner);
+
 // Hover tracking shared by CGDIBitmapBtn and CColorBtn (mouse-move handler):
 // the button takes the mouse capture while the pointer is over it, gives it
 // up when the pointer leaves (unless the left button is held), and relays
