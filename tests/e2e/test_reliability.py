@@ -3,11 +3,12 @@ whatever the Profile folder holds, Apply never unbinds the mouse and the
 user's settings are never lost. Screenshots are kept under build/e2e/."""
 
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import APPLY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, PROFILE_SIZE, REG_KEY, ScenarioTest  # noqa: E402
+from harness import APPLY, MAIN_TITLE, NAME_BOX, PROFILE_SIZE, REG_KEY, ScenarioTest, profile_name  # noqa: E402
 
 SETTINGS_SIZE = 22588
 MAGIC = bytes.fromhex("BABA8080")
@@ -18,8 +19,12 @@ DEFAULT_SLOTS = {0: 0x00F00001, 1: 0x00F10001, 2: 0x00F20001, 3: 0x00030007, 4: 
 
 
 def name_of(settings):
-    raw = settings[NAME_OFFSET:NAME_OFFSET + 520]
-    return raw.decode("utf-16-le").split("\0")[0]
+    """The profile name in a settings record, read as the profile file it
+    makes with its trailing byte."""
+    with tempfile.TemporaryDirectory() as folder:
+        profile = Path(folder) / "Profile1.cfg"
+        profile.write_bytes(settings + bytes(PROFILE_SIZE - SETTINGS_SIZE))
+        return profile_name(profile)
 
 
 class ReliabilityTest(ScenarioTest):
