@@ -76,17 +76,33 @@ inline constexpr SettingChoice kEffectChoices[] = {
 constexpr std::uint32_t kMaxColour = 0x00FFFFFF;  // 0x00BBGGRR
 constexpr std::uint32_t kDefaultColour = 0x000000FF;  // red
 
-inline constexpr Setting kDpiSetting{"dpi", nullptr, SettingKind::DpiLevels, 1, kDpiLevelCount, kDpiChoiceTable, 0, SettingHome::Mouse, true};
+inline constexpr Setting kDpiSetting{"dpi",           nullptr, SettingKind::DpiLevels, 1,   kDpiLevelCount,
+                                     kDpiChoiceTable, 0,       SettingHome::Mouse,     true};
 inline constexpr Setting kReportRateSetting{
-    "report-rate", &DeviceSettings::reportRate, SettingKind::Choice, 0, 0, kReportRateChoices, 1, SettingHome::Mouse, true};
+    "report-rate", &DeviceSettings::reportRate, SettingKind::Choice, 0, 0, kReportRateChoices, 1, SettingHome::Mouse,
+    true};
 inline constexpr Setting kPointerSpeedSetting{
     "pointer-speed", &DeviceSettings::pointerSpeed, SettingKind::Number, 1, 20, {}, 10, SettingHome::Windows, true};
-inline constexpr Setting kPointerPrecisionSetting{
-    "pointer-precision", &DeviceSettings::pointerPrecision, SettingKind::OnOff, 0, 1, {}, 0, SettingHome::Windows, true};
+inline constexpr Setting kPointerPrecisionSetting{"pointer-precision",
+                                                  &DeviceSettings::pointerPrecision,
+                                                  SettingKind::OnOff,
+                                                  0,
+                                                  1,
+                                                  {},
+                                                  0,
+                                                  SettingHome::Windows,
+                                                  true};
 inline constexpr Setting kLiftHeightSetting{
     "lift-height", &DeviceSettings::liftHeight, SettingKind::Number, 116, 143, {}, 128, SettingHome::Mouse, true};
-inline constexpr Setting kEffectSetting{
-    "lighting", &DeviceSettings::lightingEffect, SettingKind::Choice, 0, 0, kEffectChoices, kEffectSpectrum, SettingHome::Mouse, true};
+inline constexpr Setting kEffectSetting{"lighting",
+                                        &DeviceSettings::lightingEffect,
+                                        SettingKind::Choice,
+                                        0,
+                                        0,
+                                        kEffectChoices,
+                                        kEffectSpectrum,
+                                        SettingHome::Mouse,
+                                        true};
 inline constexpr Setting kBrightnessSetting{
     "brightness", &DeviceSettings::lightingBrightness, SettingKind::Number, 0, 10, {}, 5, SettingHome::Mouse, true};
 // The mouse has no effect speed 0.
@@ -95,17 +111,32 @@ inline constexpr Setting kLightingSpeedSetting{
 // Any value but 0 picks the custom colour.
 inline constexpr Setting kColourInUseSetting{
     "colour", &DeviceSettings::customColorInUse, SettingKind::OnOff, 0, 1, {}, 1, SettingHome::Mouse, false};
-inline constexpr Setting kCustomColourSetting{
-    "custom-colour", &DeviceSettings::customColor, SettingKind::Colour, 0, kMaxColour, {}, kDefaultColour, SettingHome::Mouse, true};
-inline constexpr Setting kPresetColourSetting{
-    "preset-colour", &DeviceSettings::presetColor, SettingKind::Colour, 0, kMaxColour, {}, kDefaultColour, SettingHome::Mouse, true};
+inline constexpr Setting kCustomColourSetting{"custom-colour",
+                                              &DeviceSettings::customColor,
+                                              SettingKind::Colour,
+                                              0,
+                                              kMaxColour,
+                                              {},
+                                              kDefaultColour,
+                                              SettingHome::Mouse,
+                                              true};
+inline constexpr Setting kPresetColourSetting{"preset-colour",
+                                              &DeviceSettings::presetColor,
+                                              SettingKind::Colour,
+                                              0,
+                                              kMaxColour,
+                                              {},
+                                              kDefaultColour,
+                                              SettingHome::Mouse,
+                                              true};
 // The lighting page's 26 swatches; the text writes it on the preset-colour line.
-inline constexpr Setting kSwatchSetting{"swatch", &DeviceSettings::presetIndex, SettingKind::Number, 0, 25, {}, 0, SettingHome::Program, false};
+inline constexpr Setting kSwatchSetting{
+    "swatch", &DeviceSettings::presetIndex, SettingKind::Number, 0, 25, {}, 0, SettingHome::Program, false};
 
 // Every setting, in the order the profile text writes them.
 inline constexpr const Setting* kSettings[] = {
-    &kDpiSetting,        &kReportRateSetting,    &kPointerSpeedSetting, &kPointerPrecisionSetting,
-    &kLiftHeightSetting, &kEffectSetting,        &kBrightnessSetting,   &kLightingSpeedSetting,
+    &kDpiSetting,         &kReportRateSetting,   &kPointerSpeedSetting, &kPointerPrecisionSetting,
+    &kLiftHeightSetting,  &kEffectSetting,       &kBrightnessSetting,   &kLightingSpeedSetting,
     &kColourInUseSetting, &kCustomColourSetting, &kPresetColourSetting, &kSwatchSetting,
 };
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileText.h"
 #include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "macros/MacroStore.h"
 #include "macros/MacroText.h"
 #include "platform/Utf8.h"
 #include "platform/fake/MemoryRegistry.h"
+#include "profiles/ProfileText.h"
 #include "tools/Commands.h"
 
 #ifdef _WIN32

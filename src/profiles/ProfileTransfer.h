@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "app/ProfileText.h"
 #include "device/ProfileStore.h"
 #include "platform/ProfileFiles.h"
 #include "platform/Registry.h"
+#include "profiles/ProfileText.h"
 
 // Profile `index` as text; nothing when its file cannot be read or is not a
 // profile (`problem` says which file).

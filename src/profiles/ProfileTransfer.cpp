@@ -1,4 +1,4 @@
-#include "app/ProfileTransfer.h"
+#include "profiles/ProfileTransfer.h"
 
 #include <cstring>
 #include <memory>
