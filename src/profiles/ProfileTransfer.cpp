@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "device/FunctionTypes.h"
 #include "macros/MacroStore.h"
 
 namespace {
@@ -19,6 +20,44 @@ std::u16string FolderOf(const std::u16string& path) {
 
 }  // namespace
 
+ProfileFileRead ReadProfileParts(IProfileFiles& files, const std::u16string& path, std::size_t maxBytes,
+                                 ProfileParts& parts) {
+    std::vector<std::uint8_t> bytes;
+    if (files.Read(path, maxBytes, bytes) != FileStatus::Ok) return ProfileFileRead::CannotRead;
+    DecodeProfileFile(bytes, parts.settings, parts.trailingByte);
+    if (!IsProfileFileLength(bytes.size()) || parts.settings.magic != kSettingsMagic)
+        return ProfileFileRead::NotAProfile;
+    return ProfileFileRead::Ok;
+}
+
+void TakeTableEntry(const ProfileEntry& entry, ProfileParts& parts) {
+    parts.autoSwitch = entry.autoSwitch != 0;
+    parts.programName = GetTextField(entry.programName);
+    for (int b = 0; b < kButtonCount; ++b) parts.macroIds[std::size_t(b)] = entry.macroIds[b];
+}
+
+void PutTableEntry(const ProfileParts& parts, ProfileEntry& entry) {
+    entry.autoSwitch = parts.autoSwitch ? 1 : 0;
+    SetTextField(entry.programName, parts.programName);
+    for (int b = 0; b < kButtonCount; ++b) entry.macroIds[b] = parts.macroIds[std::size_t(b)];
+}
+
+void FindMacrosByName(IRegistry& registry, ProfileParts& parts) {
+    std::vector<MacroListRow> rows;
+    EnumerateMacros(registry, rows);
+    for (int b = 0; b < kButtonCount; ++b) {
+        if (parts.settings.bindings[b].type != FunctionType::Macro) continue;
+        std::u16string name = GetTextField(parts.settings.bindings[b].displayText);
+        int found = 0;
+        for (const MacroListRow& row : rows)
+            if (row.name == name) {
+                parts.macroIds[std::size_t(b)] = row.identifier;
+                ++found;
+            }
+        if (found != 1) parts.macroIds[std::size_t(b)] = 0;
+    }
+}
+
 std::optional<ProfileExport> ExportProfileText(CProfileStore& store, IRegistry& registry, IProfileFiles& files,
                                                int index, std::u16string& problem) {
     if (index < 0 || index >= kProfileCount) return std::nullopt;
@@ -26,23 +65,11 @@ std::optional<ProfileExport> ExportProfileText(CProfileStore& store, IRegistry& 
     if (index == store.CurrentProfile()) {
         std::memcpy(&profile->settings, &store.Settings(), sizeof profile->settings);
         profile->trailingByte = store.TrailingByte();
-    } else {
-        std::u16string path = store.ProfilePath(index);
-        std::vector<std::uint8_t> bytes;
-        if (files.Read(path, kProfileFileSize, bytes) != FileStatus::Ok) {
-            problem = path;
-            return std::nullopt;
-        }
-        DecodeProfileFile(bytes, profile->settings, profile->trailingByte);
-        if (!IsProfileFileLength(bytes.size()) || profile->settings.magic != kSettingsMagic) {
-            problem = path;
-            return std::nullopt;
-        }
+    } else if (ReadProfileParts(files, store.ProfilePath(index), kProfileFileSize, *profile) != ProfileFileRead::Ok) {
+        problem = store.ProfilePath(index);
+        return std::nullopt;
     }
-    const ProfileEntry& entry = store.Config().profiles[index];
-    profile->autoSwitch = entry.autoSwitch != 0;
-    profile->programName = GetTextField(entry.programName);
-    for (int b = 0; b < kButtonCount; ++b) profile->macroIds[std::size_t(b)] = entry.macroIds[b];
+    TakeTableEntry(store.Config().profiles[index], *profile);
     return ProfileToText(*profile, StoreLookup(registry));
 }
 
@@ -53,10 +80,7 @@ bool ImportProfileText(CProfileStore& store, IRegistry& registry, IProfileFiles&
     for (const MacroRecord& macro : imported.macros)
         if (!SaveMacro(registry, macro)) return false;
 
-    ProfileEntry& entry = store.Config().profiles[index];
-    entry.autoSwitch = imported.profile.autoSwitch ? 1 : 0;
-    SetTextField(entry.programName, imported.profile.programName);
-    for (int b = 0; b < kButtonCount; ++b) entry.macroIds[b] = imported.profile.macroIds[std::size_t(b)];
+    PutTableEntry(imported.profile, store.Config().profiles[index]);
     if (!store.SaveConfigInfo()) return false;
 
     if (index == store.CurrentProfile()) {
