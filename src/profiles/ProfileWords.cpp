@@ -133,7 +133,7 @@ bool ReadProgram(const ProfileLine&, std::string_view rest, ProfileParts& p, std
 void WriteDpi(const ProfileLine& line, const ProfileParts& p, std::string& t) {
     t += line.word;
     for (std::uint32_t level : p.settings.dpiLevels)
-        if (level != 0) t += std::string(" ") + std::to_string(level);
+        if (level != 0) t.append(" ").append(std::to_string(level));
     t += "\n";
 }
 bool ReadDpi(const ProfileLine&, std::string_view rest, ProfileParts& p, std::string& message) {
