@@ -1,9 +1,10 @@
 // profile export / import and macro text / from-text: profiles and macros as
 // text, to back up, move to another PC or edit by hand. The profile's parts
-// go through profiles/ProfileTransfer.h and the files port, as in the program. With --macros DIR
-// the macro store is a folder of records named by identifier (0000002A.bin)
-// and the profile table is DIR/config.bin; q7tctl.exe without it uses the
-// program's own store and table in the registry.
+// go through profiles/ProfileTransfer.h and the files port, as in the
+// program. With --macros DIR the macro store is a folder of records named by
+// identifier (0000002A.bin) and the profile table is DIR/config.bin;
+// q7tctl.exe without it uses the program's own store and table in the
+// registry.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
