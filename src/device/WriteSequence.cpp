@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/MacroWrite.h"
+#include "device/SettingsTable.h"
 #include "macros/MacroStore.h"
 
 std::uint8_t DpiLevelCode(std::uint32_t dpi) {
@@ -62,7 +63,8 @@ void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& s) {
     pointer.SetMouse(s.pointerPrecision == 1 ? std::array<int, 3>{6, 10, 1} : std::array<int, 3>{0, 0, 0});
     // Windows takes 1..20; a damaged profile must not stop the pointer (0)
     // or hand Windows a value it never gives out.
-    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), kMinPointerSpeed, kMaxPointerSpeed));
+    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), std::int32_t(kPointerSpeedSetting.minimum),
+                                     std::int32_t(kPointerSpeedSetting.maximum)));
 }
 
 void CSettingsWriter::Step(bool showProgress, int position, const std::function<void()>& alongside) {

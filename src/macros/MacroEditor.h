@@ -34,10 +34,6 @@ struct KeyReport {
     bool operator==(const KeyReport&) const = default;
 };
 
-// A new macro's identifier: the tick count's low 24 bits, or the next value
-// after it that is neither 0 (no macro) nor held by `taken`.
-std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
-
 // Keys the macro page and every window inside it discard before they are
 // translated: key down and key up of Enter, Escape, Space and F1.
 bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);

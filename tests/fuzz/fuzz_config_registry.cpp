@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "device/ProfileStore.h"
+#include "device/SettingsTable.h"
 #include "device/WriteSequence.h"
 #include "macros/MacroStore.h"
 #include "platform/fake/FakeDriverDevice.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CSettingsWriter writer(link, registry, pointer, progress, store);
     writer.WriteSettingsToDevice(false);
     for (int speed : pointer.speeds)
-        if (speed < kMinPointerSpeed || speed > kMaxPointerSpeed) __builtin_trap();
+        if (!SettingTakes(kPointerSpeedSetting, std::uint32_t(speed))) __builtin_trap();
 
     for (int i = 0; i < kProfileCount; ++i) {
         store.SwitchProfile(int(input.Byte() % kProfileCount), false);

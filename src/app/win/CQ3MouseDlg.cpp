@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "app/MainWindowRules.h"
-#include "app/ProfileTransfer.h"
 #include "app/win/EventActionRunner.h"
 #include "app/win/MainWindowLayout.h"
 #include "controls/win/CInfoDlg.h"
@@ -17,6 +16,7 @@
 #include "macros/MacroStore.h"
 #include "platform/Utf8.h"
 #include "platform/win/WideText.h"
+#include "profiles/ProfileTransfer.h"
 #include "ui/FileDialog.h"
 #include "ui/Graphics.h"
 
