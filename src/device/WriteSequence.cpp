@@ -148,6 +148,7 @@ bool CSettingsWriter::SendRequired(const SettingPacket& packet) {
 }
 
 int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+    notices_.clear();
     // A record without the settings magic is not a profile: sent, it would
     // unbind every button of the mouse, left click included.
     if (profiles_.Settings().magic != kSettingsMagic) return 0;
@@ -175,7 +176,7 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
     Step(showProgress, 90, [&] { ApplyPointerOptions(pointer_, s); });
     Step(showProgress, 95, [&] {
         profiles_.SaveConfigInfo();
-        profiles_.SaveProfileFile();
+        profiles_.SaveProfileFile(notices_);
     });
 
     if (showProgress) {

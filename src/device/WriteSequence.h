@@ -52,6 +52,9 @@ public:
     // table, lift height) failed; after a failure the profile table and the
     // profile file are not stored.
     int WriteSettingsToDevice(bool showProgress);
+    // What the last write's save of the profile file has to tell the user
+    // (see CProfileStore::SaveProfileFile); the caller shows it.
+    const ProfileNotices& LastNotices() const { return notices_; }
 
     // The button table of the last write (for tests and the dry run).
     const ButtonTable& LastButtonTable() const { return table_; }
@@ -73,4 +76,5 @@ private:
     IWriteProgress& progress_;
     CProfileStore& profiles_;
     ButtonTable table_{};
+    ProfileNotices notices_;
 };
