@@ -48,9 +48,9 @@ void CMainWindowController::ShowNotices(const ProfileNotices& notices) {
 }
 
 int CMainWindowController::Write(bool showProgress) {
-    int written = writer_.WriteSettingsToDevice(showProgress);
-    ShowNotices(writer_.LastNotices());
-    return written;
+    // Told while the progress is still shown, as the save finds it: the
+    // message box then comes up in front, where the user sees it.
+    return writer_.WriteSettingsToDevice(showProgress, [this](const ProfileNotices& notices) { ShowNotices(notices); });
 }
 
 void CMainWindowController::ShowChange(const ProfileChange& change) {

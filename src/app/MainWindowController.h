@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,7 +118,7 @@ private:
     // What a load or a switch of profiles changed, on screen and in the mouse.
     void ShowChange(const ProfileChange& change);
     void ShowNotices(const ProfileNotices& notices);
-    // A write, then what its save of the profile file has to tell.
+    // A write, with what its save of the profile file has to tell.
     int Write(bool showProgress);
 
     IMainWindowView& view_;

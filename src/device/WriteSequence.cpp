@@ -147,7 +147,7 @@ bool CSettingsWriter::SendRequired(const SettingPacket& packet) {
     return link_.HasDevice() && link_.SendSettingPacket(&packet);
 }
 
-int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+int CSettingsWriter::WriteSettingsToDevice(bool showProgress, const std::function<void(const ProfileNotices&)>& tell) {
     notices_.clear();
     // A record without the settings magic is not a profile: sent, it would
     // unbind every button of the mouse, left click included.
@@ -177,6 +177,7 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
     Step(showProgress, 95, [&] {
         profiles_.SaveConfigInfo();
         profiles_.SaveProfileFile(notices_);
+        if (tell && !notices_.empty()) tell(notices_);
     });
 
     if (showProgress) {

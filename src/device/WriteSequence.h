@@ -51,9 +51,10 @@ public:
     // (nothing is sent), the mouse is absent or a required request (button
     // table, lift height) failed; after a failure the profile table and the
     // profile file are not stored.
-    int WriteSettingsToDevice(bool showProgress);
-    // What the last write's save of the profile file has to tell the user
-    // (see CProfileStore::SaveProfileFile); the caller shows it.
+    // What the save of the profile file has to tell the user (see
+    // CProfileStore::SaveProfileFile) goes to `tell` as soon as it is known,
+    // while the progress is still shown, and stays in LastNotices().
+    int WriteSettingsToDevice(bool showProgress, const std::function<void(const ProfileNotices&)>& tell = nullptr);
     const ProfileNotices& LastNotices() const { return notices_; }
 
     // The button table of the last write (for tests and the dry run).

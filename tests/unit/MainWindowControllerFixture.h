@@ -50,7 +50,10 @@ public:
         path = *chosenPath;
         return true;
     }
-    void ShowNotice(const std::u16string& text) override { notices.push_back(text); }
+    void ShowNotice(const std::u16string& text) override {
+        notices.push_back(text);
+        if (whileNoticeShown) whileNoticeShown();
+    }
 
     std::u16string nameBox = u"My profile";
     bool autoSwitch = false;
@@ -64,6 +67,7 @@ public:
     std::function<void()> during;
     std::vector<std::u16string> messages;
     std::vector<std::u16string> notices;  // the store's, in the system's "Info" box
+    std::function<void()> whileNoticeShown;
     int importQuestions = 0;
     std::vector<std::pair<bool, std::u16string>> textDialogs;  // {save, the name offered}
 };

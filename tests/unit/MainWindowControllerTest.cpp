@@ -335,11 +335,16 @@ TEST_F(MainWindowControllerTest, WhatTheStoreHasToTellIsShownInItsInfoBox) {
              controller.FollowForegroundProgram(u"game.exe", false);
          },
          {u"Invalid: " + store.ProfilePath(3)}},
-        {"Apply with the profile's file gone: the write's save says so",
+        {"Apply with the profile's file gone: the write's save says so, the progress still shown",
          [&] {
              files.files.erase(store.ProfilePath(0));
+             std::vector<std::string> linesAtNotice;
+             mainView.whileNoticeShown = [&] { linesAtNotice = Lines(); };
              controller.Apply();
              EXPECT_TRUE(Wrote());
+             ASSERT_FALSE(linesAtNotice.empty());
+             EXPECT_EQ(std::count(linesAtNotice.begin(), linesAtNotice.end(), "progress-open"), 1);
+             EXPECT_EQ(std::count(linesAtNotice.begin(), linesAtNotice.end(), "progress-close"), 0);
          },
          {u"Missing: " + store.ProfilePath(0)}},
         {"Apply with the file there", [&] { controller.Apply(); }, {}},

@@ -1,11 +1,7 @@
 #include "app/win/CQ3MouseDlg.h"
 
-#include <dbt.h>
 #include <shellapi.h>
 #include <windowsx.h>
-
-#include <cstring>
-#include <functional>
 
 #include "app/MainWindowRules.h"
 #include "app/win/EventActionRunner.h"
@@ -26,7 +22,6 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_settings(ports.settings),
       m_config(ports.config),
       m_registry(ports.registry),
-      m_files(ports.files),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),

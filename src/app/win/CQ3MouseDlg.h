@@ -177,7 +177,6 @@ private:
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
     IRegistry& m_registry;
-    IProfileFiles& m_files;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;
