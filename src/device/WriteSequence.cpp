@@ -149,7 +149,8 @@ bool CSettingsWriter::SendRequired(const SettingPacket& packet) {
     return link_.HasDevice() && link_.SendSettingPacket(&packet);
 }
 
-int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+int CSettingsWriter::WriteSettingsToDevice(bool showProgress, const std::function<void(const ProfileNotices&)>& tell) {
+    notices_.clear();
     // A record without the settings magic is not a profile: sent, it would
     // unbind every button of the mouse, left click included.
     if (profiles_.Settings().magic != kSettingsMagic) return 0;
@@ -177,7 +178,8 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
     Step(showProgress, 90, [&] { ApplyPointerOptions(pointer_, s); });
     Step(showProgress, 95, [&] {
         profiles_.SaveConfigInfo();
-        profiles_.SaveProfileFile();
+        profiles_.SaveProfileFile(notices_);
+        if (tell && !notices_.empty()) tell(notices_);
     });
 
     if (showProgress) {

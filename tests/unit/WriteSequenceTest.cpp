@@ -99,7 +99,7 @@ TEST_F(WriteSequenceTest, FullDefaultWriteRequestByRequestAndPauseByPause) {
     EXPECT_EQ(std::memcmp(stored.data(), &*config, 8000), 0);
 
     EXPECT_EQ(files.files[store.ProfilePath(0)], EncodeProfileFile(*settings, 0));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(writer.LastNotices().empty());
 }
 
 TEST_F(WriteSequenceTest, DefaultButtonTableSlots) {

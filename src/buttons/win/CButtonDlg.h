@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "buttons/ButtonPage.h"
+#include "buttons/win/SkinPopLibrary.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CSkinPage.h"
 #include "device/SettingsRecords.h"
@@ -22,7 +23,6 @@ constexpr UINT IDB_BUTTON_PAGE_PRESSED = 134;
 
 // Sent by the menu library: wParam the chosen id, lParam its group.
 constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
-constexpr UINT_PTR kHoverTimer = 17;
 
 class CButtonDlg : public CSkinPage, private IButtonPageView {
 public:
@@ -68,10 +68,5 @@ private:
     CGDIBitmapBtn m_hotspots[kButtonCount];
     bool m_hoverAllowed = false;
     bool m_hoverRunning = false;  // its timer is set
-    using CreateSkinPopEntry = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*,
-                                             const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                             const wchar_t*, const wchar_t*, const wchar_t*, const void*, int);
-    using DestroySkinPopEntry = void(__cdecl*)();
-    CreateSkinPopEntry m_createSkinPop = nullptr;
-    DestroySkinPopEntry m_destroySkinPop = nullptr;
+    SkinPopEntries m_skinPop;
 };
