@@ -2,7 +2,7 @@
 
 #include "app/ForegroundSwitch.h"
 #include "app/MainWindowRules.h"
-#include "app/ProfileTransfer.h"
+#include "profiles/ProfileTransfer.h"
 #include "device/DriverTransport.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"

@@ -11,7 +11,7 @@
 
 #include "MainWindowControllerFixture.h"
 #include "TestText.h"
-#include "app/ProfileTransfer.h"
+#include "profiles/ProfileTransfer.h"
 
 namespace {
 
