@@ -86,8 +86,6 @@ protected:
         static std::atomic<int> counter{0};
         const std::wstring pipe =
             L"Q7TLauncherTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-        // A folder per test: Wine may release a finished command's output file
-        // a moment after the process has ended.
         root_ = fs::temp_directory_path() / (L"q7t launcher test " + pipe);
         dir_ = root_ / L"Program Files";
         fs::remove_all(root_);
@@ -108,8 +106,14 @@ protected:
         }
         for (const wchar_t* name : {L"Q7T_DEVICE", L"Q7T_VIRTUAL_MOUSE_PIPE", L"Q7T_VIRTUAL_MOUSE_LOG"})
             SetEnvironmentVariableW(name, nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        // The stand-in program may still be ending, its file still mapped.
+        WaitFor(
+            [this] {
+                std::error_code ec;
+                fs::remove_all(root_, ec);
+                return !ec;
+            },
+            10000);
     }
 
     ::testing::AssertionResult StartMouse(bool plugged) {
