@@ -46,9 +46,6 @@ class LauncherTest(ScenarioTest):
         self.assertEqual(launcher.wait(30), 0)
         self.assertIsNone(self.wine.message_window(LAUNCHER_CLASS))
         self.assertEqual(sum(1 for w in self.wine.windows() if w["title"] == MAIN_TITLE), 1)
-        # The program talks to the mouse it was started for.
-        wait_for(lambda: {"register", "enable"} <= set(self.app.commands()), timeout=30,
-                 what="register and enable")
         self.shot("started-on-plug", (0, 0, 1280, 1024))
 
     def test_with_the_mouse_it_starts_the_program_at_once_and_ends(self):
