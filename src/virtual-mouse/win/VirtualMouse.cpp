@@ -9,9 +9,8 @@
 // handle value the program gave on register out of the program's process), and
 // announces plugging and unplugging to the program's main window and the
 // log-on launcher's waiting window as WM_DEVICECHANGE with the mouse's
-// device-interface path. The service
-// (VirtualMouseService.h) decides all of that; this file, the pipe server and
-// the host only carry it out on Windows.
+// device-interface path. The service (VirtualMouseService.h) decides all of
+// that; this file, the pipe server and the host only carry it out on Windows.
 #include <windows.h>
 
 #include <fcntl.h>
