@@ -433,6 +433,10 @@ class Wine:
     def window_of_class(self, name):
         return self._probe_window("class", name)
 
+    def message_window(self, name):
+        """The message-only window of that class (no desktop enumeration finds one), or None."""
+        return self._probe_window("message", name)
+
     def shown(self, title, timeout=30, foreground=False):
         """The window once it is on screen (and in front, with foreground):
         a window exists a moment before it is shown, and a click on where it
