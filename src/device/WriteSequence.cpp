@@ -155,6 +155,7 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress, const std::functio
     // unbind every button of the mouse, left click included.
     if (profiles_.Settings().magic != kSettingsMagic) return 0;
     if (!IsMousePresent(link_.Device())) return 0;
+    link_.ReopenLostDevice();  // a device left closed by an earlier, interrupted write
     const DeviceSettings& s = profiles_.Settings();
 
     if (showProgress) {
