@@ -18,35 +18,49 @@ namespace {
 
 TEST_F(MainWindowTest, ControlsSitAtTheirRectangles) {
     TestMainDlg& w = Start();
-    w.ShowPage(4);
+    for (int page : {2, 3, 4}) w.ShowPage(page);
+    ASSERT_NE(w.PerformancePage(), nullptr);
+    ASSERT_NE(w.LightingPage(), nullptr);
     ASSERT_NE(w.MacroPage(), nullptr);
+    // Where the window's controls sit in its client area. A profile
+    // selector's rectangle is the one around the pixels of its slanted
+    // shape; profile 5's outline runs from (557,467) up to (527,437) and then
+    // one pixel down to (527,438), a sliver that holds no whole pixel, so its
+    // pixels begin at (528,438).
     struct Case {
         const char* what;
         HWND control;
-        RECT rect;
+        LONG left, top, right, bottom;
     };
     const Case cases[] = {
-        {"minimise", w.MinimiseButton().Hwnd(), {759, 2, 790, 30}},
-        {"close", w.CloseButton().Hwnd(), {791, 2, 821, 30}},
-        {"auto-switch", w.AutoSwitchBox().Hwnd(), {372, 479, 390, 499}},
-        {"program", w.ProgramButton().Hwnd(), {394, 500, 544, 519}},
-        {"apply", w.ApplyButton().Hwnd(), {722, 507, 799, 542}},
-        {"reset", w.ResetButton().Hwnd(), {644, 507, 722, 542}},
-        {"tab 1", w.Tab(1).Hwnd(), {46, 56, 78, 86}},
-        {"tab 4", w.Tab(4).Hwnd(), {193, 56, 226, 86}},
-        {"name box", w.NameBox(), {107, 502, 246, 515}},
-        {"button page", w.ButtonPage()->Hwnd(), {0, 96, 820, 459}},
-        {"macro page", w.MacroPage()->Hwnd(), {0, 93, 820, 543}},
-        {"profile 1", w.ProfileSelector(0).Hwnd(), {88, 438, 214, 467}},
-        {"profile 3", w.ProfileSelector(2).Hwnd(), {304, 438, 437, 468}},
+        {"minimise", w.MinimiseButton().Hwnd(), 759, 2, 790, 30},
+        {"close", w.CloseButton().Hwnd(), 791, 2, 821, 30},
+        {"auto-switch", w.AutoSwitchBox().Hwnd(), 372, 479, 390, 499},
+        {"program", w.ProgramButton().Hwnd(), 394, 500, 544, 519},
+        {"apply", w.ApplyButton().Hwnd(), 722, 507, 799, 542},
+        {"reset", w.ResetButton().Hwnd(), 644, 507, 722, 542},
+        {"tab 1", w.Tab(1).Hwnd(), 46, 56, 78, 86},
+        {"tab 2", w.Tab(2).Hwnd(), 93, 56, 130, 86},
+        {"tab 3", w.Tab(3).Hwnd(), 145, 56, 178, 86},
+        {"tab 4", w.Tab(4).Hwnd(), 193, 56, 226, 86},
+        {"name box", w.NameBox(), 107, 502, 246, 515},
+        {"button page", w.ButtonPage()->Hwnd(), 0, 96, 820, 459},
+        {"performance page", w.PerformancePage()->Hwnd(), 0, 96, 820, 459},
+        {"lighting page", w.LightingPage()->Hwnd(), 0, 96, 820, 459},
+        {"macro page", w.MacroPage()->Hwnd(), 0, 93, 820, 543},
+        {"profile 1", w.ProfileSelector(0).Hwnd(), 88, 438, 214, 467},
+        {"profile 2", w.ProfileSelector(1).Hwnd(), 193, 438, 326, 467},
+        {"profile 3", w.ProfileSelector(2).Hwnd(), 304, 438, 437, 468},
+        {"profile 4", w.ProfileSelector(3).Hwnd(), 416, 438, 549, 467},
+        {"profile 5", w.ProfileSelector(4).Hwnd(), 528, 438, 663, 467},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.control, nullptr) << c.what;
         RECT r = RectIn(c.control, Hwnd());
-        EXPECT_EQ(r.left, c.rect.left) << c.what;
-        EXPECT_EQ(r.top, c.rect.top) << c.what;
-        EXPECT_EQ(r.right, c.rect.right) << c.what;
-        EXPECT_EQ(r.bottom, c.rect.bottom) << c.what;
+        EXPECT_EQ(r.left, c.left) << c.what;
+        EXPECT_EQ(r.top, c.top) << c.what;
+        EXPECT_EQ(r.right, c.right) << c.what;
+        EXPECT_EQ(r.bottom, c.bottom) << c.what;
     }
     EXPECT_EQ(GetDlgCtrlID(w.NameBox()), 1000);
     EXPECT_EQ(w.ApplyButton().Text(), L"Apply");
