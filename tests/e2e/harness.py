@@ -78,6 +78,22 @@ def wait_for(condition, timeout=15.0, interval=0.1, what="condition"):
         time.sleep(interval)
 
 
+def settled(look, what="the picture to settle"):
+    """Polls look() (raw pixels) until two looks in a row agree and show more
+    than one colour: a window just shown may not have painted yet, and a
+    reference taken then would never be seen again."""
+    last = [look()]
+
+    def steady():
+        now = look()
+        agreed = now == last[0] and len(set(now)) > 3
+        last[0] = now
+        return agreed
+
+    wait_for(steady, what=what)
+    return last[0]
+
+
 def centre(rect):
     left, top, right, bottom = rect
     return (left + right) // 2, (top + bottom) // 2

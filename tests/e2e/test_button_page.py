@@ -11,7 +11,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (FOREGROUND_TIMER, HOVER_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
                      PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text,
-                     encoded_macro, macro_record, wait_for, windows_path)
+                     encoded_macro, macro_record, settled, wait_for, windows_path)
 
 COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE = "SkinPopMenu"
@@ -252,7 +252,7 @@ class ButtonPageTest(ScenarioTest):
             return self.screen.screenshot(self.dir / "circle.rgb", circle).read_bytes()
 
         self.screen.xdotool("mousemove", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
-        unlit = look()
+        unlit = settled(look, what="the page's picture under circle 4")
         self.screen.xdotool("mousemove", *label)
         wait_for(lambda: look() != unlit, what="the circle to light")
         self.shot("circle-lit")
