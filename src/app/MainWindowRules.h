@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/KeyboardRules.h"
 #include "device/SettingsRecords.h"
 #include "platform/SharedNames.h"
 
@@ -55,8 +56,10 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index);
 bool IsMouseDevicePath(std::u16string_view devicePath);
 
 // Keyboard messages that the main window and its pages discard before
-// translation: key down and key up of Enter, Escape and Space.
-bool IsFilteredKey(unsigned message, std::uintptr_t key);
+// translation (the rule is KeyboardRules').
+inline bool IsFilteredKey(unsigned message, std::uintptr_t key) {
+    return IsDiscardedKey(KeyFilter::MainWindow, message, key);
+}
 
 // The file name of a chosen program without its folder.
 std::u16string ProgramFileName(std::u16string_view path);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/KeyboardRules.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroRecord.h"
 #include "macros/MacroStore.h"
@@ -39,8 +40,10 @@ struct KeyReport {
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
 
 // Keys the macro page and every window inside it discard before they are
-// translated: key down and key up of Enter, Escape, Space and F1.
-bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
+// translated (the rule is KeyboardRules').
+inline bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {
+    return IsDiscardedKey(KeyFilter::MacroPage, message, key);
+}
 
 // Which command buttons the page enables.
 enum class ButtonMode {
