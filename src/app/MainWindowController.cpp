@@ -6,6 +6,8 @@
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "platform/ByteOrder.h"
+#include "platform/Utf8.h"
+#include "profiles/ProfileTransfer.h"
 
 namespace {
 // dbt.h: the events and the broadcast layout the main window reads.
@@ -41,6 +43,16 @@ MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const
     return event == kDeviceArrival ? MouseNotification::Arrived : MouseNotification::Removed;
 }
 
+void CMainWindowController::ShowNotices(const ProfileNotices& notices) {
+    for (const std::u16string& text : notices) view_.ShowNotice(text);
+}
+
+int CMainWindowController::Write(bool showProgress) {
+    // Told while the progress is still shown, as the save finds it: the
+    // message box then comes up in front, where the user sees it.
+    return writer_.WriteSettingsToDevice(showProgress, [this](const ProfileNotices& notices) { ShowNotices(notices); });
+}
+
 void CMainWindowController::ShowChange(const ProfileChange& change) {
     if (change.autoSwitchBox) view_.SetAutoSwitchChecked(*change.autoSwitchBox);
     if (change.programButton) {
@@ -49,13 +61,15 @@ void CMainWindowController::ShowChange(const ProfileChange& change) {
     }
     view_.MarkProfileSelectors(change.selectors);
     selected_ = change.current;
-    if (change.writeToDevice) writer_.WriteSettingsToDevice(false);
+    if (change.writeToDevice) Write(false);
     if (change.refreshControls) view_.RefreshControls();
 }
 
 void CMainWindowController::LoadProfiles() {
     profiles_.EnsureFirstRunValue();
-    ProfileChange change = profiles_.LoadConfigInfo();
+    ProfileNotices notices;
+    ProfileChange change = profiles_.LoadConfigInfo(notices);
+    ShowNotices(notices);
     // Entries a stored table still marks active stay so until the next
     // switch, but only the current profile's selector is marked.
     change.selectors = OnlySelector(change.current);
@@ -66,7 +80,10 @@ void CMainWindowController::SelectProfile(int index) {
     // The clicked selector stays marked even when its profile cannot be loaded.
     view_.MarkProfileSelectors(OnlySelector(index));
     selected_ = index;
-    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false)) ShowChange(*change);
+    ProfileNotices notices;
+    std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false, notices);
+    ShowNotices(notices);
+    if (change) ShowChange(*change);
 }
 
 void CMainWindowController::Apply() {
@@ -82,7 +99,7 @@ void CMainWindowController::Apply() {
 }
 
 void CMainWindowController::WriteAsked() {
-    if (writer_.WriteSettingsToDevice(true)) return;
+    if (Write(true)) return;
     // The user asked for the write: a mouse that cannot be reached (its
     // device gone, and not opened again) is said, never passed over.
     if (!device_.IsOpen() || !IsMousePresent(device_)) view_.ShowMessage(str_msg6);
@@ -161,7 +178,10 @@ void CMainWindowController::FollowForegroundProgram(std::u16string_view foregrou
     std::optional<int> entry =
         ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram, dialogOpen);
     if (!entry) return;
-    if (std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true)) ShowChange(*change);
+    ProfileNotices notices;
+    std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true, notices);
+    ShowNotices(notices);
+    if (change) ShowChange(*change);
 }
 
 void CMainWindowController::RefreshMacroNames() {
@@ -175,5 +195,55 @@ void CMainWindowController::RefreshMacroNames() {
             SetTextField(binding.displayText, macro->Name());
         else if (binding.type == FunctionType::Macro)
             SetTextField(binding.displayText, str_macro_missing);
+    }
+}
+
+void CMainWindowController::ExportProfile(int index) {
+    // The current profile goes out with the name its box shows, as Apply would store it.
+    if (index == profiles_.CurrentProfile()) SetTextField(profiles_.Settings().profileName, view_.ProfileNameText());
+    std::u16string problem;
+    std::optional<ProfileExport> exported = ExportProfileText(profiles_, registry_, files_, index, problem);
+    if (!exported) {
+        view_.ShowMessage(FormatMessageTemplate(str_file_error, problem));
+        return;
+    }
+    std::u16string path = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".txt";
+    if (!view_.ChooseTextFile(true, path) || ended_) return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(exported->text.data());
+    if (files_.WriteWhole(path, std::span(bytes, exported->text.size())) != FileStatus::Ok) {
+        view_.ShowMessage(FormatMessageTemplate(str_file_error, path));
+        return;
+    }
+    if (!exported->missing.empty()) {
+        std::string missing;
+        for (const std::string& line : exported->missing) missing.append("\n").append(line);
+        view_.ShowMessage(FormatMessageTemplate(str_export_missing, FromUtf8(missing)));
+    }
+}
+
+void CMainWindowController::ImportProfile(int index, std::uint32_t tickCount) {
+    std::u16string path;
+    if (!view_.ChooseTextFile(false, path) || ended_) return;
+    // A profile's text is a few kilobytes; a file far beyond that is no profile.
+    constexpr std::size_t kLargestText = 4 << 20;
+    std::vector<std::uint8_t> bytes;
+    if (files_.Read(path, kLargestText, bytes) != FileStatus::Ok) {
+        view_.ShowMessage(FormatMessageTemplate(str_file_error, path));
+        return;
+    }
+    TextError error;
+    std::unique_ptr<ImportedProfile> imported = ParseProfileText(std::string(bytes.begin(), bytes.end()), error);
+    if (!imported) {
+        std::string where;
+        if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
+        view_.ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)));
+        return;
+    }
+    if (!view_.ConfirmImport() || ended_) return;
+    if (!ImportProfileText(profiles_, registry_, files_, index, *imported, tickCount))
+        view_.ShowMessage(FormatMessageTemplate(str_file_error, profiles_.ProfilePath(index)));
+    if (index == profiles_.CurrentProfile()) {
+        view_.SetAutoSwitchChecked(profiles_.Config().profiles[index].autoSwitch != 0);
+        view_.RedrawFromSettings();
     }
 }

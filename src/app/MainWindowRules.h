@@ -26,10 +26,8 @@ constexpr unsigned kCommandExit = 24577;
 constexpr unsigned kShowItemIcon = 153;
 constexpr unsigned kExitItemIcon = 152;
 
-// Timers of the main window.
-constexpr unsigned kForegroundTimer = 18;
+// Periods of the main window's timers (platform/TimerIds.h).
 constexpr unsigned kForegroundPeriodMs = 1300;
-constexpr unsigned kReconnectTimer = 200;
 constexpr unsigned kReconnectPeriodMs = 2000;
 
 constexpr int kPageCount = 4;

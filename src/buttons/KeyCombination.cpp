@@ -22,36 +22,13 @@ bool TickForModifierKey(std::uint32_t virtualKey, ModifierBoxes& boxes) {
 }
 
 KeyCombination MakeCombination(const ModifierBoxes& boxes, std::uint32_t lastKey) {
-    // The HID usages of the left-hand modifier keys.
-    struct Box {
-        bool ticked;
-        std::uint8_t bit;
-        std::uint8_t usage;
-    };
-    const Box order[] = {{boxes.shift, kModShift, 0xE1},
-                         {boxes.ctrl, kModCtrl, 0xE0},
-                         {boxes.alt, kModAlt, 0xE2},
-                         {boxes.win, kModWin, 0xE3}};
-    std::uint32_t mask = 0, lastModifierUsage = 0;
-    for (const Box& box : order)
-        if (box.ticked) {
-            mask |= box.bit;
-            lastModifierUsage = box.usage;
-        }
-    std::uint32_t usage = lastKey ? UsageForVirtualKey(lastKey) : 0;
-    std::uint32_t code = 0;
-    if (mask != 0 && usage != 0)
-        code = usage << 16 | mask << 8;
-    else if (mask != 0)
-        code = lastModifierUsage << 16;
-    else
-        code = usage << 16;
-
+    std::uint8_t mask = std::uint8_t((boxes.ctrl ? kModCtrl : 0) | (boxes.shift ? kModShift : 0) |
+                                     (boxes.alt ? kModAlt : 0) | (boxes.win ? kModWin : 0));
     KeyCombination combination;
     std::memset(&combination, 0, sizeof combination);
-    combination.modifiers = std::uint8_t(mask);
+    combination.modifiers = mask;
     combination.keyCode = std::uint8_t(lastKey);
-    combination.combinationCode = code;
+    combination.combinationCode = CombinationCode(mask, lastKey);
     return combination;
 }
 

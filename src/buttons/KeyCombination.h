@@ -20,9 +20,7 @@ struct ModifierBoxes {
 bool TickForModifierKey(std::uint32_t virtualKey, ModifierBoxes& boxes);
 
 // Modifier bits in mask order 1 Ctrl, 2 Shift, 4 Alt, 8 Win; key code = low
-// byte of `lastKey`. Code: usage << 16 | mask << 8 with a key; with modifiers
-// only, the last ticked of Shift, Ctrl, Alt, Win sent as a plain key (its
-// usage << 16, no modifier bits); with no modifiers, the key's usage << 16.
+// byte of `lastKey`; the code CombinationCode gives (keys/KeyNames.h).
 KeyCombination MakeCombination(const ModifierBoxes& boxes, std::uint32_t lastKey);
 
 // OK stores the combination only when it names a modifier or a key.

@@ -6,14 +6,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "controls/SliderMath.h"
 #include "device/SettingsRecords.h"
+#include "device/SettingsTable.h"
 
-constexpr int kDpiChoiceCount = 8;
-// The DPI values of the eight buttons, in button order (ascending).
-constexpr std::array<std::uint32_t, kDpiChoiceCount> kDpiChoices = {250, 500, 1000, 1250, 1500, 2000, 2500, 3000};
+// The DPI buttons, in button order (ascending): the levels the mouse knows.
+constexpr int kDpiChoiceCount = int(kDpiSetting.choices.size());
+constexpr std::array<std::uint32_t, kDpiChoiceCount> kDpiChoices = [] {
+    std::array<std::uint32_t, kDpiChoiceCount> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = kDpiSetting.choices[i].stored;
+    return values;
+}();
 
 // The report rate buttons, in button order: the rate on the skin and the code
 // stored (the report interval in milliseconds).
@@ -21,16 +27,21 @@ struct RateChoice {
     int hertz;
     std::uint32_t code;
 };
-constexpr int kRateChoiceCount = 3;
-constexpr std::array<RateChoice, kRateChoiceCount> kRateChoices = {{{125, 8}, {500, 2}, {1000, 1}}};
+constexpr int kRateChoiceCount = int(kReportRateSetting.choices.size());
+constexpr std::array<RateChoice, kRateChoiceCount> kRateChoices = [] {
+    std::array<RateChoice, kRateChoiceCount> rates{};
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        rates[i] = {int(kReportRateSetting.choices[i].number), kReportRateSetting.choices[i].stored};
+    return rates;
+}();
 // The button shown checked for a code that matches none (a damaged profile).
 constexpr int kFallbackRateChoice = 2;
 
 // The two sliders: their identifiers (the lParam of kWmSliderValue) and ranges.
 constexpr unsigned kPointerSpeedSliderId = 512;
 constexpr unsigned kLiftHeightSliderId = 513;
-constexpr ValueRange kPointerSpeedRange{1, 20};
-constexpr ValueRange kLiftHeightRange{116, 143};
+constexpr ValueRange kPointerSpeedRange{int(kPointerSpeedSetting.minimum), int(kPointerSpeedSetting.maximum)};
+constexpr ValueRange kLiftHeightRange{int(kLiftHeightSetting.minimum), int(kLiftHeightSetting.maximum)};
 
 // What the page's controls show.
 struct PerformanceView {

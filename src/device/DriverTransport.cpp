@@ -36,12 +36,23 @@ bool CDriverLink::Send(const DriverRequest& request) {
     // process restarted): the old handle reaches nothing any more, and only a
     // new open does. Once, so that a device that is really gone ends the write.
     if (reopening_ || !device_.ConnectionLost()) return false;
+    return Reopen() && device_.Control(IOCTL_SEND_REQUEST, &request, sizeof request, nullptr, 0);
+}
+
+bool CDriverLink::Reopen() {
     reopening_ = true;
     device_.Close();
-    bool resent = OpenDriverDevice() && SendEnableRequest() &&
-                  device_.Control(IOCTL_SEND_REQUEST, &request, sizeof request, nullptr, 0);
+    bool reopened = OpenDriverDevice() && SendEnableRequest();
     reopening_ = false;
-    return resent;
+    // A reopen that fails leaves the device closed, where no request of the
+    // write reaches it to find it broken: the next write opens it first.
+    lost_ = !reopened;
+    return reopened;
+}
+
+int CDriverLink::ReopenLostDevice() {
+    if (lost_) Reopen();
+    return HasDevice() ? 1 : 0;
 }
 
 int CDriverLink::OpenDriverDevice() {
@@ -57,10 +68,12 @@ int CDriverLink::OpenDriverDevice() {
         device_.Close();
         return 0;
     }
+    lost_ = false;
     return 1;
 }
 
 int CDriverLink::CloseDriverDevice() {
+    lost_ = false;
     if (device_.IsOpen()) {
         Send(MakeDriverRequest(DRV_UNREGISTER));  // result ignored
         device_.Close();

@@ -103,6 +103,13 @@ public:
 
     int OpenDriverDevice();
     int CloseDriverDevice();
+    // Called as a write begins. A device whose connection was lost during an
+    // earlier write, and which could not be opened again then (the driver's
+    // process had ended), is opened, registered and enabled again now: the
+    // step a broken handle takes on the first request of a write. 1 when the
+    // device is open; a device never lost, or closed on purpose, is left as
+    // it is.
+    int ReopenLostDevice();
     int SendEnableRequest();
     int SendSettingPacket(const SettingPacket* packet);
     int SendDataBlock(const std::uint8_t* data, std::size_t length);
@@ -112,9 +119,16 @@ private:
     // One request; a handle found broken is opened once more (registered and
     // enabled again) and the request sent again.
     bool Send(const DriverRequest& request);
+    // Closes the device and opens, registers and enables it again; until
+    // that succeeds the device stays lost.
+    bool Reopen();
 
     IDriverDevice& device_;
     IPauses& pauses_;
     std::uint32_t semaphore_ = 0;
     bool reopening_ = false;
+    // The device's connection broke and it has not been opened again since:
+    // it is closed (or open but not enabled), and only ReopenLostDevice or a
+    // new open brings it back.
+    bool lost_ = false;
 };

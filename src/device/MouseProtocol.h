@@ -26,8 +26,8 @@ constexpr std::size_t kPacketLengthHigh = 4;  // blue, effect c
 constexpr std::uint8_t kPacketMarker = 0x01;  // byte 1 of every packet that does not carry its value there
 
 // Byte 0 of a setting packet.
-constexpr std::uint8_t kSettingReportInterval = 0x01;  // byte 1 = interval code (1, 2 or 8)
-constexpr std::uint8_t kSettingLiftHeight = 0x04;  // byte 1 = height (116..143)
+constexpr std::uint8_t kSettingReportInterval = 0x01;  // byte 1 = the report interval in ms
+constexpr std::uint8_t kSettingLiftHeight = 0x04;  // byte 1 = the lift height
 constexpr std::uint8_t kSettingColour = 0x0C;  // bytes 2, 3, 4 = green, red, blue
 constexpr std::uint8_t kSettingEffect = 0x0D;  // bytes 2, 3, 4 = the effect triple
 constexpr std::uint8_t kSettingDpiTable = 0x11;  // byte 2 = 3 levels, length 16: the DPI table follows

@@ -44,12 +44,11 @@ std::vector<std::uint8_t> EncodeProfileFile(const DeviceSettings& settings, std:
 }
 
 CProfileStore::CProfileStore(DeviceSettings& settings, ConfigInfo& config, IRegistry& registry, IProfileFiles& files,
-                             IUserMessages& messages, std::u16string programFolder)
+                             std::u16string programFolder)
     : settings_(settings),
       config_(config),
       registry_(registry),
       files_(files),
-      messages_(messages),
       programFolder_(std::move(programFolder)) {}
 
 std::u16string CProfileStore::ProfilePath(int index) const {
@@ -87,7 +86,7 @@ bool CProfileStore::SaveConfigInfo() {
                               sizeof config_) == kRegOk;
 }
 
-ProfileChange CProfileStore::LoadConfigInfo() {
+ProfileChange CProfileStore::LoadConfigInfo(ProfileNotices& notices) {
     std::memset(&config_, 0, sizeof config_);
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
@@ -121,7 +120,7 @@ ProfileChange CProfileStore::LoadConfigInfo() {
         if (e.magic != kProfileEntryMagic || e.active == 0) continue;
         std::u16string path = GetTextField(e.profileFile);
         std::u16string name = GetTextField(e.profileName);
-        int result = LoadProfileFile(path, true, name);
+        int result = LoadProfileFile(path, true, name, notices);
         if (result == 1) {
             current_ = i;
             break;
@@ -136,7 +135,7 @@ ProfileChange CProfileStore::LoadConfigInfo() {
         ProfileEntry& first = config_.profiles[0];
         std::u16string path = GetTextField(first.profileFile);
         std::u16string name = GetTextField(first.profileName);
-        int result = LoadProfileFile(path, false, name);
+        int result = LoadProfileFile(path, false, name, notices);
         if (result != 1 && RecreateProfileFile(path, name, result == -1) != 1)
             UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
@@ -190,13 +189,14 @@ bool CProfileStore::ReadDefaultSetting(DeviceSettings& loaded) {
            type == kRegBinary && size == sizeof loaded && loaded.magic == kSettingsMagic;
 }
 
-int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name) {
+int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name,
+                                   ProfileNotices& notices) {
     bool created = false;
-    return LoadProfileFile(path, createIfMissing, name, created);
+    return LoadProfileFile(path, createIfMissing, name, created, notices);
 }
 
 int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name,
-                                   bool& created) {
+                                   bool& created, ProfileNotices& notices) {
     created = false;
     if (path.empty()) return 0;
     std::u16string file(path);
@@ -204,7 +204,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
     if (profileOneInRegistry_ && file.find(u"Profile1.cfg") != std::u16string::npos) {
         auto loaded = std::make_unique<DeviceSettings>();
         if (ReadDefaultSetting(*loaded)) {
-            if (ResetOutOfRangeFields(*loaded)) messages_.ShowInfo(str_profile_reset);
+            if (ResetOutOfRangeFields(*loaded)) notices.push_back(str_profile_reset);
             settings_ = *loaded;
             return 1;
         }
@@ -221,7 +221,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         std::uint8_t trailing = 0;
         DecodeProfileFile(bytes, *loaded, trailing);
         if (!IsProfileFileLength(bytes.size()) || loaded->magic != kSettingsMagic) {
-            messages_.ShowInfo(FormatMessageTemplate(str_msg3, file));
+            notices.push_back(FormatMessageTemplate(str_msg3, file));
             return -1;
         }
         if (ResetOutOfRangeFields(*loaded)) {
@@ -230,7 +230,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
             // it, and stays as it is when no copy can be kept.
             if (files_.WriteWhole(file + u".bad", bytes) == FileStatus::Ok)
                 files_.WriteWhole(file, EncodeProfileFile(*loaded, trailing));
-            messages_.ShowInfo(str_profile_reset);
+            notices.push_back(str_profile_reset);
         }
         settings_ = *loaded;
         trailingByte_ = trailing;
@@ -270,7 +270,7 @@ int CProfileStore::CreateDefaultProfileFile(std::u16string_view path, std::u16st
     return 1;
 }
 
-void CProfileStore::SaveProfileFile() {
+void CProfileStore::SaveProfileFile(ProfileNotices& notices) {
     if (current_ < 0) return;
     const ProfileEntry& entry = config_.profiles[current_];
     std::u16string path = GetTextField(entry.profileFile);
@@ -280,26 +280,27 @@ void CProfileStore::SaveProfileFile() {
         if (status != FileStatus::AccessDenied) return;  // saved, or nothing can be done
     }
     if (status == FileStatus::NotFound) {
-        messages_.ShowInfo(FormatMessageTemplate(str_msg2, path));
+        notices.push_back(FormatMessageTemplate(str_msg2, path));
     } else if (status == FileStatus::AccessDenied) {
         if (GetTextField(entry.profileName) != str_profile1) return;
         CScopedRegKey key(registry_);
         if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) {
-            messages_.ShowInfo(str_msg5);
+            notices.push_back(str_msg5);
         } else if (registry_.SetValue(key.Get(), kDefaultSetting, kRegBinary,
                                       reinterpret_cast<const std::uint8_t*>(&settings_), sizeof settings_) != kRegOk) {
-            messages_.ShowInfo(str_msg5);
+            notices.push_back(str_msg5);
         } else {
             profileOneInRegistry_ = true;
         }
     }
 }
 
-std::optional<ProfileChange> CProfileStore::SwitchProfile(int index, bool writeToDevice) {
+std::optional<ProfileChange> CProfileStore::SwitchProfile(int index, bool writeToDevice, ProfileNotices& notices) {
     if (index < 0 || index >= kProfileCount) return std::nullopt;
     ProfileEntry& entry = config_.profiles[index];
     bool created = false;
-    int result = LoadProfileFile(GetTextField(entry.profileFile), true, GetTextField(entry.profileName), created);
+    int result =
+        LoadProfileFile(GetTextField(entry.profileFile), true, GetTextField(entry.profileName), created, notices);
     // A profile used for the first time has just been created with defaults:
     // it is switched to like any other, so that the defaults never land in
     // the profile that was current before.

@@ -3,7 +3,8 @@
 // "ConfigInfo" under HKEY_LOCAL_MACHINE\Software\VELDA\Q7TMouse, and the
 // fallback that keeps profile 1 in "DefaultSetting" when its file cannot be
 // written. The main window owns one store; its controller shows what the
-// store's loads and switches return.
+// store's loads, switches and saves return, the messages included: the store
+// itself shows nothing.
 #pragma once
 
 #include <array>
@@ -16,11 +17,15 @@
 #include "device/SettingsRecords.h"
 #include "platform/ProfileFiles.h"
 #include "platform/Registry.h"
-#include "platform/UserMessages.h"
 
 constexpr char16_t kSettingsKey[] = u"Software\\VELDA\\Q7TMouse";
 constexpr std::size_t kProfileFileSize = sizeof(DeviceSettings) + 1;  // the record and the trailing byte
 static_assert(kProfileFileSize == 22589);
+
+// What the store has to tell the user after a load, a switch or a save: the
+// texts of the "Info" messages, in the order they arose. The main window's
+// controller shows them.
+using ProfileNotices = std::vector<std::u16string>;
 
 // What loading or switching profiles leaves the main window to show and do.
 // The store calls no window: the main window's controller acts on this.
@@ -52,13 +57,15 @@ class CProfileStore {
 public:
     // `programFolder` ends with a backslash.
     CProfileStore(DeviceSettings& settings, ConfigInfo& config, IRegistry& registry, IProfileFiles& files,
-                  IUserMessages& messages, std::u16string programFolder);
+                  std::u16string programFolder);
 
     void EnsureFirstRunValue();
     // The profile table, then the first active profile that loads (or
     // profile 1) as the current one. The auto-switch box and the program
-    // button are set only when an active profile loaded.
-    ProfileChange LoadConfigInfo();
+    // button are set only when an active profile loaded. What the user must
+    // hear of (a damaged or corrected profile) is added to `notices`, here
+    // and in the operations below.
+    ProfileChange LoadConfigInfo(ProfileNotices& notices);
     // Stores the profile table in the registry value "ConfigInfo"; false when
     // the settings key cannot be opened or the value cannot be set.
     bool SaveConfigInfo();
@@ -66,15 +73,18 @@ public:
     // magic). The settings being edited change only when it returns 1 (or
     // when a missing file was created with defaults). An empty path counts
     // as none.
-    int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name);
+    int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name,
+                        ProfileNotices& notices);
     int CreateDefaultProfileFile(std::u16string_view path, std::u16string_view name);
-    void SaveProfileFile();
+    // The current profile's file; profile 1 goes to "DefaultSetting" when its
+    // file cannot be written. A file gone or a registry that refuses is told.
+    void SaveProfileFile(ProfileNotices& notices);
     // Profile `entryIndex` becomes the current one, loaded or first created
     // with defaults, and the only one active; `writeToDevice` asks for it to
     // go to the mouse. Nothing when the index is outside the table or the
     // profile could neither be loaded nor created: the settings being edited
     // and the current profile stay.
-    std::optional<ProfileChange> SwitchProfile(int entryIndex, bool writeToDevice);
+    std::optional<ProfileChange> SwitchProfile(int entryIndex, bool writeToDevice, ProfileNotices& notices);
 
     // Program folder, "Profile\", "Profile<n>.cfg".
     std::u16string ProfilePath(int entryIndex) const;
@@ -88,7 +98,8 @@ public:
     bool ProfileOneInRegistry() const { return profileOneInRegistry_; }
 
 private:
-    int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created);
+    int LoadProfileFile(std::u16string_view path, bool createIfMissing, std::u16string_view name, bool& created,
+                        ProfileNotices& notices);
     // The selectors and the current entry as the table now stands.
     ProfileChange Selection() const;
     // "ConfigInfo" into the table (its first 8000 bytes, the rest zero);
@@ -106,7 +117,6 @@ private:
     ConfigInfo& config_;
     IRegistry& registry_;
     IProfileFiles& files_;
-    IUserMessages& messages_;
     std::u16string programFolder_;
     int current_ = -1;
     std::uint8_t trailingByte_ = 0;

@@ -61,22 +61,23 @@ static_assert(offsetof(ButtonBinding, data) == 8);
 static_assert(offsetof(ButtonBinding, displayText) == 544);
 static_assert(offsetof(ButtonBinding, reserved) == 1064);
 
+// The values each field may take and its default: SettingsTable.h.
 struct DeviceSettings {
     LE32 magic;  // 0
     ButtonBinding bindings[kButtonCount];  // 4
     LE32 dpiLevels[kDpiLevelCount];  // 22012: ascending, unused levels 0
-    LE32 reportRate;  // 22024: 1, 2 or 8
+    LE32 reportRate;  // 22024: the report interval code
     TextField profileName;  // 22028
     LE32 customColor;  // 22548: 0x00BBGGRR
     LE32 presetColor;  // 22552: 0x00BBGGRR
     LE32 customColorInUse;  // 22556: 1 custom colour, 0 preset colour
     LE32 presetIndex;  // 22560
-    LE32 lightingEffect;  // 22564: 1..5
+    LE32 lightingEffect;  // 22564: kEffect* below
     LE32 pointerPrecision;  // 22568
-    LE32 pointerSpeed;  // 22572: 1..20
-    LE32 lightingBrightness;  // 22576: 0..10
-    LE32 lightingSpeed;  // 22580: 1..5
-    LE32 liftHeight;  // 22584: 116..143
+    LE32 pointerSpeed;  // 22572
+    LE32 lightingBrightness;  // 22576
+    LE32 lightingSpeed;  // 22580
+    LE32 liftHeight;  // 22584
 };
 static_assert(sizeof(DeviceSettings) == 22588);
 static_assert(offsetof(DeviceSettings, magic) == 0);
@@ -130,16 +131,6 @@ constexpr std::uint32_t kEffectApmBreathing = 3;
 constexpr std::uint32_t kEffectColourCycle = 4;
 constexpr std::uint32_t kEffectSpectrum = 5;
 
-// What the mouse and Windows take beside the effects above.
-constexpr std::uint32_t kMinLiftHeight = 116;
-constexpr std::uint32_t kMaxLiftHeight = 143;
-constexpr std::uint32_t kMaxColour = 0x00FFFFFF;  // 0x00BBGGRR
-constexpr std::uint32_t kMaxLightingBrightness = 10;
-constexpr std::uint32_t kMinLightingSpeed = 1;
-constexpr std::uint32_t kMaxLightingSpeed = 5;
-constexpr std::int32_t kMinPointerSpeed = 1;
-constexpr std::int32_t kMaxPointerSpeed = 20;
-
 // Action kinds of an advanced action (type 19).
 constexpr std::uint32_t kActionPlaySound = 0xC;
 constexpr std::uint32_t kActionOpenProgram = 0xD;
@@ -152,14 +143,12 @@ constexpr std::uint32_t AdvancedActionCode(std::uint32_t kind, int button) {
 static_assert(AdvancedActionCode(kActionOpenProgram, 3) == 0x00D30006);
 
 // Every byte zero, then the defaults: magic, the default function of each
-// button with its name as display text, DPI 500/1000/2000 and the rest. The
-// profile name stays empty; callers set it.
+// button with its name as display text, and each setting's default
+// (SettingsTable.h). The profile name stays empty; callers set it.
 void ResetToDefaults(DeviceSettings& settings);
 
 // A loaded profile's fields that the mouse or Windows take, held to what they
-// accept: one to three DPI levels of the eight the mouse knows (unused ones
-// 0), report rate 1, 2 or 8, lift height 116..143, colours 0x00BBGGRR, effect
-// 1..5, brightness 0..10, speed 1..5, pointer speed 1..20, pointer precision 0
-// or 1. A field outside its range (the DPI levels as one) takes its default.
-// True when any field was reset.
+// accept (the settings of SettingsTable.h marked heldOnLoad): a field outside
+// its range or choices (the DPI levels as one) takes its default. True when
+// any field was reset.
 bool ResetOutOfRangeFields(DeviceSettings& settings);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/MacroWrite.h"
+#include "device/SettingsTable.h"
 #include "macros/MacroStore.h"
 
 std::uint8_t DpiLevelCode(std::uint32_t dpi) {
@@ -62,7 +63,8 @@ void ApplyPointerOptions(IPointerSettings& pointer, const DeviceSettings& s) {
     pointer.SetMouse(s.pointerPrecision == 1 ? std::array<int, 3>{6, 10, 1} : std::array<int, 3>{0, 0, 0});
     // Windows takes 1..20; a damaged profile must not stop the pointer (0)
     // or hand Windows a value it never gives out.
-    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), kMinPointerSpeed, kMaxPointerSpeed));
+    pointer.SetMouseSpeed(std::clamp(std::int32_t(s.pointerSpeed.get()), std::int32_t(kPointerSpeedSetting.minimum),
+                                     std::int32_t(kPointerSpeedSetting.maximum)));
 }
 
 void CSettingsWriter::Step(bool showProgress, int position, const std::function<void()>& alongside) {
@@ -147,11 +149,13 @@ bool CSettingsWriter::SendRequired(const SettingPacket& packet) {
     return link_.HasDevice() && link_.SendSettingPacket(&packet);
 }
 
-int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
+int CSettingsWriter::WriteSettingsToDevice(bool showProgress, const std::function<void(const ProfileNotices&)>& tell) {
+    notices_.clear();
     // A record without the settings magic is not a profile: sent, it would
     // unbind every button of the mouse, left click included.
     if (profiles_.Settings().magic != kSettingsMagic) return 0;
     if (!IsMousePresent(link_.Device())) return 0;
+    link_.ReopenLostDevice();  // a device left closed by an earlier, interrupted write
     const DeviceSettings& s = profiles_.Settings();
 
     if (showProgress) {
@@ -175,7 +179,8 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress) {
     Step(showProgress, 90, [&] { ApplyPointerOptions(pointer_, s); });
     Step(showProgress, 95, [&] {
         profiles_.SaveConfigInfo();
-        profiles_.SaveProfileFile();
+        profiles_.SaveProfileFile(notices_);
+        if (tell && !notices_.empty()) tell(notices_);
     });
 
     if (showProgress) {

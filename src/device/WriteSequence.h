@@ -51,7 +51,11 @@ public:
     // (nothing is sent), the mouse is absent or a required request (button
     // table, lift height) failed; after a failure the profile table and the
     // profile file are not stored.
-    int WriteSettingsToDevice(bool showProgress);
+    // What the save of the profile file has to tell the user (see
+    // CProfileStore::SaveProfileFile) goes to `tell` as soon as it is known,
+    // while the progress is still shown, and stays in LastNotices().
+    int WriteSettingsToDevice(bool showProgress, const std::function<void(const ProfileNotices&)>& tell = nullptr);
+    const ProfileNotices& LastNotices() const { return notices_; }
 
     // The button table of the last write (for tests and the dry run).
     const ButtonTable& LastButtonTable() const { return table_; }
@@ -73,4 +77,5 @@ private:
     IWriteProgress& progress_;
     CProfileStore& profiles_;
     ButtonTable table_{};
+    ProfileNotices notices_;
 };

@@ -259,3 +259,23 @@ std::uint8_t UsageForVirtualKey(std::uint32_t vk) {
     }
     return 0;
 }
+
+std::uint32_t CombinationCode(std::uint8_t modifiers, std::uint32_t virtualKey) {
+    // The HID usages of the left-hand modifier keys, in the order that makes
+    // the last one present the one sent alone.
+    struct Modifier {
+        std::uint8_t bit;
+        std::uint8_t usage;
+    };
+    constexpr Modifier kOrder[] = {{kModShift, 0xE1}, {kModCtrl, 0xE0}, {kModAlt, 0xE2}, {kModWin, 0xE3}};
+    std::uint32_t mask = 0, lastModifierUsage = 0;
+    for (const Modifier& m : kOrder)
+        if (modifiers & m.bit) {
+            mask |= m.bit;
+            lastModifierUsage = m.usage;
+        }
+    std::uint32_t usage = virtualKey ? UsageForVirtualKey(virtualKey) : 0;
+    if (mask != 0 && usage != 0) return usage << 16 | mask << 8;
+    if (mask != 0) return lastModifierUsage << 16;
+    return usage << 16;
+}

@@ -29,3 +29,10 @@ std::u16string CombinationText(std::uint8_t modifiers, std::uint8_t virtualKey, 
 
 // HID keyboard usage of a virtual-key code; 0 when there is none.
 std::uint8_t UsageForVirtualKey(std::uint32_t virtualKey);
+
+// The 32-bit code the mouse receives for a key combination (the modifier mask
+// above and the virtual-key code of its key, 0 when none): usage << 16 |
+// mask << 8 with a key; with modifiers only, the last of Shift, Ctrl, Alt, Win
+// in the mask sent as a plain key (its usage << 16, no modifier bits); with no
+// modifiers, the key's usage << 16.
+std::uint32_t CombinationCode(std::uint8_t modifiers, std::uint32_t virtualKey);

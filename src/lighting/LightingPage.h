@@ -11,8 +11,9 @@
 
 #include "controls/SliderMath.h"
 #include "device/SettingsRecords.h"
+#include "device/SettingsTable.h"
 
-constexpr int kSwatchCount = 26;
+constexpr int kSwatchCount = int(kSwatchSetting.maximum) + 1;
 // The colour each preset swatch stores (0x00BBGGRR), in swatch order; the
 // page image paints them, the settings take these values.
 constexpr std::array<std::uint32_t, kSwatchCount> kSwatchColors = {
@@ -21,7 +22,7 @@ constexpr std::array<std::uint32_t, kSwatchCount> kSwatchColors = {
     0x7D63FA, 0x233BC4, 0x1603DE, 0xAD7A17, 0x12B900, 0xC05A4A, 0xEE4E6F, 0xB95401,
 };
 
-constexpr int kEffectCount = 5;  // effects 1..5
+constexpr int kEffectCount = int(kEffectSetting.choices.size());  // effects 1..5
 
 // The page's five numbers, in field order; the identifiers of the three
 // sliders (769..771) and the five fields (772..776) follow this order.
@@ -29,10 +30,15 @@ enum class LightingValue { Red, Green, Blue, Brightness, Speed };
 constexpr int kLightingValueCount = 5;
 constexpr unsigned kRedSliderId = 769;
 constexpr unsigned kRedFieldId = 772;
-// What each number may hold. The speed starts at 1: the mouse has no effect
+// What each number may hold: a colour component a byte, brightness and speed
+// their settings' ranges. The speed starts at 1: the mouse has no effect
 // speed 0, so a typed 0 is corrected to 1 in the field and never stored.
 constexpr std::array<ValueRange, kLightingValueCount> kLightingValueRanges = {
-    {{0, 255}, {0, 255}, {0, 255}, {0, 10}, {1, 5}}};
+    {{0, 255},
+     {0, 255},
+     {0, 255},
+     {int(kBrightnessSetting.minimum), int(kBrightnessSetting.maximum)},
+     {int(kLightingSpeedSetting.minimum), int(kLightingSpeedSetting.maximum)}}};
 
 // What the page's controls show.
 struct LightingView {

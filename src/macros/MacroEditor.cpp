@@ -13,17 +13,6 @@ EventRow DelayRow(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
 
 }  // namespace
 
-std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {
-    std::uint32_t id = tickCount & 0xFFFFFF;
-    // 2^24 - 1 identifiers: a store that holds them all cannot be, so the
-    // search ends; bound it anyway.
-    for (std::uint32_t tries = 0; tries <= 0xFFFFFF; ++tries) {
-        if (id != 0 && !taken(id)) return id;
-        id = (id + 1) & 0xFFFFFF;
-    }
-    return id;
-}
-
 MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
     : registry_(registry), lastAccepted_(lastAccepted) {}
 

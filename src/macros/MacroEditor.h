@@ -35,10 +35,6 @@ struct KeyReport {
     bool operator==(const KeyReport&) const = default;
 };
 
-// A new macro's identifier: the tick count's low 24 bits, or the next value
-// after it that is neither 0 (no macro) nor held by `taken`.
-std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);
-
 // Keys the macro page and every window inside it discard before they are
 // translated (the rule is KeyboardRules').
 inline bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {

@@ -25,6 +25,25 @@ constexpr std::uint32_t kMax100 = 65535u * 100;
 
 namespace {
 
+// A short pause is folded into the step before it in 10 ms units, as long as
+// the step byte stays a step of its kind: a press is 0x01..0x80 and a release
+// 0x81..0xFF. One more would turn a press into a release, or a release into
+// 0x00, which the mouse reads as a long pause that swallows the next entry.
+bool FoldsInto(std::uint8_t stepByte, std::uint32_t tens) {
+    const std::uint32_t last = stepByte < kStepRelease ? 0x80 : 0xFF;
+    return stepByte + tens <= last;
+}
+
+// The count the mouse plays a macro: 0xFFFE only for a macro of exactly one
+// key press, else 1..65533; a damaged or foreign record must not hand it 0,
+// nor the one-press marker for a macro of several steps.
+std::uint32_t DeviceRepeatCount(const MacroRecord& record) {
+    if (record.RepeatCount() == kSingleKeyRepeat && record.EventCount() == 1 &&
+        EventType(record.Event(0)) == EV_KEY_DOWN)
+        return kSingleKeyRepeat;
+    return std::clamp<std::uint32_t>(record.RepeatCount(), kMinMacroRepeat, kMaxRepeatCount);
+}
+
 struct EncodedEvents {
     std::size_t entries = 1;  // the next free entry
     std::size_t events = 0;  // events encoded
@@ -35,13 +54,13 @@ struct EncodedEvents {
 EncodedEvents EncodeEvents(const MacroRecord& record, MacroBuffer& buffer, std::size_t limit,
                            std::vector<std::size_t>* entriesAfter) {
     buffer.fill(0);
-    // The mouse plays a macro 1..65534 times; a damaged or foreign record
-    // must not hand it 0 or a count the repeat field never gives.
-    std::uint32_t repeat = std::clamp<std::uint32_t>(record.RepeatCount(), kMinMacroRepeat, kMaxMacroRepeat);
+    const std::uint32_t repeat = DeviceRepeatCount(record);
     buffer[0] = std::uint8_t(repeat >> 8);
     buffer[1] = std::uint8_t(repeat);
 
     std::size_t p = 1;
+    // Whether the entry before `p` is a key step, the only entry a short pause folds into.
+    bool afterStep = false;
     auto put = [&](std::size_t entry, std::uint8_t b0, std::uint8_t b1) {
         buffer[2 * entry] = b0;
         buffer[2 * entry + 1] = b1;
@@ -58,11 +77,13 @@ EncodedEvents EncodeEvents(const MacroRecord& record, MacroBuffer& buffer, std::
         if (type == EV_KEY_DOWN || type == EV_KEY_UP) {
             if (remaining < 1) break;
             put(p++, type == EV_KEY_DOWN ? kStepPress : kStepRelease, MacroKeyUsage(value));
+            afterStep = true;
             continue;
         }
         if (type != EV_DELAY) {
             if (remaining < 1) break;
             ++p;  // left empty
+            afterStep = false;
             continue;
         }
         std::uint32_t units;
@@ -71,8 +92,8 @@ EncodedEvents EncodeEvents(const MacroRecord& record, MacroBuffer& buffer, std::
             // A leading pause always counts in 100 ms and only its low 16 bits are used.
             units = (value & 0xFFFF) / 100;
             unit = kUnit100ms;
-        } else if (value <= kMaxFolded) {
-            buffer[2 * (p - 1)] = std::uint8_t(buffer[2 * (p - 1)] + ((value / 10) & 0x7F));
+        } else if (value <= kMaxFolded && afterStep && FoldsInto(buffer[2 * (p - 1)], value / 10)) {
+            buffer[2 * (p - 1)] = std::uint8_t(buffer[2 * (p - 1)] + value / 10);
             continue;
         } else if (value <= kMax20) {
             units = value / 20;
@@ -86,12 +107,14 @@ EncodedEvents EncodeEvents(const MacroRecord& record, MacroBuffer& buffer, std::
         } else {
             if (remaining < 1) break;
             ++p;  // too long for any unit: the pause is lost
+            afterStep = false;
             continue;
         }
         if (remaining < 2) break;
         put(p, 0x00, unit);
         put(p + 1, std::uint8_t(units >> 8), std::uint8_t(units));
         p += 2;
+        afterStep = false;
     }
     if (entriesAfter && i == count && i > 0) entriesAfter->push_back(p);
     return {p, i};

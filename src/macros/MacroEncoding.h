@@ -28,9 +28,10 @@ constexpr std::uint8_t kUnit100ms = 0x03;
 // 0xF0/0xF1/0xF2 for the left, right and middle mouse buttons; 0 for anything else.
 std::uint8_t MacroKeyUsage(std::uint32_t virtualKey);
 
-// The repeat counts the mouse takes; a record's count is held to them.
+// The repeat counts the mouse takes: a record's count is held to
+// kMinMacroRepeat..kMaxRepeatCount, and kSingleKeyRepeat stays only for a
+// macro of exactly one key press.
 constexpr std::uint32_t kMinMacroRepeat = 1;
-constexpr std::uint32_t kMaxMacroRepeat = 0xFFFE;
 
 struct MacroImage {
     std::size_t entries = 1;  // entries used, the header included (1..255)

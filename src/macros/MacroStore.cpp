@@ -138,3 +138,14 @@ std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_vie
     if (AsciiLower(name) != MacroKeyName(record.Identifier())) return std::nullopt;
     return MacroListRow{record.Name(), record.Identifier()};
 }
+
+std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {
+    std::uint32_t id = tickCount & 0xFFFFFF;
+    // 2^24 - 1 identifiers: a store that holds them all cannot be, so the
+    // search ends; bound it anyway.
+    for (std::uint32_t tries = 0; tries <= 0xFFFFFF; ++tries) {
+        if (id != 0 && !taken(id)) return id;
+        id = (id + 1) & 0xFFFFFF;
+    }
+    return id;
+}

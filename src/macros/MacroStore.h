@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,3 +68,7 @@ std::optional<StoredMacroList> ListStoredMacros(IRegistry& registry, std::size_t
 // Appends one row per valid stored record, in registry enumeration order.
 // False (and the list untouched) when the base key cannot be opened.
 bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list);
+
+// A new macro's identifier: the tick count's low 24 bits, or the next value
+// after it that is neither 0 (no macro) nor held by `taken`.
+std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);

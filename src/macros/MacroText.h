@@ -1,7 +1,7 @@
 // A macro as text, for people to read, edit and carry: its rows in the words
 // of the macro page ("down A", "pause 11", "up A"), its name, repeat count and
 // identifier. q7tctl writes and reads whole macros this way, the macro page
-// copies and pastes its rows, and a profile as text (app/ProfileText.h)
+// copies and pastes its rows, and a profile as text (profiles/ProfileText.h)
 // carries its macros as blocks of these lines.
 //
 //     q7t-macro 1

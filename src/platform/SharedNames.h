@@ -10,6 +10,12 @@
 constexpr char16_t kMainWindowTitle[] = u"Velda Q7T Mouse Driver Program";
 constexpr char16_t kInstanceMutexName[] = u"Q7TConfig";
 
+// The log-on launcher: its mutex (one launcher waits for the mouse at a time)
+// and the class of its hidden message-only window, which the virtual mouse
+// finds to tell it of a plug as Windows tells registered windows.
+constexpr char16_t kLauncherMutexName[] = u"Q7TMouseLauncher";
+constexpr char16_t kLauncherWindowClass[] = u"Q7TMouseLauncherWindow";
+
 // What the mouse's USB hardware ID and device-interface paths contain.
 constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
 

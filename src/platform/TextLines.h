@@ -1,5 +1,5 @@
 // The line layer of the program's readable text files (a profile or a macro
-// as text, see app/ProfileText.h and macros/MacroText.h): UTF-8 split into
+// as text, see profiles/ProfileText.h and macros/MacroText.h): UTF-8 split into
 // numbered lines, quoted strings, and the error that names a line. People
 // write these files by hand, so every reader says where it stopped.
 #pragma once

@@ -1,5 +1,6 @@
 // User-messages port: the system message box with caption "Info" and an OK
-// button that the profile persistence shows, owned by the main window.
+// button, owned by the main window, in which it shows what the profile store
+// has to tell.
 #pragma once
 
 #include <string>

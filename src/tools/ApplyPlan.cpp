@@ -34,8 +34,7 @@ ApplyPlan PlanApply(const ApplyPlanInput& input) {
     CMemoryRegistry registry;
     for (const auto& [id, bytes] : input.macros) registry.PutValue(MacroKeyPath(id), u"", kRegBinary, bytes);
     CMemoryProfileFiles files;
-    CRecordingMessages messages;
-    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\");
+    CProfileStore store(*settings, *config, registry, files, u"C:\\");
     store.SetCurrentProfile(plan.profileIndex);
 
     ProtocolLog log;

@@ -29,7 +29,7 @@ int RunDefaults(CommandArgs args);
 int RunProfile(CommandArgs args);
 int RunPlan(CommandArgs args);
 int RunMacro(CommandArgs args);
-// profile export/import and macro text/from-text (TravelCommands.cpp): 0 on
+// profile export/import and macro text/from-text (ProfileTextCommands.cpp): 0 on
 // success, 1 on bad input with FILE:LINE: message on stderr.
 int RunProfileText(CommandArgs args);
 int RunMacroText(CommandArgs args);

@@ -7,6 +7,11 @@ Every scenario file is a `ScenarioTest`: it runs on a private screen of its
 own and in a Wine prefix of its own (a copy of one made once), so that two
 files can run side by side. Used by the scenarios and by scripts/demo; no
 scenario file imports another.
+
+Profiles and macros that a scenario starts from are written as the user's
+texts (README: Profiles and macros as text), which the native q7tctl turns
+into the profile files, macro records and profile table the program reads;
+q7tctl also reads the profile files back for the checks.
 """
 
 import json
@@ -14,7 +19,6 @@ import os
 import random
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -29,7 +33,7 @@ PROBE = BUILD / "tests" / "e2e" / "Q7TProbe.exe"
 TIMER_TAP = BUILD / "tests" / "e2e" / "Q7TTimerTap.dll"
 WITNESS = BUILD / "tests" / "e2e" / "Q7TWitness.exe"
 ART = BUILD / "resources" / "art"
-Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
+Q7TCTL_VARIABLE = "Q7T_Q7TCTL"  # the native q7tctl, named by tests/e2e/CMakeLists.txt
 WINE_RUN = ROOT / "scripts" / "wine-run"
 OUT = ROOT / "build" / "e2e"
 PREFIXES = ROOT / "build" / "e2e-prefixes"
@@ -52,11 +56,8 @@ RESTING = (600, 14)  # a bare part of the window, where the pointer hovers nothi
 
 # The profile file: the settings record and one trailing byte.
 PROFILE_SIZE = 22589
-NAME_OFFSET = 22028
-BINDING_SIZE = 3144  # seven bindings from offset 4
-FIRST_BINDING = 4
-DISPLAY_TEXT_OFFSET = 544  # in a binding
-TEXT_CHARS = 260
+# ConfigInfo, the profile table: five entries of 1600 bytes.
+ENTRY_SIZE = 1600
 
 # Timers of the program's window thread.
 FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s, while a profile binds a program
@@ -140,68 +141,105 @@ def pixel(shot, x, y):
     return tuple(int(hexa[i:i + 2], 16) for i in (0, 2, 4))
 
 
-def macro_record(identifier, name, events, repeat=1):
-    """A stored macro record: the 64-byte header, then the event words."""
-    name_bytes = name.encode("utf-16-le")[:38]
-    record = struct.pack("<5I", 64 + 4 * len(events), 0xE8E80010, identifier, 0, repeat)
-    record += name_bytes.ljust(40, b"\0") + struct.pack("<I", len(events))
-    return record + b"".join(struct.pack("<I", e) for e in events)
+def q7tctl(*args, statuses=(0,)):
+    """What the native q7tctl printed for these arguments. It ending with
+    another status, or not being there, stops the scenario with what it said."""
+    tool = os.environ.get(Q7TCTL_VARIABLE)
+    if not tool or not Path(tool).is_file():
+        raise RuntimeError(f"{Q7TCTL_VARIABLE} names no q7tctl ({tool!r}): the scenarios make their profiles "
+                           "and macros with the native build's q7tctl; run them through ctest --preset windows "
+                           "after building the native preset")
+    done = subprocess.run([tool, *map(str, args)], capture_output=True, text=True, timeout=60)
+    if done.returncode not in statuses:
+        raise RuntimeError(f"q7tctl {' '.join(map(str, args))} ended with exit {done.returncode}: {done.stderr}")
+    return done.stdout
+
+
+def quoted(text):
+    """A text in double quotes, as profile and macro texts write it."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def macro_record(path, text):
+    """Writes the macro record of a macro's text (its id, name, repeat and
+    rows) at path, and returns its bytes."""
+    with tempfile.TemporaryDirectory() as folder:
+        source = Path(folder) / "macro.txt"
+        source.write_text(text)
+        q7tctl("macro", "from-text", source, path)
+    return Path(path).read_bytes()
 
 
 def encoded_macro(path):
     """(entries, device bytes in hex) of a macro record file, as the mouse receives it."""
-    words = subprocess.run([str(Q7TCTL), "macro", "encode", str(path)], capture_output=True, text=True,
-                           check=True, timeout=60).stdout.split()
+    words = q7tctl("macro", "encode", path).split()
     assert words[0] == "entries", words[:2]
     return int(words[1]), "".join(words[2:]).lower()
 
 
+def profile_text(profile):
+    """A profile file as text (q7tctl profile export: no macro store, so a
+    bound macro reads as missing)."""
+    return q7tctl("profile", "export", profile)
+
+
+def write_profile_text(profile, text):
+    """Writes a profile file from its text."""
+    with tempfile.TemporaryDirectory() as folder:
+        source = Path(folder) / "profile.txt"
+        source.write_text(text)
+        q7tctl("profile", "import", source, profile)
+
+
+def shown_value(profile, start):
+    """The quoted text that ends the line of q7tctl profile show that starts
+    so. A file that is not a profile is shown too, its values as they lie."""
+    lines = q7tctl("profile", "show", profile, statuses=(0, 1)).splitlines()
+    line = next((line for line in lines if line.startswith(start)), None)
+    if line is None or '"' not in line or not line.endswith('"'):
+        raise RuntimeError(f"q7tctl profile show {profile} has no quoted line {start!r}: {lines}")
+    return line[line.index('"') + 1:-1]  # the only quotes of the line
+
+
+def profile_name(profile):
+    """The name a profile file stores."""
+    return shown_value(profile, "name: ")
+
+
 def display_text(profile, button):
     """A binding's display text as the profile file stores it."""
-    data = profile.read_bytes()
-    start = FIRST_BINDING + button * BINDING_SIZE + DISPLAY_TEXT_OFFSET
-    return data[start:start + TEXT_CHARS * 2].decode("utf-16-le").split("\0", 1)[0]
+    return shown_value(profile, f"button {button} (")
 
 
-# The bindings of a profile file.
-TYPE_ADVANCED = 19
-TYPE_MACRO = 6
-TYPE_COPY = 65
-TYPE_SCREENSHOT = 116
-# ConfigInfo: five entries of 1600 bytes.
-ENTRY_SIZE = 1600
-ENTRY_MAGIC = 0x0000BEBE
-EV_KEY_DOWN, EV_KEY_UP, EV_DELAY = 0xC0, 0xE0, 0xA0
+class ProfileFixture:
+    """Profiles as the user set them up, made by q7tctl from their texts
+    (each a whole text, version line first) in one folder: ProfileN.cfg for
+    each text, the records of the macros they bind (XXXXXXXX.bin) and the
+    profile table (config.bin) with their entries. Without a table given,
+    profile 1 is made first, of its text or of the defaults, so that the
+    table it starts marks profile 1 current."""
 
+    def __init__(self, folder, texts, table=None):
+        self.folder = Path(folder)
+        self.folder.mkdir(parents=True, exist_ok=True)
+        if table is not None:
+            (self.folder / "config.bin").write_bytes(table)
+        else:
+            texts = {1: "q7t-profile 1\n", **texts}
+        for n, text in sorted(texts.items()):
+            source = self.folder / f"profile{n}.txt"
+            source.write_text(text)
+            q7tctl("profile", "import", source, self.profile(n), "--macros", self.folder)
 
-def text_field(text):
-    data = text.encode("utf-16-le")
-    assert len(data) < TEXT_CHARS * 2
-    return data + bytes(TEXT_CHARS * 2 - len(data))
+    def profile(self, n):
+        return self.folder / f"Profile{n}.cfg"
 
+    def table(self):
+        return (self.folder / "config.bin").read_bytes()
 
-def bind(profile, index, function_type, action_code=0, path=""):
-    """Sets binding `index` of a profile file's bytes."""
-    at = FIRST_BINDING + index * BINDING_SIZE
-    struct.pack_into("<I", profile, at, function_type)
-    struct.pack_into("<I", profile, at + 16, action_code)
-    profile[at + 20:at + 20 + TEXT_CHARS * 2] = text_field(path)
-
-
-def config_info(active=1, auto_switch=None, macros=None):
-    """A ConfigInfo table: profile `active` (1..5) current; auto_switch maps a
-    profile number to its program; macros maps (profile, button) to an id."""
-    table = bytearray(5 * ENTRY_SIZE)
-    for n in range(1, 6):
-        at = (n - 1) * ENTRY_SIZE
-        struct.pack_into("<III", table, at, ENTRY_MAGIC, 1 if n == active else 0, 0)
-    for n, program in (auto_switch or {}).items():
-        at = (n - 1) * ENTRY_SIZE
-        struct.pack_into("<I", table, at + 8, 1)
-        table[at + 1052:at + 1052 + TEXT_CHARS * 2] = text_field(program)
-    for (n, button), identifier in (macros or {}).items():
-        struct.pack_into("<I", table, (n - 1) * ENTRY_SIZE + 1572 + 4 * button, identifier)
-    return bytes(table)
+    def macros(self):
+        """{identifier: record} of the macros the profiles bind."""
+        return {int(path.stem, 16): path.read_bytes() for path in sorted(self.folder.glob("????????.bin"))}
 
 
 def scenario_prefix(name):
@@ -394,6 +432,10 @@ class Wine:
 
     def window_of_class(self, name):
         return self._probe_window("class", name)
+
+    def message_window(self, name):
+        """The message-only window of that class (no desktop enumeration finds one), or None."""
+        return self._probe_window("message", name)
 
     def shown(self, title, timeout=30, foreground=False):
         """The window once it is on screen (and in front, with foreground):
@@ -589,22 +631,26 @@ class ScenarioTest(unittest.TestCase):
         self.w = self.app.main_window()
         return self.w
 
-    def start_with_table(self, config=None):
-        """start_plugged, with this profile table (ConfigInfo) in the registry
-        first when given; returns once profile 1's file is there."""
-        if config:
-            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
+    def fixture(self, texts, table=None):
+        """A ProfileFixture of these texts {profile number: text} in the test's folder."""
+        return ProfileFixture(self.dir / "fixture", texts, table)
+
+    def start_with_table(self, fixture=None):
+        """start_plugged, with the fixture's macros and profile table
+        (ConfigInfo) in the registry first when given; returns once profile
+        1's file is there."""
+        if fixture is not None:
+            for identifier, record in fixture.macros().items():
+                self.wine.reg_add_binary(MACRO_KEY + f"\\{identifier:08X}", None, record)
+            self.wine.reg_add_binary(REG_KEY, "ConfigInfo", fixture.table())
         self.start_plugged()
         wait_for(lambda: self.app.profile(1).exists(), what="Profile1.cfg")
 
-    def bind_and_apply(self, bindings):
-        """Binds functions in profile 1's file (each a tuple of bind's
-        arguments after the profile), has the program load it again (the
-        profile 1 selector) and applies it; returns the log lines it added."""
-        profile = bytearray(self.app.profile(1).read_bytes())
-        for binding in bindings:
-            bind(profile, *binding)
-        self.app.profile(1).write_bytes(bytes(profile))
+    def bind_and_apply(self, fixture):
+        """Puts the fixture's profile 1 in place of the file the program made
+        at its start, has the program load it again (the profile 1 selector)
+        and applies it; returns the log lines it added."""
+        self.app.profile(1).write_bytes(fixture.profile(1).read_bytes())
         self.click(*PROFILE[1])
         return self.apply()
 

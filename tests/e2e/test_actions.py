@@ -1,8 +1,9 @@
 """What the mouse's buttons do beyond the mouse, under Wine against the
 virtual mouse: programs and files opened by a press, screenshots, keys and
 macros typed into the focused window, and the profile that follows the
-program in the foreground. Functions are bound through the profile file and
-the registry, then applied as a user would."""
+program in the foreground. Functions are bound in profile texts that q7tctl
+turns into the profile file, the macro records and the profile table, then
+applied as a user would."""
 
 import shutil
 import struct
@@ -12,13 +13,18 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (ENTRY_SIZE, EV_DELAY, EV_KEY_DOWN, EV_KEY_UP, FOREGROUND_TIMER, INFO_TITLE,  # noqa: E402
-                     MAIN_TITLE, PROGRESS_TITLE, REG_KEY, RESET, TYPE_ADVANCED, TYPE_COPY, TYPE_MACRO, TYPE_SCREENSHOT,
-                     WITNESS, ScenarioTest, TimerTicks, config_info, macro_record, wait_for, windows_path)
+from harness import (ENTRY_SIZE, FOREGROUND_TIMER, INFO_TITLE, MAIN_TITLE, PROGRESS_TITLE, REG_KEY,  # noqa: E402
+                     RESET, WITNESS, ScenarioTest, TimerTicks, quoted, wait_for, windows_path)
 
 USER_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 
 WITNESS_TITLE = "Q7T key witness"
+
+# Profile 3 follows the text editor (the name as Windows gives it, or as typed).
+EDITOR_PROFILE = """q7t-profile 1
+auto-switch on
+program "{}"
+"""
 
 
 def active_profile(wine):
@@ -72,11 +78,14 @@ class ActionsTest(ScenarioTest):
         program = self.tools / "leave mark.exe"
         shutil.copy(WITNESS, program)
         marks = self.tools / "marks.txt"
-        self.bind_and_apply([
-            (2, TYPE_ADVANCED, 0x00D20006, ""),                       # middle: open, empty path
-            (3, TYPE_ADVANCED, 0x00D30006, windows_path(program)),   # open a program: as it is
-            (4, TYPE_ADVANCED, 0x00E40006, windows_path(program)),   # open a file: quoted, it has spaces
-        ])
+        # Middle: open, with an empty path (which only a code can say); a
+        # program opened as it is; a file opened quoted, it has spaces.
+        self.bind_and_apply(self.fixture({1: f"""q7t-profile 1
+button middle: type 19
+  code 0x00d20006
+button upper side: open program {quoted(windows_path(program))}
+button lower side: open file {quoted(windows_path(program))}
+"""}))
         self.assertIn("event 4000D200", self.press(2))
         self.assertIn("event 4000D300", self.press(3))
         # Events are handled in order: once the program has run, the empty
@@ -117,7 +126,7 @@ class ActionsTest(ScenarioTest):
     def test_a_screenshot_press_leaves_a_png_of_the_screen(self):
         pictures = self.redirect_pictures()
         self.start_with_table()
-        self.bind_and_apply([(1, TYPE_SCREENSHOT)])
+        self.bind_and_apply(self.fixture({1: "q7t-profile 1\nbutton right: Whole screen\n"}))
         self.assertIn("event 4000C900", self.press(1))
         shots = wait_for(lambda: list(pictures.glob("Q7T Screenshots/*.png")), timeout=30, what="the screenshot")
         self.assertEqual(len(shots), 1)
@@ -168,7 +177,7 @@ class ActionsTest(ScenarioTest):
 
     # 3
     def test_the_profile_follows_the_program_in_front(self):
-        self.start_with_table(config_info(active=1, auto_switch={3: "NOTEPAD.exe"}))
+        self.start_with_table(self.fixture({3: EDITOR_PROFILE.format("NOTEPAD.exe")}))
         self.assertEqual(wait_for(lambda: active_profile(self.wine), what="the stored table"), 1)
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         before = len(self.app.log_lines())
@@ -204,7 +213,7 @@ class ActionsTest(ScenarioTest):
 
     # 3
     def test_no_switch_while_a_dialog_of_the_program_is_open(self):
-        self.start_with_table(config_info(active=1, auto_switch={3: "notepad.exe"}))
+        self.start_with_table(self.fixture({3: EDITOR_PROFILE.format("notepad.exe")}))
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         self.click(*RESET)  # asks first
         self.wine.shown(INFO_TITLE)
@@ -221,12 +230,20 @@ class ActionsTest(ScenarioTest):
 
     # 4
     def test_keys_and_macros_reach_the_focused_window(self):
-        macro = macro_record(0x51, "hello", [
-            (EV_KEY_DOWN << 24) | 0x41, (EV_DELAY << 24) | 300, (EV_KEY_UP << 24) | 0x41,
-        ], repeat=2)
-        self.wine.reg_add_binary(REG_KEY + r"\Macro\00000051", None, macro)
-        self.start_with_table(config_info(active=1, macros={(1, 4): 0x51}))
-        self.bind_and_apply([(3, TYPE_COPY), (4, TYPE_MACRO)])
+        fixture = self.fixture({1: """q7t-profile 1
+button upper side: Copy
+button lower side: macro "hello"
+
+macro "hello"
+id 00000051
+repeat 2
+down A
+pause 300
+up A
+end
+"""})
+        self.start_with_table(fixture)
+        self.bind_and_apply(fixture)
         record = self.witness()
 
         self.assertIn("keyboard ctrl+c", self.press(3))

@@ -10,7 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (FOREGROUND_TIMER, HOVER_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
-                     PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, config_info, display_text,
+                     PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text,
                      encoded_macro, macro_record, wait_for, windows_path)
 
 COMBO_TITLE = "VeldaQ7TComboDlg"
@@ -166,11 +166,9 @@ class ButtonPageTest(ScenarioTest):
 
     # 5
     def test_macro_from_the_menu_reaches_a_macro_slot_of_the_mouse(self):
-        events = [0xC0000041, 0xA0000032, 0xE0000041]  # A down, 50 ms, A up
-        record = macro_record(0x101, "Hello", events)
-        self.wine.reg_add_binary(MACRO_KEY + r"\00000101", None, record)
         path = self.dir / "00000101.bin"
-        path.write_bytes(record)
+        record = macro_record(path, 'id 00000101\nname "Hello"\ndown A\npause 50\nup A\n')
+        self.wine.reg_add_binary(MACRO_KEY + r"\00000101", None, record)
         entries, device_bytes = encoded_macro(path)
 
         self.open_menu(3)
@@ -189,21 +187,19 @@ class ButtonPageTest(ScenarioTest):
     # the macro manager, which shows the stored one selected when opened again.
     def test_a_macro_beyond_the_menu_through_the_macro_manager(self):
         lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + "]"]
-        records = {}
         for n in range(1, 26):
-            key = 0x40 + n  # A .. Y
-            records[n] = macro_record(0x200 + n, f"Macro {n:02}", [0xC0000000 | key, 0xA0000032, 0xE0000000 | key])
+            key = chr(ord("A") + n - 1)  # A .. Y
+            record = macro_record(self.dir / f"macro-{n}.bin",
+                                  f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown {key}\npause 50\nup {key}\n')
             lines += ["", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + f"\\{0x200 + n:08X}]",
-                      "@=hex:" + ",".join(f"{b:02x}" for b in records[n])]
+                      "@=hex:" + ",".join(f"{b:02x}" for b in record)]
         reg_file = self.dir / "macros.reg"
         reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
         out = self.wine.run("reg", "import", windows_path(reg_file))
         self.assertEqual(out.returncode, 0, out.stderr)
 
         def encoded(n):
-            path = self.dir / f"macro-{n}.bin"
-            path.write_bytes(records[n])
-            return encoded_macro(path)
+            return encoded_macro(self.dir / f"macro-{n}.bin")
 
         def open_manager():
             self.open_menu(3)
@@ -244,7 +240,8 @@ class ButtonPageTest(ScenarioTest):
         # A profile bound to a program keeps the foreground timer running: the
         # clock that shows the hover timer standing still.
         self.wine.kill_all()
-        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config_info(auto_switch={5: "nothing.exe"}))
+        fixture = self.fixture({5: 'q7t-profile 1\nauto-switch on\nprogram "nothing.exe"\n'})
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", fixture.table())
         self.start_plugged()
         left, top, right, bottom = CIRCLE_4
         circle = (self.w["x"] + left, self.w["y"] + PAGE_TOP + top, right - left, bottom - top)

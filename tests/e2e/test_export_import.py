@@ -5,15 +5,13 @@ on the macro page reaches the mouse's macro slot as q7tctl encodes it.
 Screenshots are kept under build/e2e/."""
 
 import struct
-import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (INFO_TITLE, MACRO_KEY, MENU_CLASS, PROBE, PROFILE_SIZE, Q7TCTL, REG_KEY,  # noqa: E402
-                     ScenarioTest, encoded_macro, wait_for, windows_path)
+from harness import (ENTRY_SIZE, INFO_TITLE, MACRO_KEY, MENU_CLASS, PROBE, PROFILE_SIZE, REG_KEY,  # noqa: E402
+                     ScenarioTest, encoded_macro, macro_record, wait_for, windows_path)
 
 PROFILE_TAB = {1: (140, 452), 3: (372, 452)}
 TAB_BUTTONS = (62, 71)
@@ -22,7 +20,6 @@ MACRO_PAGE_TOP = 93
 EVENT_LIST = (288, 44, 497, 288)  # page pixels
 MENU_ITEM_HEIGHT = 22
 INFO_OK = (211, 143)  # the OK of a question with OK and Cancel (dialog pixels)
-ENTRY_SIZE = 1600
 MACRO_IDS_OFFSET = 1572  # in a profile table entry
 
 # Profile 1 as the user set it up, binding a macro to the upper side button.
@@ -61,10 +58,6 @@ down C
 """
 
 
-def q7tctl(*args):
-    return subprocess.run([str(Q7TCTL), *map(str, args)], capture_output=True, text=True, timeout=60)
-
-
 class ExportImportTest(ScenarioTest):
     out = "export-import"
 
@@ -72,15 +65,12 @@ class ExportImportTest(ScenarioTest):
         super().setUp()
         # Profile 1 and its macro as a previous session left them, made from
         # the text by q7tctl: the profile file, the macro record, the table.
-        made = Path(tempfile.mkdtemp(dir=self.dir))
-        (made / "profile.txt").write_text(PROFILE_TEXT)
-        done = q7tctl("profile", "import", made / "profile.txt", made / "Profile1.cfg", "--macros", made)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        made = self.fixture({1: PROFILE_TEXT})
         (self.app.folder / "Profile").mkdir(exist_ok=True)
-        self.app.profile(1).write_bytes((made / "Profile1.cfg").read_bytes())
-        self.burst = (made / "0000002A.bin").read_bytes()
+        self.app.profile(1).write_bytes(made.profile(1).read_bytes())
+        self.burst = made.macros()[0x2A]
         self.wine.reg_add_binary(MACRO_KEY + r"\0000002a", None, self.burst)
-        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", (made / "config.bin").read_bytes())
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", made.table())
 
     # Driving the window.
     def right_click(self, x, y):
@@ -164,11 +154,8 @@ class ExportImportTest(ScenarioTest):
 
         # The record the macro page stores for that text, as q7tctl builds it.
         expected = self.dir / "0000002A.bin"
-        text = self.dir / "expected.txt"
-        text.write_text('q7t-macro 1\nid 0000002a\nname "Burst"\nrepeat 2\n' + PASTED_TEXT)
-        done = q7tctl("macro", "from-text", text, expected)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        wait_for(lambda: self.wine.reg_binary(MACRO_KEY + r"\0000002a", None) == expected.read_bytes(),
+        record = macro_record(expected, 'q7t-macro 1\nid 0000002a\nname "Burst"\nrepeat 2\n' + PASTED_TEXT)
+        wait_for(lambda: self.wine.reg_binary(MACRO_KEY + r"\0000002a", None) == record,
                  timeout=20, interval=0.5, what="the pasted macro stored")
         self.shot("pasted")
 

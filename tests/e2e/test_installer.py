@@ -12,8 +12,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (BUILD, DIST, MACRO_KEY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, REG_KEY, ROOT,  # noqa: E402
-                     ScenarioTest, Wine, command_words, macro_record, scenario_prefix, version_value, wait_for,
+from harness import (BUILD, DIST, MACRO_KEY, MAIN_TITLE, NAME_BOX, REG_KEY, ROOT, ScenarioTest, Wine,  # noqa: E402
+                     command_words, macro_record, profile_name, scenario_prefix, version_value, wait_for,
                      windows_path)
 
 VERSION = re.search(r"project\(Q7TMouse VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
@@ -151,11 +151,10 @@ class InstallerTest(ScenarioTest):
         self.start_and_rename_profile(run, "Installed")
         self.shot("started-by-the-run-value")
         profiles = {n: (folder / n).read_bytes() for n in self.files_under(folder) if n.startswith("Profile/")}
-        self.assertTrue(any(data[NAME_OFFSET:NAME_OFFSET + 20] == "Installed\0".encode("utf-16-le")
-                            for data in profiles.values()), list(profiles))
+        self.assertTrue(any(profile_name(folder / n) == "Installed" for n in profiles), list(profiles))
         config = self.wine.reg_binary(REG_KEY, "ConfigInfo")
         self.assertIsNotNone(config)
-        macro = macro_record(0x51, "kept", [0xC0000041, 0xA0000032, 0xE0000041])
+        macro = macro_record(self.dir / "kept.bin", 'id 00000051\nname "kept"\ndown A\npause 50\nup A\n')
         self.wine.reg_add_binary(MACRO_KEY + MACRO_ID, None, macro)
 
         def assert_user_data_kept():
@@ -263,7 +262,8 @@ class InstallerTest(ScenarioTest):
         self.assertEqual(self.setup_run("/S").returncode, 0)
         folder = self.unix_path(DEFAULT_FOLDER)
         (folder / "Profile" / "Profile1.cfg").write_bytes(b"saved")
-        self.wine.reg_add_binary(MACRO_KEY + MACRO_ID, None, macro_record(0x51, "gone", [0xC0000041]))
+        self.wine.reg_add_binary(MACRO_KEY + MACRO_ID, None,
+                                 macro_record(self.dir / "gone.bin", 'id 00000051\nname "gone"\ndown A\n'))
         self.wine.start(self.unix_path_to_windows(folder / "Uninstall.exe"), log=self.app.output)
 
         def page_with(label):

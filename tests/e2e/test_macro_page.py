@@ -157,12 +157,19 @@ class MacroPageTest(ScenarioTest):
     def test_a_macro_bound_in_a_profile_is_not_deleted(self):
         self.open_macro_page()
         identifier = self.record_demo("Kept")[0]
-        # Bind it in profile 3 slot 6 of the stored profiles; the program reads
-        # the profile table when it starts.
-        config = bytearray(self.wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000))
-        struct.pack_into("<I", config, 2 * 1600 + 1572 + 5 * 4, identifier)
+        # Bound to profile 3's wheel-up button in the stored profile table,
+        # which the program reads when it starts. The text carries the macro
+        # it binds; only the table's entry is taken, the macro stays as recorded.
+        table = self.fixture({3: f"""q7t-profile 1
+button wheel up: macro "Kept"
+
+macro "Kept"
+id {identifier:08x}
+down A
+end
+"""}, table=self.wine.reg_binary(REG_KEY, "ConfigInfo") or bytes(8000)).table()
         self.wine.kill_all()
-        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", config)
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", table)
         self.start_plugged()
         self.open_macro_page()
         self.click_row(MACRO_LIST, 0)

@@ -5,28 +5,20 @@ that went away and came back without a plug notification. Each scenario looks
 at what the mouse holds afterwards. Screenshots are kept under build/e2e/."""
 
 import struct
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (APPLY, EV_KEY_DOWN, EV_KEY_UP, INFO_TITLE, MACRO_KEY, Q7TCTL, TYPE_MACRO,  # noqa: E402
-                     ScenarioTest, config_info, display_text, macro_record, wait_for)
+from harness import (APPLY, INFO_TITLE, MACRO_KEY, ScenarioTest, display_text, profile_text,  # noqa: E402
+                     q7tctl, wait_for)
 
-LEFT_CTRL, KEY_B, KEY_A = 0xA2, 0x42, 0x41
 # The mouse's button table: the slot of each of the seven controls.
 BUTTON_SLOT = [0, 1, 2, 4, 5, 14, 15]
 LEFT_CLICK = 0x00F00001
+# Where a profile file holds the values damaged below: values the mouse cannot
+# take, which no profile text can say.
 SETTINGS = {"dpi": 22012, "rate": 22024, "effect": 22564, "lift": 22584}
-
-
-def down(vk):
-    return (EV_KEY_DOWN << 24) | vk
-
-
-def up(vk):
-    return (EV_KEY_UP << 24) | vk
 
 
 def pressed_after(image_hex, entries):
@@ -70,10 +62,16 @@ class MouseSafetyTest(ScenarioTest):
     # A macro cut where the mouse's capacity ends: Ctrl is held around 127
     # taps of B, 256 events for 254 entries.
     def test_a_macro_longer_than_the_mouse_holds_leaves_no_key_pressed(self):
-        events = [down(LEFT_CTRL)] + [down(KEY_B), up(KEY_B)] * 127 + [up(LEFT_CTRL)]
-        self.wine.reg_add_binary(MACRO_KEY + r"\00000061", None, macro_record(0x61, "Long", events))
-        self.start_with_table(config_info(active=1, macros={(1, 3): 0x61}))
-        self.bind_and_apply([(3, TYPE_MACRO)])
+        rows = "down L_Ctrl\n" + "down B\nup B\n" * 127 + "up L_Ctrl\n"
+        fixture = self.fixture({1: f"""q7t-profile 1
+button upper side: macro "Long"
+
+macro "Long"
+id 00000061
+{rows}end
+"""})
+        self.start_with_table(fixture)
+        self.bind_and_apply(fixture)
 
         state = self.app.mouse_state()
         code = self.slot(state, 3)
@@ -92,9 +90,7 @@ class MouseSafetyTest(ScenarioTest):
     def test_a_profile_with_values_the_mouse_cannot_take_sends_the_defaults_instead(self):
         profiles = self.app.folder / "Profile"
         profiles.mkdir()
-        made = subprocess.run([str(Q7TCTL), "profile", "new", "Damaged", str(self.app.profile(1))],
-                              capture_output=True, text=True, timeout=60)
-        self.assertEqual(made.returncode, 0, made.stderr)
+        q7tctl("profile", "new", "Damaged", self.app.profile(1))
         damaged = bytearray(self.app.profile(1).read_bytes())
         struct.pack_into("<III", damaged, SETTINGS["dpi"], 0, 65535, 0xFFFFFFFF)
         struct.pack_into("<I", damaged, SETTINGS["rate"], 99)
@@ -110,8 +106,7 @@ class MouseSafetyTest(ScenarioTest):
         self.wine.gone("Info")
         self.w = self.app.main_window()
         self.assertEqual((profiles / "Profile1.cfg.bad").read_bytes(), bytes(damaged))
-        saved = self.app.profile(1).read_bytes()
-        self.assertEqual(struct.unpack_from("<I", saved, SETTINGS["lift"])[0], 128)
+        self.assertIn("\nlift-height 128\n", profile_text(self.app.profile(1)))
         self.apply()  # no second message
 
         state = self.app.mouse_state()
@@ -124,11 +119,24 @@ class MouseSafetyTest(ScenarioTest):
 
     # The macro a button is bound to is deleted from the registry.
     def test_a_button_bound_to_a_macro_that_is_gone_is_named_before_the_write(self):
-        events = [down(KEY_A), up(KEY_A)]
-        self.wine.reg_add_binary(MACRO_KEY + r"\00000071", None, macro_record(0x71, "Vanishing", events))
-        self.wine.reg_add_binary(MACRO_KEY + r"\00000072", None, macro_record(0x72, "Staying", events))
-        self.start_with_table(config_info(active=1, macros={(1, 3): 0x71, (1, 4): 0x72}))
-        self.bind_and_apply([(3, TYPE_MACRO), (4, TYPE_MACRO)])
+        fixture = self.fixture({1: """q7t-profile 1
+button upper side: macro "Vanishing"
+button lower side: macro "Staying"
+
+macro "Vanishing"
+id 00000071
+down A
+up A
+end
+
+macro "Staying"
+id 00000072
+down A
+up A
+end
+"""})
+        self.start_with_table(fixture)
+        self.bind_and_apply(fixture)
         self.assertEqual(self.slot(self.app.mouse_state(), 3) & 0xFFFFFF, 0x010009)
 
         self.wine.reg_delete(MACRO_KEY + r"\00000071")

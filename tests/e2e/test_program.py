@@ -7,9 +7,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (ART, INFO_TITLE, MAIN_TITLE, NAME_BOX, NAME_OFFSET, PROFILE, PROFILE_SIZE,  # noqa: E402
-                     REG_KEY, RESET, TRAY_TITLE, ScenarioTest, TimerTicks, differing_pixels,
-                     wait_for)
+from harness import (ART, INFO_TITLE, MAIN_TITLE, NAME_BOX, PROFILE, PROFILE_SIZE, REG_KEY, RESET,  # noqa: E402
+                     TRAY_TITLE, ScenarioTest, TimerTicks, differing_pixels, profile_name, wait_for)
 
 
 class ProgramTest(ScenarioTest):
@@ -114,7 +113,7 @@ class ProgramTest(ScenarioTest):
         self.apply()
         data = self.app.profile(2).read_bytes()
         self.assertEqual(len(data), PROFILE_SIZE)
-        self.assertEqual(data[NAME_OFFSET:NAME_OFFSET + 14], "Gaming\0".encode("utf-16-le"))
+        self.assertEqual(profile_name(self.app.profile(2)), "Gaming")
         self.assertEqual(self.app.profile(1).read_bytes(), profile1)
         self.shot("profile-2")
 

@@ -1,15 +1,22 @@
-"""Damaged or protected profile files under Wine against the virtual mouse:
-whatever the Profile folder holds, Apply never unbinds the mouse and the
-user's settings are never lost. Screenshots are kept under build/e2e/."""
+"""Damaged or protected profile files, and a mouse whose driver dies in the
+middle of a write, under Wine against the virtual mouse: whatever the Profile
+folder holds, Apply never unbinds the mouse and the user's settings are never
+lost, and a mouse that comes back is reached again. Screenshots are kept under
+build/e2e/."""
 
+import os
+import signal
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import APPLY, MAIN_TITLE, NAME_BOX, NAME_OFFSET, PROFILE_SIZE, REG_KEY, ScenarioTest  # noqa: E402
+from harness import (APPLY, INFO_TITLE, MAIN_TITLE, NAME_BOX, PROFILE_SIZE, REG_KEY, ScenarioTest,  # noqa: E402
+                     centre, profile_name, wait_for)
 
 SETTINGS_SIZE = 22588
+INFO_OK = (240, 127, 306, 159)  # the information dialog's OK button (dialog pixels)
 MAGIC = bytes.fromhex("BABA8080")
 # The default button table as the mouse holds it: left, right, middle click,
 # the fixed slot 3, forward and back, then the wheel in slots 14 and 15.
@@ -18,8 +25,12 @@ DEFAULT_SLOTS = {0: 0x00F00001, 1: 0x00F10001, 2: 0x00F20001, 3: 0x00030007, 4: 
 
 
 def name_of(settings):
-    raw = settings[NAME_OFFSET:NAME_OFFSET + 520]
-    return raw.decode("utf-16-le").split("\0")[0]
+    """The profile name in a settings record, read as the profile file it
+    makes with its trailing byte."""
+    with tempfile.TemporaryDirectory() as folder:
+        profile = Path(folder) / "Profile1.cfg"
+        profile.write_bytes(settings + bytes(PROFILE_SIZE - SETTINGS_SIZE))
+        return profile_name(profile)
 
 
 class ReliabilityTest(ScenarioTest):
@@ -121,6 +132,57 @@ class ReliabilityTest(ScenarioTest):
         self.assert_mouse_holds_defaults()
         self.shot("after-restart")
         self.assertEqual(sum(1 for x in self.wine.windows() if x["title"] == MAIN_TITLE), 1)
+
+    def mouse_process(self):
+        """The Linux process id of this installation's running virtual mouse
+        (the device, not one of its commands), or None. Wine keeps the path
+        the program was started with as the process's command line."""
+        device = str(self.app.folder / "VirtualMouse.exe")
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                words = (entry / "cmdline").read_bytes().decode(errors="replace").split("\0")
+            except OSError:
+                continue  # ended meanwhile
+            if words[0] == device and not any(words[1:]):
+                return int(entry.name)
+        return None
+
+    def requests(self, lines):
+        """The settings and data requests among log lines, with their payloads."""
+        return [(l[2], l[3]) for l in lines if len(l) > 3 and l[2] in ("setting", "data")]
+
+    # Fault 5: the mouse's driver dies in the middle of an Apply and comes back.
+    def test_apply_after_the_driver_died_in_the_middle_of_one_sends_everything(self):
+        macro = "down A\npause 20\nup A\nend\n"
+        fixture = self.fixture({1: "q7t-profile 1\nbutton upper side: macro \"One\"\n"
+                                   "button lower side: macro \"Two\"\n\n"
+                                   f"macro \"One\"\nid 00000051\n{macro}\nmacro \"Two\"\nid 00000052\n{macro}"})
+        self.start_with_table(fixture)
+        whole = self.requests(self.bind_and_apply(fixture))
+        self.assertEqual(len(whole), 2 * 17 + 9, "two macros, each announced and sent in 16 chunks, then the rest")
+        held = self.app.mouse_state()
+
+        # Killed, as a crash ends it, once 18 requests of the next Apply reached it.
+        before = len(self.app.log_lines())
+        self.click(*APPLY)
+        wait_for(lambda: len(self.requests(self.app.log_lines()[before:])) >= 18, interval=0.01,
+                 what="18 requests of the Apply")
+        os.kill(self.mouse_process(), signal.SIGKILL)
+        wait_for(lambda: self.mouse_process() is None, what="the virtual mouse to end")
+        info = self.wine.shown(INFO_TITLE)  # the mouse is not connected
+        self.shot("not-connected", info)
+        self.click_in(info, *centre(INFO_OK))
+        self.wine.gone(INFO_TITLE)
+        self.assertLess(len(self.requests(self.app.log_lines()[before:])), len(whole), "the Apply was cut short")
+
+        self.app.start_mouse()
+        self.assertFalse(self.app.mouse_state()["registered"], "a new mouse, which holds nothing yet")
+        lines = self.apply()
+        self.assertEqual([l[2] for l in lines[:3]], ["option", "register", "enable"])
+        self.assertEqual(self.requests(lines), whole)
+        self.assertEqual(self.app.mouse_state(), held)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "device/ProfileStore.h"
+#include "device/SettingsTable.h"
 #include "device/WriteSequence.h"
 #include "macros/MacroStore.h"
 #include "platform/fake/FakeDriverDevice.h"
@@ -45,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto config = std::make_unique<ConfigInfo>();
     std::memset(settings.get(), 0, sizeof *settings);
     CMemoryProfileFiles files;
-    CRecordingMessages messages;
-    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\Q7T\\");
+    ProfileNotices notices;
+    CProfileStore store(*settings, *config, registry, files, u"C:\\Q7T\\");
     for (int i = 0; i < kProfileCount; ++i) {
         std::uint8_t how = input.Byte();
         if (how & 0x01) files.files[store.ProfilePath(i)] = input.Bytes(input.Word16());
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     store.EnsureFirstRunValue();
-    store.LoadConfigInfo();
+    store.LoadConfigInfo(notices);
     RequireProfile(*settings);
     if (store.CurrentProfile() < 0 || store.CurrentProfile() >= kProfileCount) __builtin_trap();
 
@@ -73,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CSettingsWriter writer(link, registry, pointer, progress, store);
     writer.WriteSettingsToDevice(false);
     for (int speed : pointer.speeds)
-        if (speed < kMinPointerSpeed || speed > kMaxPointerSpeed) __builtin_trap();
+        if (!SettingTakes(kPointerSpeedSetting, std::uint32_t(speed))) __builtin_trap();
 
     for (int i = 0; i < kProfileCount; ++i) {
-        store.SwitchProfile(int(input.Byte() % kProfileCount), false);
+        store.SwitchProfile(int(input.Byte() % kProfileCount), false, notices);
         RequireProfile(*settings);
-        store.SaveProfileFile();
+        store.SaveProfileFile(notices);
     }
     return 0;
 }

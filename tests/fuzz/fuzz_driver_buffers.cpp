@@ -59,8 +59,7 @@ void ProgramSide(CFuzzInput& input) {
 
     CMemoryRegistry registry;
     CMemoryProfileFiles files;
-    CRecordingMessages messages;
-    CProfileStore store(*settings, *config, registry, files, messages, u"C:\\Q7T\\");
+    CProfileStore store(*settings, *config, registry, files, u"C:\\Q7T\\");
     store.SetCurrentProfile(0);
     CRecordingPointerSettings pointer;
     CRecordingProgress progress(log);

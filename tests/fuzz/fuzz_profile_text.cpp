@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ProfileText.h"
 #include "macros/MacroText.h"
+#include "profiles/ProfileText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

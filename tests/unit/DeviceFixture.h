@@ -47,10 +47,10 @@ struct DeviceFixture {
     CDriverLink link{device, pauses};
     CMemoryRegistry registry;
     CMemoryProfileFiles files;
-    CRecordingMessages messages;
+    ProfileNotices notices;
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
-    CProfileStore store{*settings, *config, registry, files, messages, u"C:\\Q7T\\"};
+    CProfileStore store{*settings, *config, registry, files, u"C:\\Q7T\\"};
     CRecordingPointerSettings pointer;
     CRecordingProgress progress{log};
     CSettingsWriter writer{link, registry, pointer, progress, store};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,57 @@ TEST_F(DriverLinkTest, AHandleFoundBrokenIsOpenedOnceMoreAndTheRequestSentAgain)
         device.refuse = nullptr;
         link.CloseDriverDevice();
         log.clear();
+    }
+}
+
+TEST_F(DriverLinkTest, OnlyADeviceLostInAnEarlierWriteIsOpenedAgainAsAWriteBegins) {
+    const std::vector<std::string> reopened = {"option 15", "register", "enable"};
+    auto lose = [&] {
+        // A request finds the handle broken, and the driver is gone: the reopen fails.
+        device.handleBroken = device.openFails = true;
+        SettingPacket lift = MakeSettingPacket(kSettingLiftHeight, 128);
+        link.SendSettingPacket(&lift);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool driverBack;
+        int result;
+        int opens;
+        std::vector<std::string> lines;
+        std::vector<std::string> nextWrite;  // what the next write's start sends, the driver back by then
+    } cases[] = {
+        {"lost, the driver back: opened, registered and enabled", lose, true, 1, 1, reopened, {}},
+        {"lost, the driver still gone: one open tried, and again at the next write", lose, false, 0, 1, {}, reopened},
+        {"open and sound", [] {}, true, 1, 0, {}, {}},
+        {"closed by the program", [&] { link.CloseDriverDevice(); }, true, 0, 0, {}, {}},
+        {"lost, then closed by the program",
+         [&] {
+             lose();
+             link.CloseDriverDevice();
+         },
+         true,
+         0,
+         0,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenQuietly();
+        c.before();
+        device.openFails = !c.driverBack;
+        log.clear();
+        int opens = device.opens;
+        EXPECT_EQ(link.ReopenLostDevice(), c.result);
+        EXPECT_EQ(DescribeLog(log), c.lines);
+        EXPECT_EQ(device.opens - opens, c.opens);
+        EXPECT_EQ(link.HasDevice(), c.result == 1);
+        log.clear();
+        device.openFails = false;
+        link.ReopenLostDevice();
+        EXPECT_EQ(DescribeLog(log), c.nextWrite);
+        link.CloseDriverDevice();
     }
 }
 

@@ -118,11 +118,6 @@ TEST(MacroEncoding, ByteExamples) {
          "0003"
          "0005"
          "0104"},
-        {"folding wraps in 8 bits",
-         1,
-         {Up(0x41), Delay(1270)},
-         "0001"
-         "0004"},
         {"two folded pauses add up",
          1,
          {Down(0x41), Delay(50), Delay(30)},
@@ -163,16 +158,27 @@ TEST(MacroEncoding, ByteExamples) {
          {Down(0x41)},
          "0001"
          "0104"},
-        {"a repeat count above 65534 reaches the mouse as 65534",
+        {"a repeat count above 65533 reaches the mouse as 65533",
          0x12345,
          {Down(0x41)},
-         "FFFE"
+         "FFFD"
          "0104"},
         {"65535 as well",
          0xFFFF,
          {Down(0x41)},
-         "FFFE"
+         "FFFD"
          "0104"},
+        {"the one-press marker on a macro of two steps is played as often as the mouse can",
+         0xFFFE,
+         {Down(0x41), Up(0x41)},
+         "FFFD"
+         "0104"
+         "8104"},
+        {"the one-press marker on a lone release is not kept",
+         0xFFFE,
+         {Up(0x41)},
+         "FFFD"
+         "8104"},
         {"no events", 7, {}, "0007"},
     };
     for (const Case& c : cases) {
@@ -180,6 +186,70 @@ TEST(MacroEncoding, ByteExamples) {
         std::size_t entries = 0;
         EXPECT_EQ(Encoded(Record(c.repeat, c.events), entries), c.hex);
         EXPECT_EQ(entries, std::string(c.hex).size() / 4);
+    }
+}
+
+// Every boundary of folding a short pause into the step before it: a press
+// byte stays within 0x01..0x80 and a release byte within 0x81..0xFF, whether
+// one pause or several in a row are folded; a pause that would carry the byte
+// past its kind takes its own entry in 20 ms units, as longer pauses do.
+TEST(MacroEncoding, FoldBoundaries) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> events;
+        const char* hex;  // the used entries after the header
+    } cases[] = {
+        {"press, 1270 ms: the last folded press", {Down(0x41), Delay(1270)}, "8004"},
+        {"release, 1260 ms: the last folded release", {Up(0x41), Delay(1260)}, "FF04"},
+        {"release, 1270 ms would read as a long pause",
+         {Up(0x41), Delay(1270)},
+         "8104"
+         "0001"
+         "003F"},
+        {"press, 700 ms twice: the second would make it a release",
+         {Down(0x41), Delay(700), Delay(700)},
+         "4704"
+         "0001"
+         "0023"},
+        {"press, 640 ms and 630 ms fold up to 0x80", {Down(0x41), Delay(640), Delay(630)}, "8004"},
+        {"release, 600 ms and 660 ms fold up to 0xFF", {Up(0x41), Delay(600), Delay(660)}, "FF04"},
+        {"release, 600 ms and 670 ms: the second takes its own entry",
+         {Up(0x41), Delay(600), Delay(670)},
+         "BD04"
+         "0001"
+         "0021"},
+        {"a short pause after a long one is not folded into its count",
+         {Down(0x41), Delay(2000), Delay(500)},
+         "0104"
+         "0001"
+         "0064"
+         "0001"
+         "0019"},
+        {"a short pause after a leading pause is not folded into its count",
+         {Delay(500), Delay(300), Down(0x41)},
+         "0003"
+         "0005"
+         "0001"
+         "000F"
+         "0104"},
+        {"a short pause after an empty entry takes its own",
+         {0x55000041, Delay(100)},
+         "0000"
+         "0001"
+         "0005"},
+        {"a key released with 1270 ms, then the next key: nothing of either is lost",
+         {Down(0x41), Delay(1270), Up(0x41), Delay(1270), Down(0x42), Up(0x42)},
+         "8004"
+         "8104"
+         "0001"
+         "003F"
+         "0105"
+         "8105"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t entries = 0;
+        EXPECT_EQ(Encoded(Record(1, c.events), entries), std::string("0001") + c.hex);
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window's buttons on the fakes: what Apply, Reset, the selectors and
-// the auto-switch controls do to the records, the view and the mouse, and the
-// device notifications the window reacts to.
+// the auto-switch controls do to the records, the view and the mouse, what
+// the profile store has to tell, and the device notifications the window
+// reacts to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,68 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "DeviceFixture.h"
-#include "app/MainWindowController.h"
-#include "localization/TextTable.h"
+#include "MainWindowControllerFixture.h"
 #include "macros/MacroStore.h"
 
 namespace {
-
-class CRecordingMainView : public IMainWindowView {
-public:
-    std::u16string ProfileNameText() override { return nameBox; }
-    bool AutoSwitchChecked() override { return autoSwitch; }
-    void SetAutoSwitchChecked(bool checked) override { autoSwitch = checked; }
-    void SetProgramText(const std::u16string& text) override { programText = text; }
-    void SetProgramButtonVisible(bool shown) override { programShown = shown; }
-    void MarkProfileSelectors(const std::array<bool, kProfileCount>& m) override { marked = m; }
-    void RefreshControls() override { ++refreshes; }
-    void RedrawFromSettings() override { ++redraws; }
-    bool ConfirmReset() override {
-        if (during) during();
-        return confirm;
-    }
-    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-    bool ChooseProgramFile(std::u16string& path) override {
-        if (during) during();
-        if (!chosenPath) return false;
-        path = *chosenPath;
-        return true;
-    }
-
-    std::u16string nameBox = u"My profile";
-    bool autoSwitch = false;
-    std::u16string programText;
-    bool programShown = false;
-    std::array<bool, kProfileCount> marked{};
-    int refreshes = 0;
-    int redraws = 0;
-    bool confirm = true;
-    std::optional<std::u16string> chosenPath;
-    std::function<void()> during;
-    std::vector<std::u16string> messages;
-};
-
-class MainWindowControllerTest : public ::testing::Test, public DeviceFixture {
-protected:
-    void SetUp() override {
-        UseDefaultProfile();
-        OpenLink();
-        savedMsg7 = str_msg7;
-        str_msg7 = u"Taken";
-    }
-    void TearDown() override { str_msg7 = savedMsg7; }
-    bool Wrote() const {
-        for (const std::string& line : Lines())
-            if (line.rfind("setting 12", 0) == 0) return true;
-        return false;
-    }
-    ProfileEntry& Current() { return config->profiles[store.CurrentProfile()]; }
-
-    CRecordingMainView mainView;
-    CMainWindowController controller{mainView, store, writer, registry, device};
-    std::u16string savedMsg7;
-};
 
 TEST_F(MainWindowControllerTest, ApplyTakesTheNameBoxAndWritesWithProgress) {
     controller.Apply();
@@ -93,7 +36,7 @@ TEST_F(MainWindowControllerTest, ResetWritesOnlyWhenConfirmedWithTheMousePresent
         mainView.autoSwitch = true;
         device.present = c.present;
         bool flagWhileAsking = false;
-        CMainWindowController fresh{mainView, store, writer, registry, device};
+        CMainWindowController fresh{mainView, store, writer, registry, files, device};
         mainView.during = [&] {
             flagWhileAsking = fresh.ModalDialogOpen();
             if (c.endedMeanwhile) fresh.SetEnded();
@@ -359,6 +302,65 @@ TEST_F(MainWindowControllerTest, AWriteThatCannotReachTheMouseSaysItIsNotConnect
     str_msg6 = saved;
 }
 
+TEST_F(MainWindowControllerTest, WhatTheStoreHasToTellIsShownInItsInfoBox) {
+    const std::vector<std::uint8_t> damaged(kProfileFileSize, 0x33);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::u16string> notices;
+    } cases[] = {
+        {"start-up with the active profile damaged",
+         [&] {
+             config->profiles[0].active = 0;
+             config->profiles[1].active = 1;
+             const auto* table = reinterpret_cast<const std::uint8_t*>(&*config);
+             registry.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary,
+                               std::vector<std::uint8_t>(table, table + sizeof *config));
+             files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
+             files.files[store.ProfilePath(1)] = damaged;
+             controller.LoadProfiles();
+         },
+         {u"Invalid: " + store.ProfilePath(1)}},
+        {"a damaged profile selected",
+         [&] {
+             files.files[store.ProfilePath(3)] = damaged;
+             controller.SelectProfile(3);
+         },
+         {u"Invalid: " + store.ProfilePath(3)}},
+        {"a damaged profile's program in front",
+         [&] {
+             SetTextField(config->profiles[3].programName, u"game.exe");
+             config->profiles[3].autoSwitch = 1;
+             files.files[store.ProfilePath(3)] = damaged;
+             controller.FollowForegroundProgram(u"game.exe", false);
+         },
+         {u"Invalid: " + store.ProfilePath(3)}},
+        {"Apply with the profile's file gone: the write's save says so, the progress still shown",
+         [&] {
+             files.files.erase(store.ProfilePath(0));
+             std::vector<std::string> linesAtNotice;
+             mainView.whileNoticeShown = [&] { linesAtNotice = Lines(); };
+             controller.Apply();
+             EXPECT_TRUE(Wrote());
+             ASSERT_FALSE(linesAtNotice.empty());
+             EXPECT_EQ(std::count(linesAtNotice.begin(), linesAtNotice.end(), "progress-open"), 1);
+             EXPECT_EQ(std::count(linesAtNotice.begin(), linesAtNotice.end(), "progress-close"), 0);
+         },
+         {u"Missing: " + store.ProfilePath(0)}},
+        {"Apply with the file there", [&] { controller.Apply(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDefaultProfile();
+        files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
+        mainView = CRecordingMainView();
+        log.clear();
+        c.act();
+        EXPECT_EQ(mainView.notices, c.notices);
+        EXPECT_TRUE(mainView.messages.empty()) << "the store's notices go to their own box";
+    }
+}
+
 TEST(MainWindowController, ExitIsRefusedWhileAnyModalDialogIsOpen) {
     struct Case {
         bool info, page, allowed;
@@ -367,7 +369,7 @@ TEST(MainWindowController, ExitIsRefusedWhileAnyModalDialogIsOpen) {
         // The controller's own flag is covered where its dialogs run.
         CRecordingMainView view;
         DeviceFixture f;
-        CMainWindowController controller{view, f.store, f.writer, f.registry, f.device};
+        CMainWindowController controller{view, f.store, f.writer, f.registry, f.files, f.device};
         EXPECT_EQ(controller.CanExit(c.info, c.page), c.allowed);
     }
 }

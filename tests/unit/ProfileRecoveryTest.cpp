@@ -53,9 +53,9 @@ TEST_F(ProfileRecoveryTest, ProfileThatCannotBeCreatedStartsFromTheDefaults) {
             disk.openFaults[u"C:\\Q7T\\Profile"] = FileStatus::Failed;
         }
         if (c.fileDenied) disk.openFaults[Path(0)] = FileStatus::AccessDenied;
-        CProfileStore s(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, registry, disk, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
-        s.LoadConfigInfo();
+        s.LoadConfigInfo(notices);
         EXPECT_TRUE(disk.files.empty());
         EXPECT_EQ(s.CurrentProfile(), 0);
         EXPECT_TRUE(SettingsAre(*Defaults(u"Profile 1")));
@@ -83,15 +83,15 @@ TEST_F(ProfileRecoveryTest, OnlyAWholeProfileFileLoads) {
         if (c.length >= 4) WriteLE32(bytes.data(), kSettingsMagic);
         files.files[Path(1)] = bytes;
         ResetToDefaults(*settings);
-        messages.shown.clear();
+        notices.clear();
 
-        EXPECT_EQ(store.LoadProfileFile(Path(1), false, u"Profile 2"), c.result);
+        EXPECT_EQ(store.LoadProfileFile(Path(1), false, u"Profile 2", notices), c.result);
         if (c.result == 1) {
             EXPECT_EQ(settings->dpiLevels[0].get(), 2500u);
-            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_TRUE(notices.empty());
         } else {
             EXPECT_EQ(settings->dpiLevels[0].get(), Defaults(u"")->dpiLevels[0].get());  // untouched
-            EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + Path(1)}));
+            EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: " + Path(1)}));
         }
     }
 }
@@ -109,7 +109,7 @@ TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         files.files.clear();
-        messages.shown.clear();
+        notices.clear();
         std::memset(&*config, 0, sizeof *config);
         config->profiles[c.entry].magic = kProfileEntryMagic;
         config->profiles[c.entry].active = 1;
@@ -122,7 +122,7 @@ TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
         files.files[path + u".bad"] = {1, 2, 3};  // an older copy is replaced
 
         StartUp();
-        EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: " + path}));
+        EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: " + path}));
         EXPECT_EQ(files.files[path + u".bad"], damaged);
         ASSERT_EQ(files.files[path].size(), kProfileFileSize);
         EXPECT_EQ(ReadLE32(files.files[path].data()), kSettingsMagic);
@@ -212,7 +212,7 @@ TEST_F(ProfileRecoveryTest, ValuesInRangeAreKeptAsTheyAre) {
 
     files.files[Path(0)] = EncodeProfileFile(*unusual, 0);
     StartUp();
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(SettingsAre(*unusual));
     EXPECT_EQ(files.files.count(Path(0) + u".bad"), 0u);
 }
@@ -221,7 +221,7 @@ TEST_F(ProfileRecoveryTest, ValuesOutOfRangeTakeTheirDefaultsAndTheFileIsKeptAsB
     for (const OutOfRange& c : kOutOfRange) {
         SCOPED_TRACE(c.what);
         files.files.clear();
-        messages.shown.clear();
+        notices.clear();
         std::memset(&*config, 0, sizeof *config);
         auto damaged = UnusualProfile();
         c.damage(*damaged);
@@ -236,7 +236,7 @@ TEST_F(ProfileRecoveryTest, ValuesOutOfRangeTakeTheirDefaultsAndTheFileIsKeptAsB
         c.damage(*expected);
         EXPECT_EQ(std::memcmp(&*expected, &*damaged, sizeof *expected), 0);
         EXPECT_FALSE(ResetOutOfRangeFields(*settings)) << "still out of range";
-        EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Reset"}));
+        EXPECT_EQ(notices, (std::vector<std::u16string>{u"Reset"}));
         EXPECT_EQ(files.files[Path(0) + u".bad"], bytes);
         EXPECT_EQ(files.files[Path(0)], EncodeProfileFile(*settings, 0x42));
     }
@@ -251,7 +251,7 @@ TEST_F(ProfileRecoveryTest, ProfileWithValuesOutOfRangeStaysWhenNoCopyCanBeKept)
     StartUp();
     EXPECT_EQ(files.files[Path(0)], bytes);
     EXPECT_EQ(settings->liftHeight.get(), 128u);
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(ProfileRecoveryTest, DamagedProfileStaysWhenNoCopyCanBeKept) {
@@ -292,9 +292,9 @@ TEST_F(ProfileRecoveryTest, ProtectedProfileOneIsReadFromDefaultSettingAtStart) 
         if (c.readOnly) disk.readOnly.insert(Path(0));
         CMemoryRegistry reg;
         reg.PutValue(kSettingsKey, u"DefaultSetting", c.type, c.value);
-        CProfileStore s(*settings, *config, reg, disk, messages, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, reg, disk, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
-        s.LoadConfigInfo();
+        s.LoadConfigInfo(notices);
         EXPECT_EQ(s.CurrentProfile(), 0);
         EXPECT_EQ(s.ProfileOneInRegistry(), c.fromRegistry);
         EXPECT_EQ(settings->dpiLevels[0].get(), c.fromRegistry ? 2500u : 1000u);
@@ -306,17 +306,17 @@ TEST_F(ProfileRecoveryTest, ChangeToAProtectedProfileOneSurvivesARestart) {
     disk.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
     disk.readOnly.insert(Path(0));
     {
-        CProfileStore s(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, registry, disk, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
-        s.LoadConfigInfo();
+        s.LoadConfigInfo(notices);
         settings->dpiLevels[0] = 3000;
-        s.SaveProfileFile();
-        EXPECT_TRUE(messages.shown.empty());
+        s.SaveProfileFile(notices);
+        EXPECT_TRUE(notices.empty());
     }
     std::memset(&*settings, 0, sizeof *settings);
-    CProfileStore restarted(*settings, *config, registry, disk, messages, u"C:\\Q7T\\");
+    CProfileStore restarted(*settings, *config, registry, disk, u"C:\\Q7T\\");
     restarted.EnsureFirstRunValue();
-    restarted.LoadConfigInfo();
+    restarted.LoadConfigInfo(notices);
     EXPECT_TRUE(restarted.ProfileOneInRegistry());
     EXPECT_EQ(settings->dpiLevels[0].get(), 3000u);
 }
@@ -325,12 +325,12 @@ TEST_F(ProfileRecoveryTest, DamagedDefaultSettingIsNotLoadedAfterADeniedSave) {
     files.files[Path(0)] = ProfileBytes(1000, u"Profile 1");
     StartUp();
     files.openFaults[Path(0)] = FileStatus::AccessDenied;
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     ASSERT_TRUE(store.ProfileOneInRegistry());
     files.openFaults.clear();
     registry.PutValue(kSettingsKey, u"DefaultSetting", kRegBinary, std::vector<std::uint8_t>(100, 0x7E));
     settings->dpiLevels[0] = 500;
-    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1"), 1);
+    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1", notices), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 1000u);  // from the file
 }
 
@@ -364,9 +364,9 @@ TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
         reg.PutValue(kSettingsKey, u"ConfigInfo", c.type, c.stored);
         CMemoryProfileFiles disk;
         disk.files[Path(1)] = ProfileBytes(1500, u"Profile 2");
-        CProfileStore s(*settings, *config, reg, disk, messages, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, reg, disk, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
-        s.LoadConfigInfo();
+        s.LoadConfigInfo(notices);
 
         EXPECT_EQ(s.CurrentProfile(), c.kept ? 1 : 0);
         EXPECT_EQ(config->profiles[1].macroIds[3].get(), c.kept ? 0x00ABCDEFu : 0u);

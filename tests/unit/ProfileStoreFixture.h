@@ -69,7 +69,7 @@ protected:
     }
     ProfileChange StartUp() {
         store.EnsureFirstRunValue();
-        return store.LoadConfigInfo();
+        return store.LoadConfigInfo(notices);
     }
 
 private:

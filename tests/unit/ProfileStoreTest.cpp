@@ -40,7 +40,7 @@ TEST_F(ProfileStoreTest, FirstStartCreatesProfileOneOnly) {
     }
     EXPECT_EQ(shown.selectors, (std::array<bool, 5>{true, false, false, false, false}));
     EXPECT_EQ(shown.current, 0);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(notices.empty());
     for (const auto& a : registry.accesses) EXPECT_EQ(a.access, kSettingsKeyAccess) << Narrow(a.path);
     EXPECT_EQ(registry.OpenHandleCount(), 0u);
 }
@@ -59,7 +59,7 @@ TEST_F(ProfileStoreTest, FirstRunValueIsWrittenOnlyWhenMissingOrNotBinary) {
         SCOPED_TRACE(c.what);
         CMemoryRegistry fresh;
         fresh.PutValue(kSettingsKey, u"FirstRun", c.type, c.stored);
-        CProfileStore s(*settings, *config, fresh, files, messages, u"C:\\Q7T\\");
+        CProfileStore s(*settings, *config, fresh, files, u"C:\\Q7T\\");
         s.EnsureFirstRunValue();
         std::uint32_t type = 0;
         std::vector<std::uint8_t> data;
@@ -106,7 +106,7 @@ TEST_F(ProfileStoreTest, InvalidActiveProfileIsRecreatedAndTheNextActiveOneWins)
     files.files[Path(3)] = ProfileBytes(3000, u"Profile 4");
 
     ProfileChange shown = StartUp();
-    EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile1.cfg"}));
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile1.cfg"}));
     EXPECT_EQ(store.CurrentProfile(), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 250u);
     EXPECT_EQ(config->profiles[0].active.get(), 0u);
@@ -160,7 +160,7 @@ TEST_F(ProfileStoreTest, ShortFileLoadsWithTrailingZeroAndIsSavedWhole) {
     files.files[Path(0)] = bytes;
     StartUp();
     EXPECT_EQ(store.TrailingByte(), 0);
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     ASSERT_EQ(files.files[Path(0)].size(), kProfileFileSize);
     EXPECT_EQ(files.files[Path(0)].back(), 0);
 }
@@ -169,7 +169,7 @@ TEST_F(ProfileStoreTest, TrailingByteTravelsFromLoadToSave) {
     files.files[Path(0)] = ProfileBytes(1000, u"Profile 1", 0xA5);
     StartUp();
     settings->dpiLevels[0] = 2500;
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     EXPECT_EQ(files.files[Path(0)], EncodeProfileFile(*settings, 0xA5));
 }
 
@@ -182,15 +182,15 @@ TEST_F(ProfileStoreTest, FailedSwitchLeavesTheEditedSettingsAlone) {
     settings->dpiLevels[0] = 3000;  // an edit not yet applied
     auto before = std::make_unique<DeviceSettings>(*settings);
 
-    std::optional<ProfileChange> change = store.SwitchProfile(1, false);
+    std::optional<ProfileChange> change = store.SwitchProfile(1, false, notices);
     EXPECT_EQ(change, std::nullopt) << "nothing to show or refresh";
-    EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile2.cfg"}));
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: C:\\Q7T\\Profile\\Profile2.cfg"}));
     EXPECT_EQ(std::memcmp(&*settings, &*before, sizeof *before), 0);
     EXPECT_EQ(store.CurrentProfile(), 0);
     EXPECT_EQ(config->profiles[1].active.get(), 0u);
 
     // The next save writes the edited settings, not the other file's bytes.
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     EXPECT_EQ(files.files[Path(0)], EncodeProfileFile(*before, 0));
     EXPECT_EQ(files.files[Path(1)], invalid);
 }
@@ -200,7 +200,7 @@ TEST_F(ProfileStoreTest, FirstSelectionOfAnUnusedProfileCreatesItAndSwitches) {
     StartUp();
     std::vector<std::uint8_t> profileOne = files.files[Path(0)];
 
-    std::optional<ProfileChange> change = store.SwitchProfile(2, false);
+    std::optional<ProfileChange> change = store.SwitchProfile(2, false, notices);
     ASSERT_TRUE(change);
     EXPECT_EQ(store.CurrentProfile(), 2);
     ASSERT_TRUE(files.files.count(Path(2)));
@@ -213,7 +213,7 @@ TEST_F(ProfileStoreTest, FirstSelectionOfAnUnusedProfileCreatesItAndSwitches) {
 
     // Applying now saves into the new profile; profile 1 keeps its own settings.
     settings->dpiLevels[0] = 250;
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     EXPECT_EQ(files.files[Path(0)], profileOne);
     EXPECT_EQ(ReadLE32(files.files[Path(2)].data() + 22012), 250u);
 }
@@ -223,7 +223,7 @@ TEST_F(ProfileStoreTest, SwitchFollowsTheEntryAndWritesWhenAsked) {
     files.files[Path(3)] = ProfileBytes(2000, u"Profile 4");
     StartUp();
     config->profiles[3].autoSwitch = 1;
-    std::optional<ProfileChange> change = store.SwitchProfile(3, true);
+    std::optional<ProfileChange> change = store.SwitchProfile(3, true, notices);
     ASSERT_TRUE(change);
     EXPECT_EQ(store.CurrentProfile(), 3);
     EXPECT_EQ(settings->dpiLevels[0].get(), 2000u);
@@ -232,7 +232,7 @@ TEST_F(ProfileStoreTest, SwitchFollowsTheEntryAndWritesWhenAsked) {
     EXPECT_TRUE(change->refreshControls);
     EXPECT_EQ(change->current, 3);
 
-    change = store.SwitchProfile(0, false);
+    change = store.SwitchProfile(0, false, notices);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->autoSwitchBox, std::optional<bool>(false));
     EXPECT_FALSE(change->writeToDevice);
@@ -292,7 +292,7 @@ protected:
 
     CMemoryRegistry reg;
     CMemoryProfileFiles disk;
-    CProfileStore own{*settings, *config, reg, disk, messages, u"C:\\Q7T\\"};
+    CProfileStore own{*settings, *config, reg, disk, u"C:\\Q7T\\"};
 };
 
 // Start-up sets the box and the program button from the first active profile
@@ -321,7 +321,7 @@ TEST_F(ProfileChangeTest, StartUpReturnsTheCurrentProfileWithItsBoxAndProgram) {
         for (int i : c.valid) PutFile(i, File::Valid);
         for (int i : c.damaged) PutFile(i, File::Damaged);
         own.EnsureFirstRunValue();
-        EXPECT_EQ(own.LoadConfigInfo(), c.expected);
+        EXPECT_EQ(own.LoadConfigInfo(notices), c.expected);
         EXPECT_EQ(own.CurrentProfile(), c.expected.current);
     }
 }
@@ -354,8 +354,8 @@ TEST_F(ProfileChangeTest, SwitchesReturnWhatTheWindowShowsAndWrites) {
         PutFile(0, File::Valid);
         if (inTable && c.entry != 0) PutFile(c.entry, c.file);
         own.EnsureFirstRunValue();
-        ASSERT_EQ(own.LoadConfigInfo().selectors, Marks({0, 2}));
-        EXPECT_EQ(own.SwitchProfile(c.entry, c.write), c.expected);
+        ASSERT_EQ(own.LoadConfigInfo(notices).selectors, Marks({0, 2}));
+        EXPECT_EQ(own.SwitchProfile(c.entry, c.write, notices), c.expected);
         EXPECT_EQ(own.CurrentProfile(), c.expected ? c.expected->current : 0);
     }
 }
@@ -369,29 +369,29 @@ TEST_F(ProfileStoreTest, SaveOutcomes) {
 
     // A write that fails half-way (full disk, crash) leaves the old file.
     files.failWrites = true;
-    store.SaveProfileFile();
+    store.SaveProfileFile(notices);
     EXPECT_EQ(files.files[Path(0)], original);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(notices.empty());
     files.failWrites = false;
 
     // Missing file: message with the path, nothing created.
     files.files.erase(Path(0));
-    store.SaveProfileFile();
-    EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Missing: C:\\Q7T\\Profile\\Profile1.cfg"}));
+    store.SaveProfileFile(notices);
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Missing: C:\\Q7T\\Profile\\Profile1.cfg"}));
     EXPECT_FALSE(files.files.count(Path(0)));
 
     // Any other reason: nothing.
-    messages.shown.clear();
+    notices.clear();
     files.openFaults[Path(0)] = FileStatus::Failed;
-    store.SaveProfileFile();
-    EXPECT_TRUE(messages.shown.empty());
+    store.SaveProfileFile(notices);
+    EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(Value(u"DefaultSetting").empty());
 
     // Access denied for profiles 2..5: nothing.
-    store.SwitchProfile(1, false);
+    store.SwitchProfile(1, false, notices);
     files.openFaults[Path(1)] = FileStatus::AccessDenied;
-    store.SaveProfileFile();
-    EXPECT_TRUE(messages.shown.empty());
+    store.SaveProfileFile(notices);
+    EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(Value(u"DefaultSetting").empty());
 }
 
@@ -401,8 +401,8 @@ TEST_F(ProfileStoreTest, DeniedProfileOneGoesToTheRegistryForTheRestOfTheRun) {
     settings->dpiLevels[0] = 1250;
     auto saved = std::make_unique<DeviceSettings>(*settings);
     files.openFaults[Path(0)] = FileStatus::AccessDenied;
-    store.SaveProfileFile();
-    EXPECT_TRUE(messages.shown.empty());
+    store.SaveProfileFile(notices);
+    EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(store.ProfileOneInRegistry());
     std::vector<std::uint8_t> value = Value(u"DefaultSetting");
     ASSERT_EQ(value.size(), sizeof(DeviceSettings));
@@ -410,12 +410,12 @@ TEST_F(ProfileStoreTest, DeniedProfileOneGoesToTheRegistryForTheRestOfTheRun) {
 
     // Profile 1 now loads from the registry; the substring test is case-sensitive.
     settings->dpiLevels[0] = 500;
-    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1"), 1);
+    EXPECT_EQ(store.LoadProfileFile(Path(0), false, u"Profile 1", notices), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 1250u);
     files.files[u"C:\\Q7T\\Profile\\profile1.cfg"] = ProfileBytes(3000, u"lower");
-    EXPECT_EQ(store.LoadProfileFile(u"C:\\Q7T\\Profile\\profile1.cfg", false, u"x"), 1);
+    EXPECT_EQ(store.LoadProfileFile(u"C:\\Q7T\\Profile\\profile1.cfg", false, u"x", notices), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 3000u);
-    EXPECT_EQ(store.LoadProfileFile(u"", true, u"x"), 0);
+    EXPECT_EQ(store.LoadProfileFile(u"", true, u"x", notices), 0);
 }
 
 TEST_F(ProfileStoreTest, DeniedProfileOneWithTheRegistryFailingToo) {
@@ -423,23 +423,23 @@ TEST_F(ProfileStoreTest, DeniedProfileOneWithTheRegistryFailingToo) {
     StartUp();
     files.openFaults[Path(0)] = FileStatus::AccessDenied;
     registry.denySetValue = true;
-    store.SaveProfileFile();
-    EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Cannot save"}));
+    store.SaveProfileFile(notices);
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Cannot save"}));
     EXPECT_FALSE(store.ProfileOneInRegistry());
 
     registry.denySetValue = false;
     registry.deniedKeys.insert(kSettingsKey);
-    store.SaveProfileFile();
-    EXPECT_EQ(messages.shown.size(), 2u);
+    store.SaveProfileFile(notices);
+    EXPECT_EQ(notices.size(), 2u);
 }
 
 TEST_F(ProfileStoreTest, MissingFileWithoutCreateLeavesSettings) {
     StartUp();
     settings->dpiLevels[0] = 3000;
-    EXPECT_EQ(store.LoadProfileFile(Path(4), false, u"Profile 5"), 0);
+    EXPECT_EQ(store.LoadProfileFile(Path(4), false, u"Profile 5", notices), 0);
     EXPECT_FALSE(files.files.count(Path(4)));
     EXPECT_EQ(settings->dpiLevels[0].get(), 3000u);
-    EXPECT_EQ(store.LoadProfileFile(Path(4), true, u"Profile 5"), 0);  // created, but not loaded
+    EXPECT_EQ(store.LoadProfileFile(Path(4), true, u"Profile 5", notices), 0);  // created, but not loaded
     EXPECT_TRUE(files.files.count(Path(4)));
     // A file that cannot be created: 0, settings untouched.
     settings->dpiLevels[0] = 3000;

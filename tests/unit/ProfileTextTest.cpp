@@ -4,11 +4,11 @@
 #include <map>
 
 #include "MacroRows.h"
-#include "app/ProfileText.h"
 #include "buttons/KeyCombination.h"
 #include "device/FunctionTable.h"
 #include "localization/BuiltInTexts.h"
 #include "macros/MacroText.h"
+#include "profiles/ProfileText.h"
 
 namespace {
 

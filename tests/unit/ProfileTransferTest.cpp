@@ -4,9 +4,9 @@
 
 #include "DeviceFixture.h"
 #include "MacroRows.h"
-#include "app/ProfileTransfer.h"
 #include "device/FunctionTypes.h"
 #include "macros/MacroStore.h"
+#include "profiles/ProfileTransfer.h"
 
 namespace {
 

@@ -99,7 +99,7 @@ TEST_F(WriteSequenceTest, FullDefaultWriteRequestByRequestAndPauseByPause) {
     EXPECT_EQ(std::memcmp(stored.data(), &*config, 8000), 0);
 
     EXPECT_EQ(files.files[store.ProfilePath(0)], EncodeProfileFile(*settings, 0));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(writer.LastNotices().empty());
 }
 
 TEST_F(WriteSequenceTest, DefaultButtonTableSlots) {
@@ -339,6 +339,44 @@ TEST_F(WriteSequenceTest, MacrosTakeSlotsInButtonOrder) {
     std::size_t macroWrites = 0;
     for (const std::string& l : lines) macroWrites += l.rfind("setting 13", 0) == 0;
     EXPECT_EQ(macroWrites, 2u);
+}
+
+// The driver goes away in the middle of a write, at each of its requests in
+// turn, and comes back: that write fails, and the next one opens the device
+// again (registered and enabled) and sends the whole sequence.
+TEST(InterruptedWrite, TheNextWriteSendsTheWholeSequenceOnceTheDriverIsBack) {
+    auto prepare = [](DeviceFixture& f) {
+        f.UseDefaultProfile();
+        f.settings->bindings[3].type = FunctionType::Macro;
+        f.config->profiles[0].macroIds[3] = 0x111;
+        ASSERT_TRUE(SaveMacro(f.registry, MacroRecord::Build(0x111, u"a", 1, {Down(0x41), Up(0x41)})));
+        f.OpenLink();
+    };
+    auto requests = [](const DeviceFixture& f) {
+        std::vector<std::string> sent;
+        for (const std::string& line : f.Lines())
+            if (line.rfind("sleep", 0) != 0 && line.rfind("progress", 0) != 0) sent.push_back(line);
+        return sent;
+    };
+    DeviceFixture whole;
+    prepare(whole);
+    ASSERT_EQ(whole.writer.WriteSettingsToDevice(true), 1);
+    const std::vector<std::string> sequence = requests(whole);
+    ASSERT_EQ(sequence.size(), 26u);  // the macro's announcement and 16 chunks, then the settings
+    const std::vector<std::string> reopened = Concat({"option 15", "register", "enable"}, sequence);
+
+    for (std::size_t gone = 0; gone < sequence.size(); ++gone) {
+        SCOPED_TRACE("the driver gone at request " + std::to_string(gone) + ": " + sequence[gone]);
+        DeviceFixture f;
+        prepare(f);
+        f.device.goneAt = f.device.requestCount + gone;
+        EXPECT_EQ(f.writer.WriteSettingsToDevice(true), 0);
+        EXPECT_FALSE(f.link.HasDevice());
+        f.device.openFails = false;  // the driver is back
+        f.log.clear();
+        EXPECT_EQ(f.writer.WriteSettingsToDevice(true), 1);
+        EXPECT_EQ(requests(f), reopened);
+    }
 }
 
 }  // namespace

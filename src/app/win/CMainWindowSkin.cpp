@@ -29,6 +29,24 @@ void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSou
 
 }  // namespace
 
+std::vector<FocusEntry> MainWindowFocusEntries(const MainWindowControls& c, CSkinPage* shownPage) {
+    std::vector<FocusEntry> entries;
+    entries.push_back({c.minimise.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.close.Hwnd(), ControlKind::PushButton});
+    constexpr int kTabGroup = 1, kProfileGroup = 2, kFirstPageGroup = 3;
+    for (const CGDIBitmapBtn& tab : c.tabs)
+        entries.push_back({tab.Hwnd(), ControlKind::PageTab, kTabGroup, tab.GetCheck()});
+    if (shownPage) shownPage->AddFocusEntries(entries, kFirstPageGroup);
+    for (const CIrrButton& selector : c.selectors)
+        entries.push_back({selector.Hwnd(), ControlKind::ProfileTab, kProfileGroup, selector.GetCheck()});
+    entries.push_back({c.nameBox, ControlKind::Edit});
+    entries.push_back({c.autoSwitch.Hwnd(), ControlKind::CheckBox});
+    entries.push_back({c.program.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.reset.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.apply.Hwnd(), ControlKind::PushButton});
+    return entries;
+}
+
 void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     m_normal = CBitmapResource(IDB_MAIN_SKIN_NORMAL);
     m_over = CBitmapResource(IDB_MAIN_SKIN_OVER);

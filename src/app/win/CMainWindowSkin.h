@@ -1,12 +1,17 @@
 // The main window's skin (three full-size bitmaps, the painted texts, the
-// name box's colours) and the controls that are cut from it.
+// name box's colours), the controls that are cut from it and their order for
+// the keyboard.
 #pragma once
 
 #include <windows.h>
 
+#include <vector>
+
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
+#include "controls/win/CSkinPage.h"
 #include "controls/win/FittedText.h"
+#include "controls/win/KeyboardFocus.h"
 #include "device/SettingsRecords.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/NamedControl.h"
@@ -21,6 +26,10 @@ struct MainWindowControls {
     HWND nameBox = nullptr;
     CNamedControl nameBoxName;  // the name box as screen readers hear it
 };
+
+// The window's controls in reading order, those of `shownPage` (null: none)
+// between the tabs and the profile row.
+std::vector<FocusEntry> MainWindowFocusEntries(const MainWindowControls& controls, CSkinPage* shownPage);
 
 class CMainWindowSkin {
 public:

@@ -15,7 +15,12 @@
 #include "platform/win/WideText.h"
 #include "platform/win/Win32Registry.h"
 
-CQ3MouseApp::~CQ3MouseApp() = default;
+CQ3MouseApp::~CQ3MouseApp() {
+    if (!m_hookTap) return;
+    HookTapEntries& hook = HookTap();
+    if (hook.removehook) hook.removehook();
+    hook = {};
+}
 
 BOOL CQ3MouseApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{};
@@ -51,8 +56,10 @@ BOOL CQ3MouseApp::InitInstance() {
         return FALSE;
     }
 
-    m_mutex = CreateMutexW(nullptr, FALSE, Wide(kInstanceMutexName).c_str());
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(kInstanceMutexName).c_str());
+    const DWORD created = GetLastError();
+    m_mutex.Reset(mutex);
+    if (created == ERROR_ALREADY_EXISTS) {
         HandOverToRunningInstance();
         return FALSE;
     }
@@ -62,11 +69,9 @@ BOOL CQ3MouseApp::InitInstance() {
 
     LoadHookTap();
 
-    // The records the window and its pages edit, for the life of the process.
-    static DeviceSettings settings{};
-    static ConfigInfo config{};
     CWin32Registry registry;
-    MainWindowPorts ports{*device, SystemPauses(), registry, SystemProfileFiles(), settings, config, m_programFolder};
+    MainWindowPorts ports{*device,    SystemPauses(), registry,       SystemProfileFiles(),
+                          m_settings, m_config,       m_programFolder};
     {
         auto window = std::make_unique<CQ3MouseDlg>(ports);
         window->DoModal();
@@ -92,7 +97,7 @@ void CQ3MouseApp::ShowHookTapWarning() { MessageBoxW(nullptr, L"Load HookTap.dll
 
 int CQ3MouseApp::LoadHookTap(const wchar_t* library) {
     HookTapEntries& hook = HookTap();
-    m_hookTap = LoadLibraryW(library);
+    m_hookTap.Reset(LoadLibraryW(library));
     if (!m_hookTap) {
         ShowHookTapWarning();
         hook.installhook = nullptr;
@@ -100,7 +105,7 @@ int CQ3MouseApp::LoadHookTap(const wchar_t* library) {
         hook.SetHookStatus = nullptr;
         return 0;
     }
-    auto find = [this](const char* name) { return reinterpret_cast<void*>(GetProcAddress(m_hookTap, name)); };
+    auto find = [this](const char* name) { return reinterpret_cast<void*>(GetProcAddress(m_hookTap.Get(), name)); };
     hook.installhook = reinterpret_cast<HookTapEntries::NoArguments>(find("installhook"));
     hook.removehook = reinterpret_cast<HookTapEntries::NoArguments>(find("removehook"));
     hook.SetHookStatus = reinterpret_cast<HookTapEntries::SetHookStatusEntry>(find("SetHookStatus"));

@@ -10,13 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "device/SettingsRecords.h"
 #include "platform/win/HookTap.h"
+#include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
 
 class CQ3MouseApp {
 public:
     CQ3MouseApp() = default;
+    // Takes the keyboard hook out and clears the process's entries before
+    // the hook library is let go.
     virtual ~CQ3MouseApp();
 
     // Always FALSE: the process ends when it returns.
@@ -40,8 +44,11 @@ protected:
 private:
     std::u16string m_programFolder;
     std::unique_ptr<GraphicsSession> m_graphics;
-    HMODULE m_hookTap = nullptr;
+    CScopedModule m_hookTap;
     CWindow m_hiddenWindow;
-    HANDLE m_mutex = nullptr;
+    CScopedHandle m_mutex;  // held while the program runs: the mark of the one instance
+    // The records the main window and its pages edit, for the whole run.
+    DeviceSettings m_settings{};
+    ConfigInfo m_config{};
     bool m_comJoined = false;
 };

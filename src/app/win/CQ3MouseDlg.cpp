@@ -1,41 +1,21 @@
 #include "app/win/CQ3MouseDlg.h"
 
-#include <dbt.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
-#include <cstring>
-#include <functional>
-
 #include "app/MainWindowRules.h"
-#include "app/ProfileTransfer.h"
 #include "app/win/EventActionRunner.h"
 #include "app/win/MainWindowLayout.h"
+#include "buttons/win/SkinPopLibrary.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
+#include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
-#include "platform/Utf8.h"
 #include "platform/win/WideText.h"
+#include "profiles/ProfileTransfer.h"
 #include "ui/FileDialog.h"
 #include "ui/Graphics.h"
-
-namespace {
-
-using DestroySkinPopEntry = void(__cdecl*)();
-
-// Opens the driver device and enables the mouse on a thread of its own: the
-// driver's answers take about as long as making the window's controls, which
-// nothing of the driver's touches, so the two go on at once.
-DWORD WINAPI OpenDriver(LPVOID driverObject) {
-    auto& driver = *static_cast<CUSBDriver*>(driverObject);
-    driver.OpenHidDevice();
-    driver.Link().OpenDriverDevice();
-    if (driver.Link().HasDevice()) driver.Link().SendEnableRequest();
-    return 0;
-}
-
-}  // namespace
 
 CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
     : CDialog(IDD_MAIN_WINDOW, parent),
@@ -43,24 +23,24 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_settings(ports.settings),
       m_config(ports.config),
       m_registry(ports.registry),
-      m_files(ports.files),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
       m_driver(ports.device, ports.pauses),
-      m_profiles(ports.settings, ports.config, ports.registry, ports.files, m_messages, ports.programFolder),
-      m_writer(m_driver.Link(), ports.registry, m_pointer, *this, m_profiles),
-      m_controller(*this, m_profiles, m_writer, ports.registry, ports.device),
+      m_profiles(ports.settings, ports.config, ports.registry, ports.files, ports.programFolder),
+      m_progress(this),
+      m_writer(m_driver.Link(), ports.registry, m_pointer, m_progress, m_profiles),
+      m_controller(*this, m_profiles, m_writer, ports.registry, ports.files, ports.device),
       m_actions(ports.actions),
       m_foregroundProgram(ports.foregroundProgram) {}
 
 CQ3MouseDlg::~CQ3MouseDlg() {
-    m_progress.reset();
+    m_progress.Close();
     m_buttonPage.reset();
     m_performancePage.reset();
     m_lightingPage.reset();
     m_macroPage.reset();
     m_trayIcon.Remove();
-    if (m_deviceNotify) UnregisterDeviceNotification(m_deviceNotify);
+    m_deviceNotify.Reset();
     DestroyWindow();
 }
 
@@ -75,21 +55,10 @@ BOOL CQ3MouseDlg::OnInitDialog() {
 
     // Without the HID library the window stays empty.
     if (!m_driver.Initialize(m_hWnd)) return TRUE;
-    {
-        const CScopedHandle opening(CreateThread(nullptr, 0, OpenDriver, &m_driver, 0, nullptr));
-        if (!opening) OpenDriver(&m_driver);
-        CreateControls();
-        // The device is open before anything asks it (the profiles' load, the presence question).
-        if (opening) WaitForSingleObject(opening.Get(), INFINITE);
-    }
+    OpenDeviceWhileCreatingControls();
     m_controller.LoadProfiles();
     RefreshControls();
-
-    DEV_BROADCAST_DEVICEINTERFACE_W filter{};
-    filter.dbcc_size = 32;  // the filter without a device name
-    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    filter.dbcc_classguid = ToGuid(kUsbDeviceInterface);
-    m_deviceNotify = RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    RegisterDeviceNotifications();
 
     // The window lives hidden in the notification area; it is not a task-bar
     // window until it is shown.
@@ -171,7 +140,7 @@ void CQ3MouseDlg::ShowPage(int page) {
     if (!plan) return;
     for (int i = 0; i < 4; ++i) m_controls.tabs[i].SetCheck(i + 1 == plan->tab);
     CreatePage(plan->page);
-    CSkinPage* pages[4] = {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
+    const std::array<CSkinPage*, 4> pages = Pages();
     // Hide first, then show: the macro page overlaps the others.
     for (int i = 0; i < 4; ++i)
         if (pages[i] && pages[i]->Hwnd() && i + 1 != plan->page) ShowWindow(pages[i]->Hwnd(), SW_HIDE);
@@ -210,8 +179,6 @@ void CQ3MouseDlg::CloseToolDialogs() {
     for (std::u16string_view title : kToolDialogTitles)
         if (HWND window = FindWindowW(nullptr, Wide(title).c_str())) PostMessageW(window, WM_CLOSE, 0, 0);
 }
-
-bool CQ3MouseDlg::IsMousePresent() { return ::IsMousePresent(m_device); }
 
 void CQ3MouseDlg::Show(bool bringToTop) {
     if (IsMousePresent()) ShowPresent(bringToTop);
@@ -273,40 +240,13 @@ void CQ3MouseDlg::RedrawFromSettings() {
 
 bool CQ3MouseDlg::ConfirmReset() { return ShowInfoMessage(str_resetinfo, 1, m_hWnd) == IDOK; }
 
+bool CQ3MouseDlg::ConfirmImport() { return ShowInfoMessage(str_import_confirm, 1, m_hWnd) == IDOK; }
+
 void CQ3MouseDlg::ShowMessage(const std::u16string& text) { ShowInfoMessage(text, 0, m_hWnd); }
 
-void CQ3MouseDlg::Open() {
-    m_progress = std::make_unique<CProgressDlg>(this, &m_progressPictures);
-    if (!m_progress->Open()) m_progress.reset();
-}
-
-void CQ3MouseDlg::SetPosition(int position) {
-    if (m_progress) m_progress->SetProgress(position);
-}
-
-void CQ3MouseDlg::Close() { m_progress.reset(); }
+bool CQ3MouseDlg::ChooseTextFile(bool save, std::u16string& path) { return ::ChooseTextFile(m_hWnd, save, path); }
 
 bool CQ3MouseDlg::IsOwnWindow(HWND hwnd) const { return hwnd && (hwnd == m_hWnd || IsChild(m_hWnd, hwnd)); }
-
-std::vector<FocusEntry> CQ3MouseDlg::FocusEntries() const {
-    std::vector<FocusEntry> entries;
-    const MainWindowControls& c = m_controls;
-    entries.push_back({c.minimise.Hwnd(), ControlKind::PushButton});
-    entries.push_back({c.close.Hwnd(), ControlKind::PushButton});
-    constexpr int kTabGroup = 1, kProfileGroup = 2, kFirstPageGroup = 3;
-    for (const CGDIBitmapBtn& tab : c.tabs)
-        entries.push_back({tab.Hwnd(), ControlKind::PageTab, kTabGroup, tab.GetCheck()});
-    CSkinPage* pages[4] = {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
-    if (m_page >= 1 && m_page <= 4 && pages[m_page - 1]) pages[m_page - 1]->AddFocusEntries(entries, kFirstPageGroup);
-    for (const CIrrButton& selector : c.selectors)
-        entries.push_back({selector.Hwnd(), ControlKind::ProfileTab, kProfileGroup, selector.GetCheck()});
-    entries.push_back({c.nameBox, ControlKind::Edit});
-    entries.push_back({c.autoSwitch.Hwnd(), ControlKind::CheckBox});
-    entries.push_back({c.program.Hwnd(), ControlKind::PushButton});
-    entries.push_back({c.reset.Hwnd(), ControlKind::PushButton});
-    entries.push_back({c.apply.Hwnd(), ControlKind::PushButton});
-    return entries;
-}
 
 bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
     if (IsOwnWindow(message.hwnd) && m_initialized) {
@@ -316,9 +256,10 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
             const int next = forward ? m_page % 4 + 1 : (m_page + 2) % 4 + 1;
             SendMessageW(m_controls.tabs[next - 1].Hwnd(), BM_CLICK, 0, 0);
         };
-        if (HandleKeyboard(
-                message, [this] { return FocusEntries(); }, actions))
-            return true;
+        auto entries = [this] {
+            return MainWindowFocusEntries(m_controls, m_page >= 1 && m_page <= 4 ? Pages()[m_page - 1] : nullptr);
+        };
+        if (HandleKeyboard(message, entries, actions)) return true;
     }
     // No other Enter, Escape or Space ends the window or reaches a control.
     if (IsOwnWindow(message.hwnd) && IsFilteredKey(message.message, message.wParam)) return true;
@@ -333,67 +274,8 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
 
 void CQ3MouseDlg::OnProfileMenu(int index) {
     int choice = ShowTextMenu(m_hWnd, {str_export_profile, str_import_profile});
-    if (choice == 1) ExportProfile(index);
-    if (choice == 2) ImportProfile(index);
-}
-
-void CQ3MouseDlg::ExportProfile(int index) {
-    // The current profile goes out with the name its box shows, as Apply would store it.
-    if (index == m_profiles.CurrentProfile()) SetTextField(m_settings.profileName, ProfileNameText());
-    std::u16string problem;
-    std::optional<ProfileExport> exported = ExportProfileText(m_profiles, m_registry, m_files, index, problem);
-    if (!exported) {
-        ShowMessage(FormatMessageTemplate(str_file_error, problem));
-        return;
-    }
-    std::u16string path = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".txt";
-    if (!ChooseTextFile(m_hWnd, true, path) || Ended()) return;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(exported->text.data());
-    if (m_files.WriteWhole(path, std::span(bytes, exported->text.size())) != FileStatus::Ok) {
-        ShowMessage(FormatMessageTemplate(str_file_error, path));
-        return;
-    }
-    if (!exported->missing.empty()) {
-        std::string missing;
-        for (const std::string& line : exported->missing) missing.append("\n").append(line);
-        ShowMessage(FormatMessageTemplate(str_export_missing, FromUtf8(missing)));
-    }
-}
-
-void CQ3MouseDlg::ImportProfile(int index) {
-    std::u16string path;
-    if (!ChooseTextFile(m_hWnd, false, path) || Ended()) return;
-    // A profile's text is a few kilobytes; a file far beyond that is no profile.
-    constexpr std::size_t kLargestText = 4 << 20;
-    std::vector<std::uint8_t> bytes;
-    if (m_files.Read(path, kLargestText, bytes) != FileStatus::Ok) {
-        ShowMessage(FormatMessageTemplate(str_file_error, path));
-        return;
-    }
-    TextError error;
-    std::unique_ptr<ImportedProfile> imported = ParseProfileText(std::string(bytes.begin(), bytes.end()), error);
-    if (!imported) {
-        std::string where;
-        if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
-        ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)));
-        return;
-    }
-    if (ShowInfoMessage(str_import_confirm, 1, m_hWnd) != IDOK || Ended()) return;
-    if (!ImportProfileText(m_profiles, m_registry, m_files, index, *imported, GetTickCount()))
-        ShowMessage(FormatMessageTemplate(str_file_error, m_profiles.ProfilePath(index)));
-    if (index == m_profiles.CurrentProfile()) {
-        m_controls.autoSwitch.SetCheck(m_config.profiles[index].autoSwitch != 0);
-        RedrawFromSettings();
-    }
-}
-
-void CQ3MouseDlg::CloseSkinnedMenu() {
-    // The button page loads the menu library; until it has, there is no menu to close.
-    HMODULE library = GetModuleHandleW(L"SkinPop.dll");
-    if (!library) return;
-    auto destroy =
-        reinterpret_cast<DestroySkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
-    if (destroy) destroy();
+    if (choice == 1) m_controller.ExportProfile(index);
+    if (choice == 2) m_controller.ImportProfile(index, GetTickCount());
 }
 
 void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -415,12 +297,8 @@ void CQ3MouseDlg::HideWindow(int showCommand) {
 }
 
 void CQ3MouseDlg::OnButton(HWND button) {
-    CloseSkinnedMenu();
-    struct Handler {
-        HWND control;
-        std::function<void()> onClick;
-    };
-    const Handler handlers[] = {
+    CloseSkinPopMenu();
+    std::vector<ClickHandler> handlers{
         {m_controls.close.Hwnd(), [this] { HideWindow(SW_HIDE); }},
         {m_controls.minimise.Hwnd(), [this] { HideWindow(SW_MINIMIZE); }},
         {m_controls.tabs[0].Hwnd(), [this] { m_controls.tabs[0].SetCheck(true), RefreshMacroNames(), ShowPage(1); }},
@@ -432,11 +310,9 @@ void CQ3MouseDlg::OnButton(HWND button) {
         {m_controls.autoSwitch.Hwnd(), [this] { m_controller.OnAutoSwitchBox(); }},
         {m_controls.program.Hwnd(), [this] { m_controller.OnProgramButton(); }},
     };
-    for (const Handler& h : handlers) {
-        if (h.control == button) return h.onClick();
-    }
     for (int i = 0; i < kProfileCount; ++i)
-        if (button == m_controls.selectors[i].Hwnd()) m_controller.SelectProfile(i);
+        handlers.push_back({m_controls.selectors[i].Hwnd(), [this, i] { m_controller.SelectProfile(i); }});
+    DispatchClick(handlers, button);
 }
 
 bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) { return ChooseExeFile(m_hWnd, path); }
@@ -446,34 +322,6 @@ void CQ3MouseDlg::OnTrayNotify(LPARAM mouseMessage) {
         Show(true);
     else if (UINT(mouseMessage) == WM_RBUTTONUP)
         m_trayIcon.ShowMenu();
-}
-
-void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
-    if ((event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) || !data) return;
-    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data), header->dbch_size);
-    switch (DecodeDeviceNotification(event, bytes)) {
-    case MouseNotification::Arrived:
-        // A mouse that was plugged in again must be enabled as at start-up, or
-        // it reports none of its events; until the driver takes both requests
-        // the reconnect timer keeps trying.
-        if (!ReconnectDevice()) SetTimer(kReconnectTimer, kReconnectPeriodMs);
-        break;
-    case MouseNotification::Removed:
-        CloseToolDialogs();
-        ShowWindow(m_hWnd, SW_HIDE);
-        break;
-    case MouseNotification::None: break;
-    }
-}
-
-bool CQ3MouseDlg::ReconnectDevice() {
-    CDriverLink& link = m_driver.Link();
-    return link.OpenDriverDevice() && link.HasDevice() && link.SendEnableRequest();
-}
-
-void CQ3MouseDlg::OnReconnectTimer() {
-    if (ReconnectDevice()) KillTimer(kReconnectTimer);
 }
 
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -506,7 +354,7 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(m_icon.Get());
     case WM_LBUTTONDOWN: {
-        CloseSkinnedMenu();
+        CloseSkinPopMenu();
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(m_hWnd, &at);
         PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));

@@ -21,8 +21,8 @@
 #include "app/EventActions.h"
 #include "app/MainWindowController.h"
 #include "app/win/CMainWindowSkin.h"
-#include "app/win/CProgressDlg.h"
 #include "app/win/CTrayIcon.h"
+#include "app/win/CWriteProgress.h"
 #include "buttons/win/CADVDlg.h"
 #include "buttons/win/CButtonDlg.h"
 #include "controls/win/CGDIBitmapBtn.h"
@@ -33,6 +33,7 @@
 #include "device/win/CUSBDriver.h"
 #include "lighting/win/CLedSetDlg.h"
 #include "macros/win/CMacroDlg.h"
+#include "platform/TimerIds.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/Win32PointerSettings.h"
 #include "platform/win/Win32UserMessages.h"
@@ -61,7 +62,7 @@ struct MainWindowPorts {
     std::function<std::u16string()> foregroundProgram = nullptr;
 };
 
-class CQ3MouseDlg : public CDialog, private IWriteProgress, private IMainWindowView {
+class CQ3MouseDlg : public CDialog, private IMainWindowView {
 public:
     explicit CQ3MouseDlg(const MainWindowPorts& ports, HWND parent = nullptr);
     ~CQ3MouseDlg() override;
@@ -87,7 +88,7 @@ public:
     // The timers that run now (see PeriodicWorkFor).
     const PeriodicWork& RunningWork() const { return m_work; }
     const NOTIFYICONDATAW& TrayIconData() const { return m_trayIcon.Data(); }
-    CProgressDlg* ProgressDialog() const { return m_progress.get(); }
+    CProgressDlg* ProgressDialog() const { return m_progress.Dialog(); }
 
     CGDIBitmapBtn& MinimiseButton() { return m_controls.minimise; }
     CGDIBitmapBtn& CloseButton() { return m_controls.close; }
@@ -131,11 +132,6 @@ protected:
 private:
     // Show without asking for the mouse first: for callers that just did.
     void ShowPresent(bool bringToTop);
-    // IWriteProgress: the progress dialog of one write.
-    void Open() override;
-    void SetPosition(int position) override;
-    void Close() override;
-
     // IMainWindowView
     std::u16string ProfileNameText() override;
     bool AutoSwitchChecked() override { return m_controls.autoSwitch.GetCheck(); }
@@ -145,42 +141,49 @@ private:
     void MarkProfileSelectors(const std::array<bool, kProfileCount>& marked) override;
     void RedrawFromSettings() override;
     bool ConfirmReset() override;
+    bool ConfirmImport() override;
     void ShowMessage(const std::u16string& text) override;
+    bool ChooseTextFile(bool save, std::u16string& path) override;
+    void ShowNotice(const std::u16string& text) override { m_messages.ShowInfo(text); }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
-    // The window's controls and the shown page's, in reading order.
-    std::vector<FocusEntry> FocusEntries() const;
+    // The four pages in tab order, null where not made yet.
+    std::array<CSkinPage*, 4> Pages() const {
+        return {m_buttonPage.get(), m_performancePage.get(), m_lightingPage.get(), m_macroPage.get()};
+    }
     void CreatePages();
     void CreatePage(int page);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);
     void HideWindow(int showCommand);
+    // Start-up: the driver device opened and the mouse enabled on a thread of
+    // their own while the controls are made; then the notifications of the
+    // mouse plugged in or out asked for.
+    void OpenDeviceWhileCreatingControls();
+    void RegisterDeviceNotifications();
     void OnDeviceChange(WPARAM event, LPARAM data);
     // Opens the driver device and enables the mouse; true when both were taken.
     bool ReconnectDevice();
     void OnReconnectTimer();
-    void CloseSkinnedMenu();
     bool IsMousePresent();
     bool IsOwnWindow(HWND hwnd) const;
     // A profile tab's right-click menu: its profile exported to a text file,
     // or replaced by the profile of one.
     void OnProfileMenu(int index);
-    void ExportProfile(int index);
-    void ImportProfile(int index);
 
     IDriverDevice& m_device;
     DeviceSettings& m_settings;
     ConfigInfo& m_config;
     IRegistry& m_registry;
-    IProfileFiles& m_files;
     CWin32UserMessages m_ownMessages;
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;
     IPointerSettings& m_pointer;
     CUSBDriver m_driver;
     CProfileStore m_profiles;
+    CWriteProgress m_progress;
     CSettingsWriter m_writer;
     CMainWindowController m_controller;
     IEventActionRunner* m_actions;
@@ -194,14 +197,12 @@ private:
     std::unique_ptr<CADVDlg> m_performancePage;
     std::unique_ptr<CLedSetDlg> m_lightingPage;
     std::unique_ptr<CMacroDlg> m_macroPage;
-    ProgressPictures m_progressPictures;  // kept for every write's dialog
-    std::unique_ptr<CProgressDlg> m_progress;
 
     CTrayIcon m_trayIcon;
     PeriodicWork m_work;
     bool m_active = false;  // the window is the active one of the system's front
     CForegroundNameCache m_foregroundNames;
-    HDEVNOTIFY m_deviceNotify = nullptr;
+    CScopedDeviceNotify m_deviceNotify;
     WINDOWPLACEMENT m_placement{};
     int m_page = 0;
     bool m_initialized = false;

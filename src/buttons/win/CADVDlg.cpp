@@ -1,8 +1,10 @@
 #include "buttons/win/CADVDlg.h"
 
 #include <string>
+#include <vector>
 
 #include "controls/SkinColours.h"
+#include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 
@@ -86,11 +88,11 @@ void CADVDlg::ShowView() {
 }
 
 void CADVDlg::OnButton(HWND button) {
-    for (int i = 0; i < kDpiChoiceCount; ++i)
-        if (button == m_dpi[i].Hwnd()) m_page.ClickDpi(i);
+    std::vector<ClickHandler> handlers{{m_precision.Hwnd(), [this] { m_page.ClickPrecision(); }}};
+    for (int i = 0; i < kDpiChoiceCount; ++i) handlers.push_back({m_dpi[i].Hwnd(), [this, i] { m_page.ClickDpi(i); }});
     for (int i = 0; i < kRateChoiceCount; ++i)
-        if (button == m_rate[i].Hwnd()) m_page.ClickRate(i);
-    if (button == m_precision.Hwnd()) m_page.ClickPrecision();
+        handlers.push_back({m_rate[i].Hwnd(), [this, i] { m_page.ClickRate(i); }});
+    DispatchClick(handlers, button);
     ShowView();
 }
 

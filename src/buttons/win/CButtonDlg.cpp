@@ -8,9 +8,11 @@
 #include "buttons/win/CComboDlg.h"
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
+#include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
+#include "platform/TimerIds.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 #include "ui/FileDialog.h"
@@ -95,20 +97,9 @@ BOOL CButtonDlg::OnInitDialog() {
     }
     RefreshLabels();
 
-    // The menu library stays loaded for the life of the program.
-    HMODULE library = LoadLibraryW(L"SkinPop.dll");
-    if (library) {
-        m_createSkinPop =
-            reinterpret_cast<CreateSkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "CreateSkinPop")));
-        m_destroySkinPop =
-            reinterpret_cast<DestroySkinPopEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DestroySkinPop")));
-    }
-    if (!m_createSkinPop || !m_destroySkinPop) {
-        // Without the menu library no function can be chosen; the page stays,
-        // so that a click on a label can say why nothing opens.
-        m_createSkinPop = nullptr;
-        m_destroySkinPop = nullptr;
-    }
+    // Without the menu library no function can be chosen; the page stays,
+    // so that a click on a label can say why nothing opens.
+    m_skinPop = FindSkinPop(true);
     return TRUE;
 }
 
@@ -176,23 +167,24 @@ void CButtonDlg::OnHoverTimer() {
 }
 
 void CButtonDlg::CloseMenu() {
-    if (m_destroySkinPop) m_destroySkinPop();
+    if (m_skinPop.destroy) m_skinPop.destroy();
 }
 
 void CButtonDlg::OnButton(HWND button) {
     CloseMenu();
-    for (int i = 0; i < kButtonCount; ++i)
-        if (button == m_labels[i].Hwnd()) OpenMenu(i);
+    std::vector<ClickHandler> handlers;
+    for (int i = 0; i < kButtonCount; ++i) handlers.push_back({m_labels[i].Hwnd(), [this, i] { OpenMenu(i); }});
+    DispatchClick(handlers, button);
 }
 
 void CButtonDlg::OpenMenu(int button) {
-    if (!m_createSkinPop) return m_page.MenuUnavailable();
+    if (!m_skinPop.create) return m_page.MenuUnavailable();
     const std::vector<MenuItemRecord>& items = m_page.OpenMenu(button);
     std::wstring images[8];
     for (int i = 0; i < 8; ++i) images[i] = SkinFilePath(L"Menu", kMenuImages[i]);
-    m_createSkinPop(m_hWnd, kMenuItemHeight, 0, kSkinText, kSkinTextLit, kSkinAccent, images[0].c_str(),
-                    images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
-                    images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
+    m_skinPop.create(m_hWnd, kMenuItemHeight, 0, kSkinText, kSkinTextLit, kSkinAccent, images[0].c_str(),
+                     images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
+                     images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
     // The menu opens where the pointer is; opened from the keyboard, it goes
     // below its label instead (its submenus follow it).
     if (!FocusCuesShown()) return;

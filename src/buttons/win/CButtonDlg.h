@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "buttons/ButtonPage.h"
+#include "buttons/win/SkinPopLibrary.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CSkinPage.h"
 #include "device/SettingsRecords.h"
@@ -21,7 +22,6 @@ constexpr UINT IDB_BUTTON_PAGE_NORMAL = 135;
 constexpr UINT IDB_BUTTON_PAGE_OVER = 133;
 constexpr UINT IDB_BUTTON_PAGE_PRESSED = 134;
 
-constexpr UINT_PTR kHoverTimer = 17;
 
 class CButtonDlg : public CSkinPage, private IButtonPageView {
 public:
@@ -67,10 +67,5 @@ private:
     CGDIBitmapBtn m_hotspots[kButtonCount];
     bool m_hoverAllowed = false;
     bool m_hoverRunning = false;  // its timer is set
-    using CreateSkinPopEntry = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*,
-                                             const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                             const wchar_t*, const wchar_t*, const wchar_t*, const void*, int);
-    using DestroySkinPopEntry = void(__cdecl*)();
-    CreateSkinPopEntry m_createSkinPop = nullptr;
-    DestroySkinPopEntry m_destroySkinPop = nullptr;
+    SkinPopEntries m_skinPop;
 };

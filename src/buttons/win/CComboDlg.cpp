@@ -1,7 +1,5 @@
 #include "buttons/win/CComboDlg.h"
 
-#include <windowsx.h>
-
 #include "controls/SkinColours.h"
 #include "keys/KeyNames.h"
 #include "localization/TextTable.h"
@@ -21,7 +19,6 @@ const wchar_t* const kBoxNames[4] = {L"Ctrl", L"Alt", L"Shift", L"Win"};
 constexpr RECT kTitleRect{11, 5, 140, 21};
 constexpr RECT kTipsRect{151, 57, 320, 71};
 constexpr RECT kKeyRect{152, 87, 310, 110};
-constexpr COLORREF kCaptionLitColor = 0xFFFFFF;
 
 void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT flags) {
     std::wstring wide = Wide(text);
@@ -30,24 +27,16 @@ void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT flags) {
 
 }  // namespace
 
-CComboDlg::CComboDlg(HWND parent) : CDialog(IDD_COMBO_TEMPLATE, parent) {}
+CComboDlg::CComboDlg(HWND parent) : CSkinnedDialog(IDD_COMBO_TEMPLATE, parent, kDefaultSize, kSkinFaceText, true) {}
 
 CComboDlg::~CComboDlg() { DestroyWindow(); }
 
 BOOL CComboDlg::OnInitDialog() {
     m_combination = KeyCombination{};
     SetWindowTextW(m_hWnd, Wide(kComboDialogTitle).c_str());
-    m_skins.Load(IDB_COMBO_NORMAL, IDB_COMBO_OVER, IDB_COMBO_PRESSED);
-    CentreOnScreen(m_hWnd, m_skins.Size(kDefaultSize));
-
-    m_close.Create(kCloseRect, m_hWnd);
-    m_skins.Dress(m_close, kCloseRect);
-    m_close.accessibleName = Wide(str_close);
-    m_ok.Create(kOkRect, m_hWnd);
-    m_skins.Dress(m_ok, kOkRect);
-    m_ok.textNormal = kSkinText;
-    m_ok.textOver = m_ok.textPressed = kCaptionLitColor;
-    m_ok.SetText(Wide(str_ok));
+    UseSkin(IDB_COMBO_NORMAL, IDB_COMBO_OVER, IDB_COMBO_PRESSED);
+    CreateCloseButton(m_close, kCloseRect);
+    CreateCaptionButton(m_ok, kOkRect, str_ok);
     m_ok.SetTooltip(Wide(str_ok));
     for (int i = 0; i < 4; ++i) {
         m_boxes[i].Create(kBoxRects[i], m_hWnd);
@@ -100,43 +89,29 @@ bool CComboDlg::PreTranslateMessage(MSG& message) {
     return CDialog::PreTranslateMessage(message);
 }
 
-void CComboDlg::Draw(HDC dc) const {
-    PaintDialogFace(m_hWnd, dc, m_skins, kSkinFaceText, [&](HDC target) {
-        constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
-        DrawLine(target, str_combo_title, kTitleRect, kLeft);
-        DrawLine(target, str_combo_tips, kTipsRect, kLeft);
-        DrawLine(target, CombinationText(m_combination.modifiers, m_combination.keyCode, false), kKeyRect,
-                 kLeft | DT_CENTER);
-    });
+void CComboDlg::PaintTexts(HDC target) const {
+    constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
+    DrawLine(target, str_combo_title, kTitleRect, kLeft);
+    DrawLine(target, str_combo_tips, kTipsRect, kLeft);
+    DrawLine(target, CombinationText(m_combination.modifiers, m_combination.keyCode, false), kKeyRect,
+             kLeft | DT_CENTER);
+}
+
+std::vector<ClickHandler> CComboDlg::Clicks() {
+    std::vector<ClickHandler> clicks{{m_ok.Hwnd(), [this] { Finish(true); }},
+                                     {m_close.Hwnd(), [this] { Finish(false); }}};
+    for (CGDIBitmapBtn& box : m_boxes)
+        clicks.push_back({box.Hwnd(), [&box] {
+                              box.SetCheck(!box.GetCheck());
+                              InvalidateRect(box.Hwnd(), nullptr, FALSE);
+                          }});
+    return clicks;
 }
 
 LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
     case kWmHookKey: OnKey(std::uint32_t(wParam)); return 0;
-    case WM_COMMAND: {
-        HWND from = reinterpret_cast<HWND>(lParam);
-        if (!from || HIWORD(wParam) != BN_CLICKED) break;
-        if (from == m_ok.Hwnd())
-            Finish(true);
-        else if (from == m_close.Hwnd())
-            Finish(false);
-        for (CGDIBitmapBtn& box : m_boxes)
-            if (from == box.Hwnd()) {
-                box.SetCheck(!box.GetCheck());
-                InvalidateRect(box.Hwnd(), nullptr, FALSE);
-            }
-        return 0;
-    }
     case WM_CLOSE: Finish(false); return 0;
-    case WM_LBUTTONDOWN: {
-        // The borderless dialog moves with the mouse from anywhere on it.
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(m_hWnd, &at);
-        PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
-        return 0;
     }
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CSkinnedDialog::WindowProc(message, wParam, lParam);
 }

@@ -7,15 +7,14 @@
 
 #include "buttons/KeyCombination.h"
 #include "controls/win/CGDIBitmapBtn.h"
-#include "controls/win/SkinLooks.h"
-#include "ui/Dialog.h"
+#include "controls/win/CSkinnedDialog.h"
 
 constexpr UINT IDD_COMBO_TEMPLATE = 158;
 constexpr UINT IDB_COMBO_NORMAL = 161;
 constexpr UINT IDB_COMBO_OVER = 159;
 constexpr UINT IDB_COMBO_PRESSED = 160;
 
-class CComboDlg : public CDialog {
+class CComboDlg : public CSkinnedDialog {
 public:
     explicit CComboDlg(HWND parent = nullptr);
     ~CComboDlg() override;
@@ -32,13 +31,15 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The title, the tip and the combination so far.
+    void PaintTexts(HDC dc) const override;
+    std::vector<ClickHandler> Clicks() override;
+
 private:
-    void Draw(HDC dc) const;
     void OnKey(std::uint32_t virtualKey);
     void Finish(bool ok);
     ModifierBoxes Ticked() const;
 
-    CSkinLooks m_skins;
     CGDIBitmapBtn m_ok, m_close;
     CGDIBitmapBtn m_boxes[4];
     std::uint32_t m_lastKey = 0;

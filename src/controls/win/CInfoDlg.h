@@ -8,10 +8,8 @@
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CSkinnedDialog.h"
 #include "controls/win/KeyboardFocus.h"
-#include "controls/win/SkinLooks.h"
-#include "platform/win/ScopedHandles.h"
-#include "ui/Dialog.h"
 
 // The empty dialog template and the skin images (330 × 160) per mode.
 constexpr UINT IDD_INFO_DIALOG = 150;
@@ -22,31 +20,26 @@ constexpr UINT IDB_INFO_QUESTION_NORMAL = 147;
 constexpr UINT IDB_INFO_QUESTION_OVER = 149;
 constexpr UINT IDB_INFO_QUESTION_PRESSED = 145;
 
-class CInfoDlg : public CDialog {
+class CInfoDlg : public CSkinnedDialog {
 public:
     explicit CInfoDlg(HWND parent = nullptr);
     ~CInfoDlg() override;
 
-    // Uses these looks instead of the bitmap resources of the mode.
-    void SetSkins(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed);
-
     CGDIBitmapBtn& OkButton() { return m_ok; }
     CGDIBitmapBtn& CancelButton() { return m_cancel; }
     CGDIBitmapBtn& CloseButton() { return m_close; }
-    // Renders the dialog's own face (skin, text, title) at (0, 0).
-    void Draw(HDC dc) const;
 
     std::u16string text;  // the message, empty by default
     int mode = 0;  // 0: OK only; 1: OK and Cancel
 
 protected:
     BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PreTranslateMessage(MSG& message) override;
+    // The message and the title str_tips.
+    void PaintTexts(HDC dc) const override;
+    std::vector<ClickHandler> Clicks() override;
 
 private:
-    CSkinLooks m_skins;
-    bool m_skinsGiven = false;
     CGDIBitmapBtn m_ok, m_cancel, m_close;
 };
 

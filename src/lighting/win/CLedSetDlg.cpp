@@ -1,9 +1,11 @@
 #include "lighting/win/CLedSetDlg.h"
 
 #include <string>
+#include <vector>
 
 #include "controls/NumberBox.h"
 #include "controls/SkinColours.h"
+#include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
@@ -179,16 +181,20 @@ void CLedSetDlg::ShowView() {
 }
 
 void CLedSetDlg::OnButton(HWND button) {
-    if (button == m_preset.Hwnd()) m_page.ClickPresetChoice();
-    if (button == m_custom.Hwnd() || button == m_colorButton.Hwnd()) m_page.ClickCustomChoice();
+    std::vector<ClickHandler> handlers{
+        {m_preset.Hwnd(), [this] { m_page.ClickPresetChoice(); }},
+        {m_custom.Hwnd(), [this] { m_page.ClickCustomChoice(); }},
+        {m_colorButton.Hwnd(), [this] { m_page.ClickCustomChoice(); }},
+        {m_brightUp.Hwnd(), [this] { m_page.BrightnessUp(); }},
+        {m_brightDown.Hwnd(), [this] { m_page.BrightnessDown(); }},
+        {m_speedUp.Hwnd(), [this] { m_page.SpeedUp(); }},
+        {m_speedDown.Hwnd(), [this] { m_page.SpeedDown(); }},
+    };
     for (int k = 0; k < kSwatchCount; ++k)
-        if (button == m_swatches[k].Hwnd()) m_page.ClickSwatch(k);
+        handlers.push_back({m_swatches[k].Hwnd(), [this, k] { m_page.ClickSwatch(k); }});
     for (int n = 1; n <= kEffectCount; ++n)
-        if (button == m_effects[n - 1].Hwnd()) m_page.ClickEffect(n);
-    if (button == m_brightUp.Hwnd()) m_page.BrightnessUp();
-    if (button == m_brightDown.Hwnd()) m_page.BrightnessDown();
-    if (button == m_speedUp.Hwnd()) m_page.SpeedUp();
-    if (button == m_speedDown.Hwnd()) m_page.SpeedDown();
+        handlers.push_back({m_effects[n - 1].Hwnd(), [this, n] { m_page.ClickEffect(n); }});
+    DispatchClick(handlers, button);
     ShowView();
 }
 

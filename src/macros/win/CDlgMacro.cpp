@@ -1,7 +1,5 @@
 #include "macros/win/CDlgMacro.h"
 
-#include <windowsx.h>
-
 #include <vector>
 
 #include "controls/SkinColours.h"
@@ -20,7 +18,6 @@ constexpr RECT kCloseRect{211, 0, 241, 27};
 constexpr RECT kListRect{5, 30, 234, 219};
 constexpr RECT kTitleRect{10, 6, 100, 26};
 
-constexpr COLORREF kCaptionLitColor = 0xFFFFFF;
 constexpr short kRowHeight = 16;
 constexpr COLORREF kListBackground = 0x010101;
 constexpr COLORREF kRowText = 0x41372E;
@@ -30,24 +27,15 @@ constexpr COLORREF kSelectedRow = 0x111111;
 }  // namespace
 
 CDlgMacro::CDlgMacro(IRegistry& registry, HWND parent)
-    : CDialog(IDD_MACRO_MANAGER_TEMPLATE, parent), m_registry(registry) {}
+    : CSkinnedDialog(IDD_MACRO_MANAGER_TEMPLATE, parent, kDefaultSize, kSkinFaceText, true), m_registry(registry) {}
 
 CDlgMacro::~CDlgMacro() { DestroyWindow(); }
 
 BOOL CDlgMacro::OnInitDialog() {
     SetWindowTextW(m_hWnd, kMacroManagerTitle);
-    m_skins.Load(IDB_MACRO_MANAGER_NORMAL, IDB_MACRO_MANAGER_OVER, IDB_MACRO_MANAGER_PRESSED);
-    CentreOnScreen(m_hWnd, m_skins.Size(kDefaultSize));
-
-    m_ok.Create(kOkRect, m_hWnd);
-    m_skins.Dress(m_ok, kOkRect);
-    m_ok.textNormal = kSkinText;
-    m_ok.textOver = kCaptionLitColor;
-    m_ok.textPressed = kCaptionLitColor;
-    m_ok.SetText(Wide(str_ok));
-    m_close.Create(kCloseRect, m_hWnd);
-    m_skins.Dress(m_close, kCloseRect);
-    m_close.accessibleName = Wide(str_close);
+    UseSkin(IDB_MACRO_MANAGER_NORMAL, IDB_MACRO_MANAGER_OVER, IDB_MACRO_MANAGER_PRESSED);
+    CreateCaptionButton(m_ok, kOkRect, str_ok);
+    CreateCloseButton(m_close, kCloseRect);
 
     m_list.Create(kListBoxExStyle, kListRect, m_hWnd, kMacroManagerListId);
     m_list.SetRowHeight(kRowHeight);
@@ -78,13 +66,15 @@ void CDlgMacro::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDlgMacro::Draw(HDC dc) const {
-    PaintDialogFace(m_hWnd, dc, m_skins, kSkinFaceText, [&](HDC target) {
-        const std::wstring title = Wide(str_macro_list);
-        RECT titleRect = kTitleRect;
-        DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
-                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    });
+void CDlgMacro::PaintTexts(HDC target) const {
+    const std::wstring title = Wide(str_macro_list);
+    RECT titleRect = kTitleRect;
+    DrawTextW(target, title.c_str(), static_cast<int>(title.size()), &titleRect,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+std::vector<ClickHandler> CDlgMacro::Clicks() {
+    return {{m_ok.Hwnd(), [this] { OnOK(); }}, {m_close.Hwnd(), [this] { EndDialog(IDCANCEL); }}};
 }
 
 bool CDlgMacro::PreTranslateMessage(MSG& message) {
@@ -99,31 +89,8 @@ bool CDlgMacro::PreTranslateMessage(MSG& message) {
 
 LRESULT CDlgMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return PaintWindow(m_hWnd, [this](HDC dc) { Draw(dc); });
-    case WM_COMMAND: {
-        HWND from = reinterpret_cast<HWND>(lParam);
-        if (from && HIWORD(wParam) == BN_CLICKED) {
-            if (from == m_ok.Hwnd()) {
-                OnOK();
-                return 0;
-            }
-            if (from == m_close.Hwnd()) {
-                EndDialog(IDCANCEL);
-                return 0;
-            }
-        }
-        break;
-    }
     case WM_CLOSE: EndDialog(IDCANCEL); return 0;
-    case WM_LBUTTONDOWN: {
-        // The whole surface is the title bar.
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(m_hWnd, &at);
-        PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
-        return 0;
-    }
     case kWmRefreshMacros: FillList(); return 0;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CSkinnedDialog::WindowProc(message, wParam, lParam);
 }

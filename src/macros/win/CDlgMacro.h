@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CSkinnedDialog.h"
 #include "controls/win/KeyboardFocus.h"
-#include "controls/win/SkinLooks.h"
 #include "macros/win/CListBoxEx.h"
 #include "platform/Registry.h"
-#include "ui/Dialog.h"
 
 constexpr UINT IDD_MACRO_MANAGER_TEMPLATE = 162;
 constexpr UINT IDB_MACRO_MANAGER_NORMAL = 165;  // 242 x 257, the painted background
@@ -25,7 +24,7 @@ constexpr UINT kMacroManagerListId = 10001;
 // The window text by which the main window finds the open manager.
 inline constexpr wchar_t kMacroManagerTitle[] = L"VeldaQ7TMacro";
 
-class CDlgMacro : public CDialog {
+class CDlgMacro : public CSkinnedDialog {
 public:
     explicit CDlgMacro(IRegistry& registry, HWND parent = nullptr);
     ~CDlgMacro() override;
@@ -40,20 +39,20 @@ public:
     CListBoxEx& List() { return m_list; }
     CGDIBitmapBtn& OkButton() { return m_ok; }
     CGDIBitmapBtn& CloseButton() { return m_close; }
-    // Renders the dialog's own face (background and title) at (0, 0).
-    void Draw(HDC dc) const;
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PreTranslateMessage(MSG& message) override;
+    // The title over the list.
+    void PaintTexts(HDC dc) const override;
+    std::vector<ClickHandler> Clicks() override;
 
 private:
     void FillList();
 
     IRegistry& m_registry;
-    CSkinLooks m_skins;
     CGDIBitmapBtn m_ok, m_close;
     CListBoxEx m_list;
 };

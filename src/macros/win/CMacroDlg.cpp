@@ -6,8 +6,10 @@
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
+#include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "macros/win/CPausePrompt.h"
+#include "platform/TimerIds.h"
 #include "platform/Utf8.h"
 #include "platform/win/HookTap.h"
 #include "platform/win/WideText.h"
@@ -308,37 +310,28 @@ void CMacroDlg::ShowModel() {
 void CMacroDlg::OnButton(HWND button) {
     m_editor.SelectRow(m_events.Selection());
     bool typeValue = false;  // the value field takes the keyboard afterwards
-    if (button == m_record.Hwnd()) {
-        m_editor.ToggleRecording();
-    } else if (button == m_newMacro.Hwnd()) {
-        int row = m_editor.NewMacro(GetTickCount(), str_new_macro);
-        if (row >= 0) {
-            const MacroListRow& macro = m_editor.Macros()[std::size_t(row)];
-            m_macros.AddRow(ROW_PLAIN, Wide(macro.name), macro.identifier, true);
-        }
-    } else if (button == m_deleteMacro.Hwnd()) {
-        DeleteMacro();
-    } else if (button == m_deleteEvent.Hwnd()) {
-        m_editor.DeleteSelectedRow();
-    } else if (button == m_insertEvent.Hwnd()) {
-        m_editor.BeginInsert();
-    } else if (button == m_keyChoice.Hwnd()) {
-        m_editor.ChooseInsertKey();
-    } else if (button == m_pauseChoice.Hwnd()) {
-        m_editor.ChooseInsertPause();
-        typeValue = true;
-    } else if (button == m_modifyEvent.Hwnd()) {
-        m_editor.BeginModify();
-        typeValue = true;
-    } else if (button == m_ok.Hwnd()) {
-        m_editor.Confirm();
-    } else if (button == m_noDelay.Hwnd()) {
-        m_editor.SetNoDelay(!m_editor.NoDelay());
-    } else {
-        return;
-    }
+    const ClickHandler handlers[] = {
+        {m_record.Hwnd(), [this] { m_editor.ToggleRecording(); }},
+        {m_newMacro.Hwnd(), [this] { NewMacro(); }},
+        {m_deleteMacro.Hwnd(), [this] { DeleteMacro(); }},
+        {m_deleteEvent.Hwnd(), [this] { m_editor.DeleteSelectedRow(); }},
+        {m_insertEvent.Hwnd(), [this] { m_editor.BeginInsert(); }},
+        {m_keyChoice.Hwnd(), [this] { m_editor.ChooseInsertKey(); }},
+        {m_pauseChoice.Hwnd(), [&] { m_editor.ChooseInsertPause(), typeValue = true; }},
+        {m_modifyEvent.Hwnd(), [&] { m_editor.BeginModify(), typeValue = true; }},
+        {m_ok.Hwnd(), [this] { m_editor.Confirm(); }},
+        {m_noDelay.Hwnd(), [this] { m_editor.SetNoDelay(!m_editor.NoDelay()); }},
+    };
+    if (!DispatchClick(handlers, button)) return;
     ShowModel();
     if (typeValue) SetFocus(m_valueField);
+}
+
+void CMacroDlg::NewMacro() {
+    int row = m_editor.NewMacro(GetTickCount(), str_new_macro);
+    if (row < 0) return;
+    const MacroListRow& macro = m_editor.Macros()[std::size_t(row)];
+    m_macros.AddRow(ROW_PLAIN, Wide(macro.name), macro.identifier, true);
 }
 
 void CMacroDlg::DeleteMacro() {

@@ -28,7 +28,6 @@ constexpr UINT kMacroListId = 256;
 constexpr UINT kEventListId = 257;
 constexpr UINT kRepeatFieldId = 1001;
 constexpr UINT kValueFieldId = 1002;
-constexpr UINT_PTR kRepeatCheckTimer = 153;
 
 class CMacroDlg : public CSkinPage {
 public:
@@ -63,6 +62,8 @@ private:
     void OnRenamed(int row);
     void OnMouseButton(WPARAM message, HWND sender);
     void OnFieldChanged(UINT id);
+    // A macro made with a new identifier, added to the list and chosen.
+    void NewMacro();
     void DeleteMacro();
     // The event list's right-click menu: copy as text, paste text, set every pause.
     void OnEventListMenu();

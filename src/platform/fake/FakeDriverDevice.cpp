@@ -28,6 +28,7 @@ bool CFakeDriverDevice::IsDevicePresent(std::u16string_view part) {
 bool CFakeDriverDevice::Control(std::uint32_t code, const void* in, std::size_t inSize, void* out,
                                 std::size_t outSize) {
     std::size_t index = requestCount++;
+    if (index == goneAt) handleBroken = openFails = true;
     ProtocolStep step{ProtocolStep::Request, code, {}, false};
     if (in && inSize) {
         const auto* p = static_cast<const std::uint8_t*>(in);

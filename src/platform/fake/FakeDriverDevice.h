@@ -36,6 +36,10 @@ public:
     // The handle no longer reaches the device (its driver restarted): every
     // request on it fails as lost until the next Open.
     bool handleBroken = false;
+    // The driver goes away at the request of this index, which fails as lost:
+    // the handle is broken and every open fails until the test clears
+    // `openFails` (the driver is back).
+    std::size_t goneAt = SIZE_MAX;
     std::deque<std::uint32_t> events;  // event words to answer reads with (without a backend)
 
     std::size_t requestCount = 0;

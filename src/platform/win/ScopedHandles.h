@@ -197,3 +197,11 @@ public:
 private:
     CCriticalSection& m_section;
 };
+
+// A window's registration for device notifications (RegisterDeviceNotification).
+struct DeviceNotifyKind {
+    using Handle = HDEVNOTIFY;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { UnregisterDeviceNotification(h); }
+};
+using CScopedDeviceNotify = CScoped<DeviceNotifyKind>;

@@ -7,10 +7,10 @@
 // with the simulated mouse, appends each request to the log, releases the
 // registered program's event semaphore once per queued event (duplicating the
 // handle value the program gave on register out of the program's process), and
-// announces plugging and unplugging to the program's main window as
-// WM_DEVICECHANGE with the mouse's device-interface path. The service
-// (VirtualMouseService.h) decides all of that; this file, the pipe server and
-// the host only carry it out on Windows.
+// announces plugging and unplugging to the program's main window and the
+// log-on launcher's waiting window as WM_DEVICECHANGE with the mouse's
+// device-interface path. The service (VirtualMouseService.h) decides all of
+// that; this file, the pipe server and the host only carry it out on Windows.
 #include <windows.h>
 
 #include <fcntl.h>

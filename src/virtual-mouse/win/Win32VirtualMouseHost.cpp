@@ -74,6 +74,10 @@ int CWin32VirtualMouseHost::AnnounceDevice(bool arrived) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&targets));
+    // Windows tells every window registered for the interface, the log-on
+    // launcher's message-only window too, which no enumeration of the desktop finds.
+    for (HWND w = nullptr; (w = ::FindWindowExW(HWND_MESSAGE, w, WidePtr(kLauncherWindowClass), nullptr));)
+        targets.push_back(w);
 
     std::size_t nameChars = std::wcslen(kDevicePath) + 1;
     std::vector<std::uint8_t> buffer(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) +

@@ -1,7 +1,8 @@
 // The system as the virtual mouse's service sees it on Windows: the tick
 // count, the request log file, standard output, the registered program's
 // event semaphore duplicated out of the program's process, WM_DEVICECHANGE to
-// the program's main windows and SendInput for presses.
+// the program's main windows and the log-on launcher's window, and SendInput
+// for presses.
 #pragma once
 
 #include <windows.h>

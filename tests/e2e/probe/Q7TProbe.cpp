@@ -2,6 +2,7 @@
 // whole-program scenarios. Prints one JSON object or value on stdout.
 //   window TITLE            the top-level window with that title
 //   class NAME              the top-level window of that class (a menu is #32768)
+//   message CLASS           the message-only window of that class (the launcher's)
 //   windows                 every visible top-level window with a title
 //   mousespeed              the system pointer speed (SPI_GETMOUSESPEED)
 //   mouse                   the two thresholds and the acceleration (SPI_GETMOUSE);
@@ -129,6 +130,15 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && wcscmp(argv[1], L"class") == 0) {
         HWND w = FindWindowW(argv[2], nullptr);
         if (!w || !IsWindowVisible(w)) {
+            std::printf("{\"found\": false}\n");
+            return 1;
+        }
+        PrintWindow(w);
+        return 0;
+    }
+    if (argc == 3 && wcscmp(argv[1], L"message") == 0) {
+        HWND w = FindWindowExW(HWND_MESSAGE, nullptr, argv[2], nullptr);
+        if (!w) {
             std::printf("{\"found\": false}\n");
             return 1;
         }

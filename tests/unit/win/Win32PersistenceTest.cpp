@@ -34,8 +34,7 @@ protected:
         str_msg2 = u"Missing %s";
         std::memset(&*settings, 0, sizeof *settings);
         std::memset(&*config, 0, sizeof *config);
-        store = std::make_unique<CProfileStore>(*settings, *config, *registry, SystemProfileFiles(), messages,
-                                                programFolder);
+        store = std::make_unique<CProfileStore>(*settings, *config, *registry, SystemProfileFiles(), programFolder);
     }
     void TearDown() override {
         store.reset();
@@ -70,41 +69,41 @@ protected:
     std::u16string saved1, saved2;
     std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
     std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
-    CRecordingMessages messages;
+    ProfileNotices notices;
     std::unique_ptr<CProfileStore> store;
 };
 
 TEST_F(Win32PersistenceTest, StartSaveAndFallbackToTheRegistry) {
     store->EnsureFirstRunValue();
-    store->LoadConfigInfo();
+    store->LoadConfigInfo(notices);
     EXPECT_EQ(Value(L"FirstRun"), (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(Value(L"ConfigInfo"), std::vector<std::uint8_t>(8000, 0));
     EXPECT_EQ(GetTextField(config->profiles[0].profileFile), programFolder + u"Profile\\Profile1.cfg");
     EXPECT_EQ(FileBytes("Profile1.cfg").size(), kProfileFileSize);
 
     settings->dpiLevels[0] = 1250;
-    store->SaveProfileFile();
+    store->SaveProfileFile(notices);
     EXPECT_EQ(FileBytes("Profile1.cfg"), EncodeProfileFile(*settings, 0));
     EXPECT_FALSE(std::filesystem::exists(folder / "Profile" / "Profile1.cfg.tmp"));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(notices.empty());
 
     // Denied (a folder stands where the file was): profile 1 goes to "DefaultSetting".
     std::filesystem::remove(folder / "Profile" / "Profile1.cfg");
     std::filesystem::create_directory(folder / "Profile" / "Profile1.cfg");
-    store->SaveProfileFile();
-    EXPECT_TRUE(messages.shown.empty());
+    store->SaveProfileFile(notices);
+    EXPECT_TRUE(notices.empty());
     ASSERT_TRUE(store->ProfileOneInRegistry());
     std::vector<std::uint8_t> value = Value(L"DefaultSetting");
     ASSERT_EQ(value.size(), sizeof(DeviceSettings));
     EXPECT_EQ(std::memcmp(value.data(), &*settings, sizeof *settings), 0);
     settings->dpiLevels[0] = 500;
-    EXPECT_EQ(store->LoadProfileFile(programFolder + u"Profile\\Profile1.cfg", false, u"Profile 1"), 1);
+    EXPECT_EQ(store->LoadProfileFile(programFolder + u"Profile\\Profile1.cfg", false, u"Profile 1", notices), 1);
     EXPECT_EQ(settings->dpiLevels[0].get(), 1250u);
 
     // Missing file of another profile: the message names the path.
     store->SetCurrentProfile(1);
-    store->SaveProfileFile();
-    EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"Missing " + programFolder + u"Profile\\Profile2.cfg"}));
+    store->SaveProfileFile(notices);
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Missing " + programFolder + u"Profile\\Profile2.cfg"}));
 }
 
 }  // namespace

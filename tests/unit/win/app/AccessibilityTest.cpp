@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "MainWindowFixture.h"
 #include "TestText.h"
 #include "UiTestSupport.h"
 #include "app/win/CProgressDlg.h"
@@ -25,11 +25,6 @@
 #include "controls/win/CInfoDlg.h"
 #include "localization/TextTable.h"
 #include "macros/win/CDlgMacro.h"
-#include "platform/ByteOrder.h"
-#include "platform/fake/FakeDriverDevice.h"
-#include "platform/fake/MemoryRegistry.h"
-#include "platform/fake/Recording.h"
-#include "virtual-mouse/SimulatedMouse.h"
 
 namespace {
 
@@ -131,7 +126,7 @@ private:
     HWINEVENTHOOK m_hook = nullptr;
 };
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
@@ -140,26 +135,9 @@ protected:
         for (const TextEntry& entry : TextTable()) saved.push_back(*entry.text);
         LoadLanguage(Q7T_TEST_DATA_DIR u"\\language.xml");
         ASSERT_EQ(str_apply, u"Apply");
-        std::memset(settings.get(), 0, sizeof *settings);
-        std::memset(config.get(), 0, sizeof *config);
-        std::wstring f = folder.Path(L"");
-        programFolder = std::u16string(f.begin(), f.end());
-        if (programFolder.back() != u'\\') programFolder += u'\\';
-        MainWindowPorts ports{device,
-                              pauses,
-                              registry,
-                              SystemProfileFiles(),
-                              *settings,
-                              *config,
-                              programFolder,
-                              &messages,
-                              &pointer,
-                              &actions,
-                              [] { return std::u16string(u"a.exe"); }};
-        window = std::make_unique<CQ3MouseDlg>(ports);
-        ASSERT_TRUE(window->Create());
-        Pump();
-        ASSERT_TRUE(IsWindowVisible(window->Hwnd()));
+        foreground = u"a.exe";
+        Start();
+        ASSERT_TRUE(IsWindowVisible(Hwnd()));
     }
     void TearDown() override {
         window.reset();
@@ -174,23 +152,6 @@ protected:
     }
 
     std::vector<std::u16string> saved;
-    TempFolder folder;
-    std::u16string programFolder;
-    CSimulatedMouse mouse;
-    ProtocolLog log;
-    CFakeDriverDevice device{log, &mouse};
-    CRecordingPauses pauses{log};
-    CMemoryRegistry registry;
-    CRecordingMessages messages;
-    CRecordingPointerSettings pointer;
-    struct : IEventActionRunner {
-        bool PlaySoundFile(const std::u16string&) override { return true; }
-        bool Open(const std::u16string&) override { return true; }
-        bool Run(const std::string&) override { return true; }
-    } actions;
-    std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
-    std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
-    std::unique_ptr<CQ3MouseDlg> window;
 };
 
 // Every control shown inside `root` (the pages, dialogs' frames, are not

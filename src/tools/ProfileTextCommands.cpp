@@ -1,24 +1,27 @@
 // profile export / import and macro text / from-text: profiles and macros as
-// text, to back up, move to another PC or edit by hand. With --macros DIR
-// the macro store is a folder of records named by identifier (0000002A.bin)
-// and the profile table is DIR/config.bin; q7tctl.exe without it uses the
-// program's own store and table in the registry.
+// text, to back up, move to another PC or edit by hand. The profile's parts
+// go through profiles/ProfileTransfer.h and the files port, as in the
+// program. With --macros DIR the macro store is a folder of records named by
+// identifier (0000002A.bin) and the profile table is DIR/config.bin;
+// q7tctl.exe without it uses the program's own store and table in the
+// registry.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "app/ProfileText.h"
-#include "device/FunctionTypes.h"
 #include "device/ProfileStore.h"
 #include "macros/MacroStore.h"
 #include "macros/MacroText.h"
+#include "platform/ProfileFiles.h"
 #include "platform/Utf8.h"
 #include "platform/fake/MemoryRegistry.h"
+#include "profiles/ProfileTransfer.h"
 #include "tools/Commands.h"
 
 #ifdef _WIN32
@@ -36,20 +39,12 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
+// Through the profile-files port: a temporary file beside the target,
+// renamed over it, so a failed write never leaves half a record where a
+// whole one was.
 bool WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
-    // A temporary file beside the target, renamed over it: a failed write
-    // never leaves half a record where a whole one was.
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-        out.close();
-        if (!out) return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    return !error;
+    return SystemProfileFiles().WriteWhole(FromUtf8(path.string()), std::span<const std::uint8_t>(data, size)) ==
+           FileStatus::Ok;
 }
 
 int CannotRead(const std::string& path) {
@@ -233,37 +228,20 @@ int EntryOf(const ConfigInfo& table, const std::string& profilePath) {
 }
 
 int ExportProfile(const std::string& profilePath, CMacroPlace& place) {
-    std::string bytes;
-    if (!ReadFile(profilePath, bytes)) return CannotRead(profilePath);
-    std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
     auto profile = std::make_unique<ProfileParts>();
-    DecodeProfileFile(file, profile->settings, profile->trailingByte);
-    if (!IsProfileFileLength(file.size()) || profile->settings.magic != kSettingsMagic)
-        return BadInput(profilePath, 0, "not a profile file");
-
+    // One byte more than a profile holds, so that a longer file is refused.
+    switch (ReadProfileParts(SystemProfileFiles(), FromUtf8(profilePath), kProfileFileSize + 1, *profile)) {
+    case ProfileFileRead::CannotRead: return CannotRead(profilePath);
+    case ProfileFileRead::NotAProfile: return BadInput(profilePath, 0, "not a profile file");
+    case ProfileFileRead::Ok: break;
+    }
     IRegistry& registry = place.Registry();
     if (std::optional<std::vector<std::uint8_t>> tableBytes = place.Table()) {
         auto table = std::make_unique<ConfigInfo>();
         DecodeConfigInfo(*tableBytes, *table);
-        const ProfileEntry& entry = table->profiles[EntryOf(*table, profilePath)];
-        profile->autoSwitch = entry.autoSwitch != 0;
-        profile->programName = GetTextField(entry.programName);
-        for (int b = 0; b < kButtonCount; ++b) profile->macroIds[std::size_t(b)] = entry.macroIds[b];
+        TakeTableEntry(table->profiles[EntryOf(*table, profilePath)], *profile);
     } else {
-        // Without a table, a macro is found by the name its button shows.
-        std::vector<MacroListRow> rows;
-        EnumerateMacros(registry, rows);
-        for (int b = 0; b < kButtonCount; ++b) {
-            if (profile->settings.bindings[b].type != FunctionType::Macro) continue;
-            std::u16string name = GetTextField(profile->settings.bindings[b].displayText);
-            int found = 0;
-            for (const MacroListRow& row : rows)
-                if (row.name == name) {
-                    profile->macroIds[std::size_t(b)] = row.identifier;
-                    ++found;
-                }
-            if (found != 1) profile->macroIds[std::size_t(b)] = 0;
-        }
+        FindMacrosByName(registry, *profile);
     }
     ProfileExport exported = ProfileToText(*profile, [&](std::uint32_t id) { return LoadMacro(registry, id); });
     std::fwrite(exported.text.data(), 1, exported.text.size(), stdout);
@@ -297,9 +275,7 @@ int ImportProfile(const std::string& textPath, const std::string& profilePath, C
         SetTextField(entry.profileName, GetTextField(imported->profile.settings.profileName));
         SetTextField(entry.profileFile, FromUtf8(profilePath));
     }
-    entry.autoSwitch = imported->profile.autoSwitch ? 1 : 0;
-    SetTextField(entry.programName, imported->profile.programName);
-    for (int b = 0; b < kButtonCount; ++b) entry.macroIds[b] = imported->profile.macroIds[std::size_t(b)];
+    PutTableEntry(imported->profile, entry);
 
     std::string message;
     if (!place.Write(imported->macros, *table, message)) {

@@ -1,0 +1,102 @@
+// The main window's controller on the fakes: a view that records what the
+// controller shows and asks, and the fixture of a main window's device state
+// with the texts the tests compare with. Used by the controller's tests and
+// those of a profile tab's export and import.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DeviceFixture.h"
+#include "app/MainWindowController.h"
+#include "localization/TextTable.h"
+
+class CRecordingMainView : public IMainWindowView {
+public:
+    std::u16string ProfileNameText() override { return nameBox; }
+    bool AutoSwitchChecked() override { return autoSwitch; }
+    void SetAutoSwitchChecked(bool checked) override { autoSwitch = checked; }
+    void SetProgramText(const std::u16string& text) override { programText = text; }
+    void SetProgramButtonVisible(bool shown) override { programShown = shown; }
+    void MarkProfileSelectors(const std::array<bool, kProfileCount>& m) override { marked = m; }
+    void RefreshControls() override { ++refreshes; }
+    void RedrawFromSettings() override { ++redraws; }
+    bool ConfirmReset() override {
+        if (during) during();
+        return confirm;
+    }
+    bool ConfirmImport() override {
+        ++importQuestions;
+        if (during) during();
+        return confirm;
+    }
+    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    bool ChooseProgramFile(std::u16string& path) override {
+        if (during) during();
+        if (!chosenPath) return false;
+        path = *chosenPath;
+        return true;
+    }
+    bool ChooseTextFile(bool save, std::u16string& path) override {
+        textDialogs.push_back({save, path});
+        if (during) during();
+        if (!chosenPath) return false;
+        path = *chosenPath;
+        return true;
+    }
+    void ShowNotice(const std::u16string& text) override {
+        notices.push_back(text);
+        if (whileNoticeShown) whileNoticeShown();
+    }
+
+    std::u16string nameBox = u"My profile";
+    bool autoSwitch = false;
+    std::u16string programText;
+    bool programShown = false;
+    std::array<bool, kProfileCount> marked{};
+    int refreshes = 0;
+    int redraws = 0;
+    bool confirm = true;
+    std::optional<std::u16string> chosenPath;
+    std::function<void()> during;
+    std::vector<std::u16string> messages;
+    std::vector<std::u16string> notices;  // the store's, in the system's "Info" box
+    std::function<void()> whileNoticeShown;
+    int importQuestions = 0;
+    std::vector<std::pair<bool, std::u16string>> textDialogs;  // {save, the name offered}
+};
+
+class MainWindowControllerTest : public ::testing::Test, public DeviceFixture {
+protected:
+    void SetUp() override {
+        UseDefaultProfile();
+        OpenLink();
+        std::pair<std::u16string*, const char16_t*> texts[] = {
+            {&str_msg7, u"Taken"},          {&str_msg2, u"Missing: %s"},    {&str_msg3, u"Invalid: %s"},
+            {&str_file_error, u"File: %s"}, {&str_text_error, u"Text: %s"}, {&str_export_missing, u"Left out:%s"},
+            {&str_profile_reset, u"Reset"}};
+        for (auto& [key, text] : texts) {
+            savedTexts.push_back({key, *key});
+            *key = text;
+        }
+    }
+    void TearDown() override {
+        for (auto& [key, text] : savedTexts) *key = text;
+    }
+    bool Wrote() const {
+        for (const std::string& line : Lines())
+            if (line.rfind("setting 12", 0) == 0) return true;
+        return false;
+    }
+    ProfileEntry& Current() { return config->profiles[store.CurrentProfile()]; }
+
+    CRecordingMainView mainView;
+    CMainWindowController controller{mainView, store, writer, registry, files, device};
+    std::vector<std::pair<std::u16string*, std::u16string>> savedTexts;
+};
