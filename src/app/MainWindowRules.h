@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "controls/KeyboardRules.h"
 #include "device/SettingsRecords.h"
 #include "platform/SharedNames.h"
 
@@ -52,12 +51,6 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index);
 // Whether a device-interface path from a device notification is the mouse's
 // (it contains the hardware ID, letters compared without case).
 bool IsMouseDevicePath(std::u16string_view devicePath);
-
-// Keyboard messages that the main window and its pages discard before
-// translation (the rule is KeyboardRules').
-inline bool IsFilteredKey(unsigned message, std::uintptr_t key) {
-    return IsDiscardedKey(KeyFilter::MainWindow, message, key);
-}
 
 // The file name of a chosen program without its folder.
 std::u16string ProgramFileName(std::u16string_view path);

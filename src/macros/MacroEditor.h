@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/KeyboardRules.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroRecord.h"
 #include "macros/MacroStore.h"
@@ -34,12 +33,6 @@ struct KeyReport {
     std::uint32_t flags = 0;
     bool operator==(const KeyReport&) const = default;
 };
-
-// Keys the macro page and every window inside it discard before they are
-// translated (the rule is KeyboardRules').
-inline bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {
-    return IsDiscardedKey(KeyFilter::MacroPage, message, key);
-}
 
 // Which command buttons the page enables.
 enum class ButtonMode {

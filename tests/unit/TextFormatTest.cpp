@@ -13,10 +13,14 @@ TEST(TextFormat, HexDigitsKeepTheLastDigitsWithLeadingZeros) {
         HexCase letters;
         const char* text;
     } cases[] = {
-        {0x2A, 8, HexCase::Lower, "0000002a"},       {0x2A, 8, HexCase::Upper, "0000002A"},
-        {0xABCDEF01, 8, HexCase::Lower, "abcdef01"}, {0xFFFFFFFF, 8, HexCase::Upper, "FFFFFFFF"},
-        {0, 8, HexCase::Lower, "00000000"},          {0x0D, 2, HexCase::Upper, "0D"},
-        {0x1F, 4, HexCase::Lower, "001f"},           {0x12345678, 4, HexCase::Lower, "5678"},
+        {0x2A, 8, HexCase::Lower, "0000002a"},
+        {0x2A, 8, HexCase::Upper, "0000002A"},
+        {0xABCDEF01, 8, HexCase::Lower, "abcdef01"},
+        {0xFFFFFFFF, 8, HexCase::Upper, "FFFFFFFF"},
+        {0, 8, HexCase::Lower, "00000000"},
+        {0x0D, 2, HexCase::Upper, "0D"},
+        {0x1F, 4, HexCase::Lower, "001f"},
+        {0x12345678, 4, HexCase::Lower, "5678"},
         {0xF, 1, HexCase::Upper, "F"},
     };
     for (const auto& c : cases) {

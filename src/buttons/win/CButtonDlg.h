@@ -22,7 +22,6 @@ constexpr UINT IDB_BUTTON_PAGE_NORMAL = 135;
 constexpr UINT IDB_BUTTON_PAGE_OVER = 133;
 constexpr UINT IDB_BUTTON_PAGE_PRESSED = 134;
 
-
 class CButtonDlg : public CSkinPage, private IButtonPageView {
 public:
     CButtonDlg(HWND parent, DeviceSettings& settings, IRegistry& registry, std::function<ProfileEntry*()> profile);

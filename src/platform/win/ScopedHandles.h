@@ -173,31 +173,6 @@ private:
     HGDIOBJ m_previous;
 };
 
-// A critical section that lives as long as its owner, and a lock on it for a scope.
-class CCriticalSection {
-public:
-    CCriticalSection() { InitializeCriticalSection(&m_section); }
-    CCriticalSection(const CCriticalSection&) = delete;
-    CCriticalSection& operator=(const CCriticalSection&) = delete;
-    ~CCriticalSection() { DeleteCriticalSection(&m_section); }
-    void Enter() { EnterCriticalSection(&m_section); }
-    void Leave() { LeaveCriticalSection(&m_section); }
-
-private:
-    CRITICAL_SECTION m_section;
-};
-
-class CLock {
-public:
-    explicit CLock(CCriticalSection& section) : m_section(section) { m_section.Enter(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-    ~CLock() { m_section.Leave(); }
-
-private:
-    CCriticalSection& m_section;
-};
-
 // A window's registration for device notifications (RegisterDeviceNotification).
 struct DeviceNotifyKind {
     using Handle = HDEVNOTIFY;

@@ -229,30 +229,4 @@ TEST(ScopedHandlesTest, AComReferenceIsGivenBackOnceAndNotWhenGivenAway) {
     EXPECT_EQ(object.references, 1u);
 }
 
-struct Locking {
-    CCriticalSection section;
-    CScopedHandle entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-};
-
-DWORD WINAPI EnterAndSignal(LPVOID argument) {
-    auto* locking = static_cast<Locking*>(argument);
-    CLock lock(locking->section);
-    SetEvent(locking->entered.Get());
-    return 0;
-}
-
-TEST(ScopedHandlesTest, ALockKeepsOtherThreadsOutUntilItsScopeEnds) {
-    Locking locking;
-    ASSERT_TRUE(locking.entered);
-    CScopedHandle thread;
-    {
-        CLock lock(locking.section);
-        thread.Reset(CreateThread(nullptr, 0, EnterAndSignal, &locking, 0, nullptr));
-        ASSERT_TRUE(thread);
-        EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 200), DWORD(WAIT_TIMEOUT));
-    }
-    EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 10000), DWORD(WAIT_OBJECT_0));
-    EXPECT_EQ(WaitForSingleObject(thread.Get(), 10000), DWORD(WAIT_OBJECT_0));
-}
-
 }  // namespace
