@@ -30,12 +30,6 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index) {
 
 bool IsMouseDevicePath(std::u16string_view devicePath) { return ContainsIgnoringCase(devicePath, kMouseHardwareId); }
 
-bool IsFilteredKey(unsigned message, std::uintptr_t key) {
-    constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;
-    if (message != kKeyDown && message != kKeyUp) return false;
-    return key == 13 || key == 27 || key == 32;
-}
-
 std::u16string ProgramFileName(std::u16string_view path) {
     std::size_t cut = path.find_last_of(u"\\/");
     return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));

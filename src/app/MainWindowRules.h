@@ -52,10 +52,6 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index);
 // (it contains the hardware ID, letters compared without case).
 bool IsMouseDevicePath(std::u16string_view devicePath);
 
-// Keyboard messages that the main window and its pages discard before
-// translation: key down and key up of Enter, Escape and Space.
-bool IsFilteredKey(unsigned message, std::uintptr_t key);
-
 // The file name of a chosen program without its folder.
 std::u16string ProgramFileName(std::u16string_view path);
 // Whether one of the five profiles already has exactly this program name.

@@ -1,5 +1,6 @@
 #include "buttons/FunctionMenu.h"
 
+#include "device/FunctionTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 
@@ -10,65 +11,73 @@ namespace {
 
 const MenuEntry kAdvanced[] = {Q7T_ENTRY(kMenuSound, str_advanced_sound), Q7T_ENTRY(kMenuProgram, str_advanced_exe),
                                Q7T_ENTRY(kMenuFile, str_advanced_file), Q7T_ENTRY(kMenuFolder, str_advanced_dir)};
-const MenuEntry kBasic[] = {Q7T_ENTRY(64, str_cut),   Q7T_ENTRY(65, str_copy), Q7T_ENTRY(66, str_past),
-                            Q7T_ENTRY(68, str_all),   Q7T_ENTRY(69, str_find), Q7T_ENTRY(70, str_new),
-                            Q7T_ENTRY(71, str_print), Q7T_ENTRY(72, str_save), Q7T_ENTRY(67, str_undo),
-                            Q7T_ENTRY(81, str_close), Q7T_ENTRY(85, str_show), Q7T_ENTRY(82, str_lock),
-                            Q7T_ENTRY(84, str_run)};
-const MenuEntry kMouse[] = {Q7T_ENTRY(1, str_click), Q7T_ENTRY(4, str_middle), Q7T_ENTRY(2, str_menu),
-                            Q7T_ENTRY(8, str_pre), Q7T_ENTRY(16, str_back)};
-const MenuEntry kScreenshot[] = {Q7T_ENTRY(116, str_screenshot_screen), Q7T_ENTRY(117, str_screenshot_win),
-                                 Q7T_ENTRY(118, str_screenshot_area)};
-const MenuEntry kMedia[] = {Q7T_ENTRY(32, str_PL),         Q7T_ENTRY(33, str_stop),   Q7T_ENTRY(34, str_pre_media),
-                            Q7T_ENTRY(35, str_next_media), Q7T_ENTRY(37, str_vol_up), Q7T_ENTRY(38, str_vol_dw),
-                            Q7T_ENTRY(39, str_mute)};
-const MenuEntry kSystem[] = {Q7T_ENTRY(122, str_win8_start),  Q7T_ENTRY(123, str_win8_classic),
-                             Q7T_ENTRY(124, str_win8_switch), Q7T_ENTRY(125, str_win8_find),
-                             Q7T_ENTRY(126, str_win8_winp),   Q7T_ENTRY(127, str_win8_winm)};
-
-const MenuGroup kGroups[] = {
-    {Q7T_ENTRY(kMenuAdvanced, str_advance), kAdvanced}, {Q7T_ENTRY(kMenuBasic, str_base_fun), kBasic},
-    {Q7T_ENTRY(kMenuMouse, str_mousefun), kMouse},      {Q7T_ENTRY(kMenuScreenshot, str_screenshot), kScreenshot},
-    {Q7T_ENTRY(kMenuMedia, str_media), kMedia},         {Q7T_ENTRY(kMenuSystem, str_win8), kSystem}};
-
-const MenuEntry kScrollUp = Q7T_ENTRY(kMenuScrollUp, str_scrollup);
-const MenuEntry kScrollDown = Q7T_ENTRY(kMenuScrollDown, str_scrolldw);
+const MenuEntry kAdvancedGroup = Q7T_ENTRY(kMenuAdvanced, str_advance);
 const MenuEntry kCombination = Q7T_ENTRY(kMenuCombination, str_combokey);
 const MenuEntry kMacros = Q7T_ENTRY(kMenuMacros, str_mac_def);
 const MenuEntry kMore = Q7T_ENTRY(kMenuMore, str_more);
 
+// The groups whose entries store a function, each entry's id its type: which
+// functions each offers and in what order is the menu's; their names are the
+// function table's.
+constexpr std::uint32_t kBasic[] = {FunctionType::Cut,         FunctionType::Copy,        FunctionType::Paste,
+                                    FunctionType::SelectAll,   FunctionType::Find,        FunctionType::New,
+                                    FunctionType::Print,       FunctionType::Save,        FunctionType::Undo,
+                                    FunctionType::CloseWindow, FunctionType::ShowDesktop, FunctionType::LockScreen,
+                                    FunctionType::Run};
+constexpr std::uint32_t kMouse[] = {FunctionType::Click, FunctionType::Middle, FunctionType::Menu,
+                                    FunctionType::Forward, FunctionType::Back};
+constexpr std::uint32_t kScreenshot[] = {FunctionType::ScreenshotScreen, FunctionType::ScreenshotWindow,
+                                         FunctionType::ScreenshotArea};
+constexpr std::uint32_t kMedia[] = {
+    FunctionType::MediaPlayPause, FunctionType::MediaStop,  FunctionType::MediaPrevious, FunctionType::MediaNext,
+    FunctionType::VolumeUp,       FunctionType::VolumeDown, FunctionType::Mute};
+constexpr std::uint32_t kSystem[] = {FunctionType::StartKey, FunctionType::Minimize,    FunctionType::SwitchWindow,
+                                     FunctionType::Search,   FunctionType::MagnifierIn, FunctionType::MagnifierOut};
+
+struct FunctionGroup {
+    MenuEntry entry;
+    std::span<const std::uint32_t> types;
+};
+const FunctionGroup kFunctionGroups[] = {
+    {Q7T_ENTRY(kMenuBasic, str_base_fun), kBasic},
+    {Q7T_ENTRY(kMenuMouse, str_mousefun), kMouse},
+    {Q7T_ENTRY(kMenuScreenshot, str_screenshot), kScreenshot},
+    {Q7T_ENTRY(kMenuMedia, str_media), kMedia},
+    {Q7T_ENTRY(kMenuSystem, str_win8), kSystem},
+};
+
 #undef Q7T_ENTRY
 
-// The base key without its trailing backslash.
-std::u16string MacroBase() {
-    std::u16string base(kMacroBaseKey);
-    base.pop_back();
-    return base;
+// An entry that stores function `type`, named as the function table names it.
+MenuEntry FunctionEntry(std::uint32_t type) {
+    const FunctionInfo* info = FindFunction(type);
+    return MenuEntry{type, info->textKey, info->text};
 }
 
-bool AnyMacroSubkey(IRegistry& registry) {
-    CScopedRegKey base(registry);
-    if (registry.OpenKey(MacroBase(), kMacroKeyAccess, base.Out()) != kRegOk) return false;
-    std::u16string name;
-    return registry.EnumKey(base.Get(), 0, name) == kRegOk;
-}
-
-void AddMacros(IRegistry& registry, std::uint32_t parent, FunctionMenu& menu) {
-    CScopedRegKey base(registry);
-    if (registry.OpenKey(MacroBase(), kMacroKeyAccess, base.Out()) != kRegOk) return;
-    for (std::uint32_t n = 1;; ++n) {
-        std::u16string name;
-        if (registry.EnumKey(base.Get(), n - 1, name) != kRegOk) return;
-        if (n > kMenuMacroCount) {
-            menu.items.push_back(MakeMenuItem(parent, kMore.id, *kMore.text));
-            return;
-        }
-        // The store's own reading: the name is taken from within the value.
-        if (std::optional<MacroListRow> row = ReadMacroRow(registry, name)) {
-            menu.items.push_back(MakeMenuItem(parent, n, row->name));
-            menu.macroIds[n] = row->identifier;
+// The entries made from the function table, once: the six groups (the
+// advanced one as listed above) and the scroll entries of menus B and C.
+class CMenuTree {
+public:
+    CMenuTree() : scrollUp_(FunctionEntry(kMenuScrollUp)), scrollDown_(FunctionEntry(kMenuScrollDown)) {
+        groups_.push_back({kAdvancedGroup, kAdvanced});
+        for (std::size_t g = 0; g < std::size(kFunctionGroups); ++g) {
+            for (std::uint32_t type : kFunctionGroups[g].types) entries_[g].push_back(FunctionEntry(type));
+            groups_.push_back({kFunctionGroups[g].entry, entries_[g]});
         }
     }
+    std::span<const MenuGroup> Groups() const { return groups_; }
+    const MenuEntry& ScrollUp() const { return scrollUp_; }
+    const MenuEntry& ScrollDown() const { return scrollDown_; }
+
+private:
+    MenuEntry scrollUp_, scrollDown_;
+    std::vector<MenuEntry> entries_[std::size(kFunctionGroups)];
+    std::vector<MenuGroup> groups_;
+};
+
+const CMenuTree& Tree() {
+    static const CMenuTree tree;
+    return tree;
 }
 
 }  // namespace
@@ -88,7 +97,7 @@ std::u16string MenuItemText(const MenuItemRecord& item) {
     return std::u16string(item.text, n);
 }
 
-std::span<const MenuGroup> MenuGroups() { return kGroups; }
+std::span<const MenuGroup> MenuGroups() { return Tree().Groups(); }
 const MenuEntry& CombinationEntry() { return kCombination; }
 const MenuEntry& MacroGroupEntry() { return kMacros; }
 const MenuEntry& MoreMacrosEntry() { return kMore; }
@@ -100,21 +109,34 @@ FunctionMenuKind MenuKindForButton(int button) {
 }
 
 FunctionMenu BuildFunctionMenu(IRegistry& registry, FunctionMenuKind kind) {
+    const CMenuTree& tree = Tree();
     FunctionMenu menu;
     auto top = [&](const MenuEntry& entry) {
         menu.items.push_back(MakeMenuItem(kTopLevelParent, entry.id, *entry.text));
         return std::uint32_t(menu.items.size() - 1);
     };
-    if (kind == FunctionMenuKind::B) top(kScrollUp);
-    if (kind == FunctionMenuKind::C) top(kScrollDown);
+    if (kind == FunctionMenuKind::B) top(tree.ScrollUp());
+    if (kind == FunctionMenuKind::C) top(tree.ScrollDown());
     top(kCombination);
+    // The group is there when the macro key opens and holds a subkey, even
+    // one whose value is not a macro.
+    const std::optional<StoredMacroList> macros = ListStoredMacros(registry, kMenuMacroCount);
     std::optional<std::uint32_t> macroParent;
-    if (AnyMacroSubkey(registry)) macroParent = top(kMacros);
-    std::uint32_t groupParents[std::size(kGroups)];
-    for (std::size_t g = 0; g < std::size(kGroups); ++g) groupParents[g] = top(kGroups[g].entry);
-    if (macroParent) AddMacros(registry, *macroParent, menu);
-    for (std::size_t g = 0; g < std::size(kGroups); ++g)
-        for (const MenuEntry& entry : kGroups[g].entries)
+    if (macros && !macros->rows.empty()) macroParent = top(kMacros);
+    const std::span<const MenuGroup> groups = tree.Groups();
+    std::vector<std::uint32_t> groupParents;
+    for (const MenuGroup& group : groups) groupParents.push_back(top(group.entry));
+    if (macroParent) {
+        // Entry n is the n-th subkey; one that is not a macro leaves its n unused.
+        for (std::uint32_t n = 1; n <= macros->rows.size(); ++n)
+            if (const std::optional<MacroListRow>& row = macros->rows[n - 1]) {
+                menu.items.push_back(MakeMenuItem(*macroParent, n, row->name));
+                menu.macroIds[n] = row->identifier;
+            }
+        if (macros->more) menu.items.push_back(MakeMenuItem(*macroParent, kMore.id, *kMore.text));
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (const MenuEntry& entry : groups[g].entries)
             menu.items.push_back(MakeMenuItem(groupParents[g], entry.id, *entry.text));
     return menu;
 }

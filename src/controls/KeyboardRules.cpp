@@ -100,6 +100,18 @@ int StepInGroup(std::span<const FocusStop> stops, int current, bool backwards) {
     return current;
 }
 
+bool IsDiscardedKey(KeyFilter filter, unsigned message, std::uintptr_t key) {
+    constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;  // WM_KEYDOWN, WM_KEYUP
+    if (message != kKeyDown && message != kKeyUp) return false;
+    switch (key) {
+    case vk::kEnter:
+    case vk::kEscape:
+    case vk::kSpace: return true;
+    case vk::kF1: return filter == KeyFilter::MacroPage;
+    }
+    return false;
+}
+
 bool IsSliderKey(unsigned key) {
     switch (key) {
     case vk::kLeft:

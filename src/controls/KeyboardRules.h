@@ -28,7 +28,7 @@ enum class KeyCommand {
 namespace vk {
 constexpr unsigned kTab = 0x09, kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22,
                    kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kApps = 0x5D,
-                   kF10 = 0x79;
+                   kF1 = 0x70, kF10 = 0x79;
 }  // namespace vk
 
 struct KeyStroke {
@@ -61,6 +61,17 @@ int NextFocusStop(std::span<const FocusStop> stops, int current, bool backwards)
 // The next (or previous) available member of `current`'s group, wrapping
 // round within the group; `current` itself when it has no other.
 int StepInGroup(std::span<const FocusStop> stops, int current, bool backwards);
+
+// The windows that discard some keys before they are translated, so that a
+// key neither ends the window nor presses a control on its own.
+enum class KeyFilter {
+    MainWindow,  // the main window and its pages: Enter, Escape and Space
+    CombinationDialog,  // as the main window; the keys still reach it through the keyboard hook
+    MacroPage,  // the macro page and every window inside it: F1 as well
+};
+// Whether `message` of `key` is discarded where `filter` applies: only key
+// down and key up (WM_KEYDOWN, WM_KEYUP) are, never characters or system keys.
+bool IsDiscardedKey(KeyFilter filter, unsigned message, std::uintptr_t key);
 
 // The value a slider key gives: the arrows one step, Page Up/Down a tenth of
 // the range (at least one step), Home and End the ends; held within `range`.

@@ -9,3 +9,11 @@
 constexpr std::uint32_t kSkinText = 0x676153;
 // The descriptions painted on the pages' and dialogs' faces.
 constexpr std::uint32_t kSkinFaceText = 0x696358;
+// Captions and menu entries under the pointer or pressed.
+constexpr std::uint32_t kSkinTextLit = 0xFFFFFF;
+// The skinned buttons' captions before their owner picks its own colours.
+constexpr std::uint32_t kSkinButtonText = 0xC8BDBD;
+constexpr std::uint32_t kSkinButtonTextPressed = 0x051D26;
+// The accent: the keyboard focus mark, the menus' frame, the selected row's
+// text and the text of the edit fields.
+constexpr std::uint32_t kSkinAccent = 0xB98C15;

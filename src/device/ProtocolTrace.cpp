@@ -3,15 +3,12 @@
 #include <cstdio>
 
 #include "device/DriverTransport.h"
+#include "platform/TextFormat.h"
 
 std::string HexBytes(const std::uint8_t* bytes, std::size_t count) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0xF];
-    }
+    for (std::size_t i = 0; i < count; ++i) out += HexDigits(bytes[i], 2, HexCase::Upper);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "localization/NameTables.h"
+#include "platform/TextFormat.h"
 
 namespace packed_tables {
 // Sum of the name's UTF-16 units, the bucket hash of the packed tables.
@@ -55,13 +56,11 @@ std::uint32_t Lookup(const char* const (&buckets)[BucketCount], std::u16string_v
     return 0;
 }
 
-inline char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
 // Sum of the name's UTF-16 units with A-Z taken as a-z: names that differ
 // only in case share a bucket.
 inline std::size_t LowerNameSum(std::u16string_view name) {
     std::size_t sum = 0;
-    for (char16_t c : name) sum += LowerAscii(c);
+    for (char16_t c : name) sum += AsciiLower(c);
     return sum;
 }
 
@@ -78,7 +77,7 @@ std::uint32_t LookupExactThenAnyCase(const char* const (&buckets)[BucketCount], 
             bool same = true;
             for (std::size_t i = 0; i < name.size() && same; ++i) {
                 const char16_t stored = char16_t(static_cast<unsigned char>(entry.name[i]));
-                same = anyCase ? LowerAscii(stored) == LowerAscii(name[i]) : stored == name[i];
+                same = anyCase ? AsciiLower(stored) == AsciiLower(name[i]) : stored == name[i];
             }
             if (same) return entry.value;
         }

@@ -26,7 +26,7 @@ bool EqualsNoCase(std::u16string_view a, const char* b) {
     const std::size_t length = std::strlen(b);
     if (a.size() != length) return false;
     for (std::size_t i = 0; i < length; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(char16_t(static_cast<unsigned char>(b[i])))) return false;
+        if (AsciiLower(a[i]) != AsciiLower(char16_t(static_cast<unsigned char>(b[i])))) return false;
     }
     return true;
 }
@@ -204,7 +204,7 @@ std::uint32_t CodePageOf(std::u16string_view name, std::uint32_t ansi) {
     if (StartsWith(name, u"UTF-32")) return kCodePageUtf32;
     if (name.size() >= 100) return ansi;
     std::u16string lower(name);
-    for (char16_t& c : lower) c = LowerAscii(c);
+    for (char16_t& c : lower) c = AsciiLower(c);
     const std::uint32_t codePage = LookupCodePageName(lower);
     return codePage != 0 ? codePage : ansi;
 }

@@ -87,9 +87,9 @@ std::uint32_t ReferenceValue(std::u16string_view name) {
     if (name.empty()) return 0;
     if (name[0] != u'#') return LookupEntity(name);
     std::uint32_t value = 0;
-    if (name.size() > 1 && LowerAscii(name[1]) == u'x') {
+    if (name.size() > 1 && AsciiLower(name[1]) == u'x') {
         for (std::size_t i = 2; i < name.size(); ++i) {
-            const char16_t c = LowerAscii(name[i]);
+            const char16_t c = AsciiLower(name[i]);
             std::uint32_t digit;
             if (c >= u'0' && c <= u'9')
                 digit = c - u'0';

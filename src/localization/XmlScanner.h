@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/TextFormat.h"
+
 namespace xml_reader {
 
 inline bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -42,8 +44,6 @@ inline bool IsTagMark(char16_t c) { return c < 0x80 && (kClasses[c] & kTagMarkCl
 inline bool Same(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
-
-inline char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
 // The name that starts at `from` (after any white space).
 inline std::u16string_view NameAt(std::u16string_view text, std::size_t from) {

@@ -13,13 +13,6 @@ EventRow DelayRow(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
 
 }  // namespace
 
-bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key) {
-    constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;
-    constexpr std::uintptr_t kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kF1 = 0x70;
-    if (message != kKeyDown && message != kKeyUp) return false;
-    return key == kEnter || key == kEscape || key == kSpace || key == kF1;
-}
-
 MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
     : registry_(registry), lastAccepted_(lastAccepted) {}
 

@@ -34,10 +34,6 @@ struct KeyReport {
     bool operator==(const KeyReport&) const = default;
 };
 
-// Keys the macro page and every window inside it discard before they are
-// translated: key down and key up of Enter, Escape, Space and F1.
-bool IsMacroPageFilteredKey(unsigned message, std::uintptr_t key);
-
 // Which command buttons the page enables.
 enum class ButtonMode {
     All,  // the five editing buttons and the record button

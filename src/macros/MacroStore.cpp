@@ -1,11 +1,9 @@
 #include "macros/MacroStore.h"
 
-#include <algorithm>
-#include <cstring>
+#include "platform/TextFormat.h"
+#include "platform/TextLines.h"
 
 namespace {
-
-constexpr char16_t kHex[] = u"0123456789abcdef";
 
 // The base key without its trailing backslash, for opening it by itself.
 std::u16string BaseKey() {
@@ -32,11 +30,17 @@ bool ReadDefaultValue(IRegistry& registry, RegKey key, std::size_t firstSize, st
 
 }  // namespace
 
-std::u16string MacroKeyName(std::uint32_t identifier) {
-    std::u16string name(8, u'0');
-    for (int i = 7; i >= 0; --i, identifier >>= 4) name[std::size_t(i)] = kHex[identifier & 0xF];
-    return name;
+std::u16string MacroKeyName(std::uint32_t identifier) { return HexDigits<char16_t>(identifier, 8); }
+
+std::optional<std::uint32_t> MacroIdentifierOfFileName(std::string_view name) {
+    constexpr std::string_view kExtension = ".bin";
+    if (name.size() != 8 + kExtension.size() || name.substr(8) != kExtension) return std::nullopt;
+    const std::string_view digits = name.substr(0, 8);
+    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
+    return ReadHex(digits);
 }
+
+std::string MacroRecordFileName(std::uint32_t identifier) { return HexDigits(identifier, 8, HexCase::Upper) + ".bin"; }
 
 std::u16string MacroKeyPath(std::uint32_t identifier) { return kMacroBaseKey + MacroKeyName(identifier); }
 
@@ -105,6 +109,22 @@ bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list) {
     return true;
 }
 
+std::optional<StoredMacroList> ListStoredMacros(IRegistry& registry, std::size_t limit) {
+    CScopedRegKey base(registry);
+    if (registry.OpenKey(BaseKey(), kMacroKeyAccess, base.Out()) != kRegOk) return std::nullopt;
+    StoredMacroList list;
+    for (std::uint32_t index = 0;; ++index) {
+        std::u16string name;
+        if (registry.EnumKey(base.Get(), index, name) != kRegOk) break;
+        if (index == limit) {
+            list.more = true;
+            break;
+        }
+        list.rows.push_back(ReadMacroRow(registry, name));
+    }
+    return list;
+}
+
 std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_view name) {
     CScopedRegKey key(registry);
     if (registry.OpenKey(kMacroBaseKey + std::u16string(name), kMacroKeyAccess, key.Out()) != kRegOk)
@@ -115,10 +135,7 @@ std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_vie
     MacroRecord record(std::move(bytes));
     if (record.SizeField() < kMinMacroRecordSize || (record.Magic() >> 16) != kMacroMagicHigh) return std::nullopt;
     // A binding finds its macro by the identifier's key name alone.
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    std::u16string keyName(name);
-    std::transform(keyName.begin(), keyName.end(), keyName.begin(), lower);
-    if (keyName != MacroKeyName(record.Identifier())) return std::nullopt;
+    if (AsciiLower(name) != MacroKeyName(record.Identifier())) return std::nullopt;
     return MacroListRow{record.Name(), record.Identifier()};
 }
 

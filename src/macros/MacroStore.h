@@ -4,10 +4,12 @@
 // reader goes to the registry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "macros/MacroRecord.h"
@@ -19,6 +21,13 @@ constexpr char16_t kMacroBaseKey[] = u"Software\\VELDA\\Q7TMouse\\Macro\\";
 std::u16string MacroKeyPath(std::uint32_t identifier);
 // "0012ab34".
 std::u16string MacroKeyName(std::uint32_t identifier);
+
+// A folder of macro records outside the registry (q7tctl's --macros DIR)
+// names each file by the record's identifier: "0000002A.bin". The identifier
+// of such a name, eight hex digits in any case, or nothing for another name.
+std::optional<std::uint32_t> MacroIdentifierOfFileName(std::string_view name);
+// The name a record is written under in such a folder (upper-case digits).
+std::string MacroRecordFileName(std::uint32_t identifier);
 
 // Identifier 0 in a profile entry: the button has no macro.
 constexpr std::uint32_t kNoMacro = 0;
@@ -46,6 +55,16 @@ struct MacroListRow {
 // name is not the record's identifier in "%08x" form (any case): a button
 // bound to it would find no macro. The name is read within the value's bytes.
 std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_view name);
+// The first `limit` subkeys of the base key in registry enumeration order
+// (up to the first that cannot be enumerated), each with its row or nothing
+// when ReadMacroRow refuses it, and whether another subkey follows them: the
+// function menu lists macros by their place in the store. Nothing when the
+// base key cannot be opened.
+struct StoredMacroList {
+    std::vector<std::optional<MacroListRow>> rows;
+    bool more = false;
+};
+std::optional<StoredMacroList> ListStoredMacros(IRegistry& registry, std::size_t limit);
 // Appends one row per valid stored record, in registry enumeration order.
 // False (and the list untouched) when the base key cannot be opened.
 bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "keys/KeyNames.h"
+#include "platform/TextFormat.h"
 #include "platform/Utf8.h"
 
 std::string KeyText(std::uint32_t code) {
@@ -10,32 +11,21 @@ std::string KeyText(std::uint32_t code) {
         std::u16string name = LookupKeyName(std::uint8_t(code));
         if (!name.empty()) return ToUtf8(name);
     }
-    static const char kHex[] = "0123456789abcdef";
-    std::string out = "0x";
-    bool started = false;
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        unsigned digit = (code >> shift) & 0xF;
-        if (digit != 0 || started || shift <= 4) {
-            out += kHex[digit];
-            started = true;
-        }
-    }
-    return out;
+    // The code's low 24 bits without leading zeros, at least two digits.
+    const std::uint32_t value = code & 0xFFFFFF;
+    int count = 2;
+    while (count < 6 && (value >> (4 * count)) != 0) ++count;
+    return "0x" + HexDigits(value, count);
 }
 
 // Names first (so "NUM 1" is never read as a code), then a hex code; names
 // are matched without regard to case, as people type them.
 std::optional<std::uint32_t> ReadKeyText(std::string_view word) {
     std::u16string wanted = FromUtf8(std::string(word));
-    auto lower = [](std::u16string s) {
-        for (char16_t& c : s)
-            if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-        return s;
-    };
-    std::u16string wantedLower = lower(wanted);
+    std::u16string wantedLower = AsciiLower(wanted);
     for (unsigned code = 1; code <= 0xFF; ++code) {
         std::u16string name = LookupKeyName(std::uint8_t(code));
-        if (!name.empty() && lower(name) == wantedLower) return code;
+        if (!name.empty() && AsciiLower(name) == wantedLower) return code;
     }
     if (word.substr(0, 2) == "0x" || word.substr(0, 2) == "0X") {
         std::optional<std::uint32_t> code = ReadHex(word);

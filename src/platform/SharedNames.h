@@ -19,6 +19,13 @@ constexpr char16_t kLauncherWindowClass[] = u"Q7TMouseLauncherWindow";
 // What the mouse's USB hardware ID and device-interface paths contain.
 constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
 
+// Window messages one binary posts to a window of another (WM_USER is 0x400).
+// HookTap.dll to the window that receives keys: wParam the virtual-key code,
+// lParam its flags (0x80: released).
+constexpr unsigned kWmHookKey = 0x400 + 10;  // WM_HOOK_KEY (1034)
+// SkinPop.dll to the menu's owner: wParam the chosen item's id, lParam its group.
+constexpr unsigned kWmMenuChoice = 0x400 + 257;  // WM_MENU_CHOICE (1281)
+
 // Tool dialog titles: the main window closes these when the mouse goes away
 // or the program exits.
 constexpr char16_t kComboDialogTitle[] = u"VeldaQ7TComboDlg";

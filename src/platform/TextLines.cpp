@@ -1,5 +1,6 @@
 #include "platform/TextLines.h"
 
+#include "platform/TextFormat.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -67,9 +68,7 @@ std::string QuoteText(std::u16string_view text) {
             } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
                 // Control characters and lone halves of surrogate pairs
                 // have no UTF-8 form of their own: they travel as numbers.
-                static const char kHex[] = "0123456789abcdef";
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+                out += "\\u" + HexDigits(c, 4);
             } else {
                 out += ToUtf8(std::u16string(1, c));
             }
@@ -139,12 +138,7 @@ std::optional<std::int64_t> ReadNumber(std::string_view word, std::int64_t low, 
     return value;
 }
 
-std::string HexIdentifier(std::uint32_t identifier) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out(8, '0');
-    for (int i = 7; i >= 0; --i, identifier >>= 4) out[std::size_t(i)] = kHex[identifier & 0xF];
-    return out;
-}
+std::string HexIdentifier(std::uint32_t identifier) { return HexDigits(identifier, 8); }
 
 std::optional<std::uint32_t> ReadHex(std::string_view word) {
     if (word.substr(0, 2) == "0x" || word.substr(0, 2) == "0X") word.remove_prefix(2);

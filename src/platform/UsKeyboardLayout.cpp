@@ -1,8 +1,10 @@
 #include "platform/KeyboardLayout.h"
 
+#include "platform/TextFormat.h"
+
 bool CUsKeyboardLayout::CharacterForKey(std::uint8_t vk, std::uint8_t& ch) const {
     if (vk >= 'A' && vk <= 'Z') {  // unshifted letters come out in lower case
-        ch = std::uint8_t(vk - 'A' + 'a');
+        ch = std::uint8_t(AsciiLower(char(vk)));
         return true;
     }
     if (vk >= '0' && vk <= '9') {

@@ -16,6 +16,7 @@
 #include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "macros/MacroEncoding.h"
+#include "macros/MacroStore.h"
 #include "tools/ApplyPlan.h"
 #include "tools/Commands.h"
 
@@ -102,21 +103,6 @@ int NewProfile(CommandArgs args) {
     return 0;
 }
 
-bool IsMacroFileName(const std::string& name, std::uint32_t& id) {
-    if (name.size() != 12 || name.compare(8, 4, ".bin") != 0) return false;
-    id = 0;
-    for (int i = 0; i < 8; ++i) {
-        char c = name[std::size_t(i)];
-        int v = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
-        if (v < 0) return false;
-        id = id << 4 | std::uint32_t(v);
-    }
-    return true;
-}
-
 }  // namespace
 
 void PrintSettings(const DeviceSettings& settings) {
@@ -154,11 +140,9 @@ int RunPlan(CommandArgs args) {
         std::filesystem::path dir(args[2]);
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-            std::uint32_t id = 0;
-            std::string name = entry.path().filename().string();
+            std::optional<std::uint32_t> id = MacroIdentifierOfFileName(entry.path().filename().string());
             std::vector<std::uint8_t> bytes;
-            if (IsMacroFileName(name, id) && ReadBytes(entry.path().string(), bytes))
-                input.macros[id] = std::move(bytes);
+            if (id && ReadBytes(entry.path().string(), bytes)) input.macros[*id] = std::move(bytes);
         }
         if (error) return Fail(std::string("cannot read the folder ") + dir.string());
         std::vector<std::uint8_t> config;

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/win/ScopedHandles.h"
 #include "ui/Window.h"
 
 namespace {
@@ -28,7 +30,7 @@ HRESULT ReturnNumber(std::int32_t number, VARIANT* out) {
 
 class CAccessibleWindow final : public IAccessible {
 public:
-    CAccessibleWindow(HWND hwnd, IAccessible* standard) : m_hWnd(hwnd), m_standard(standard) {}
+    CAccessibleWindow(HWND hwnd, CScopedCom<IAccessible> standard) : m_hWnd(hwnd), m_standard(std::move(standard)) {}
     CAccessibleWindow(const CAccessibleWindow&) = delete;
     CAccessibleWindow& operator=(const CAccessibleWindow&) = delete;
 
@@ -42,7 +44,8 @@ public:
             return S_OK;
         }
         // Enumerating children and finding the window go to the system's object.
-        if (iid == __uuidof(IEnumVARIANT) || iid == __uuidof(IOleWindow)) return m_standard->QueryInterface(iid, out);
+        if (iid == __uuidof(IEnumVARIANT) || iid == __uuidof(IOleWindow))
+            return m_standard.Get()->QueryInterface(iid, out);
         return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
@@ -53,84 +56,90 @@ public:
     }
 
     // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_standard->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return m_standard.Get()->GetTypeInfoCount(count);
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return m_standard->GetTypeInfo(index, locale, info);
+        return m_standard.Get()->GetTypeInfo(index, locale, info);
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
                                             DISPID* ids) override {
-        return m_standard->GetIDsOfNames(iid, names, count, locale, ids);
+        return m_standard.Get()->GetIDsOfNames(iid, names, count, locale, ids);
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argument) override {
-        return m_standard->Invoke(id, iid, locale, flags, params, result, exception, argument);
+        return m_standard.Get()->Invoke(id, iid, locale, flags, params, result, exception, argument);
     }
 
     // IAccessible: what the window's object says about itself.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (std::optional<AccessibleFacts> facts = Facts(child)) return ReturnText(facts->name, name);
-        return m_standard->get_accName(child, name);
+        return m_standard.Get()->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         std::optional<AccessibleFacts> facts = Facts(child);
         if (facts && facts->value) return ReturnText(*facts->value, value);
-        return m_standard->get_accValue(child, value);
+        return m_standard.Get()->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (std::optional<AccessibleFacts> facts = Facts(child)) return ReturnNumber(facts->role, role);
-        return m_standard->get_accRole(child, role);
+        return m_standard.Get()->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (std::optional<AccessibleFacts> facts = Facts(child)) return ReturnNumber(facts->state, state);
-        return m_standard->get_accState(child, state);
+        return m_standard.Get()->get_accState(child, state);
     }
 
     // IAccessible: the system's object.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return m_standard->get_accParent(parent); }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return m_standard->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        return m_standard.Get()->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        return m_standard.Get()->get_accChildCount(count);
+    }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-        return m_standard->get_accChild(child, object);
+        return m_standard.Get()->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-        return m_standard->get_accDescription(child, text);
+        return m_standard.Get()->get_accDescription(child, text);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
-        return m_standard->get_accHelp(child, text);
+        return m_standard.Get()->get_accHelp(child, text);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return m_standard->get_accHelpTopic(file, child, topic);
+        return m_standard.Get()->get_accHelpTopic(file, child, topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
-        return m_standard->get_accKeyboardShortcut(child, text);
+        return m_standard.Get()->get_accKeyboardShortcut(child, text);
     }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return m_standard->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return m_standard.Get()->get_accFocus(child); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
-        return m_standard->get_accSelection(children);
+        return m_standard.Get()->get_accSelection(children);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* text) override {
-        return m_standard->get_accDefaultAction(child, text);
+        return m_standard.Get()->get_accDefaultAction(child, text);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return m_standard->accSelect(flags, child);
+        return m_standard.Get()->accSelect(flags, child);
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
-        return m_standard->accLocation(left, top, width, height, child);
+        return m_standard.Get()->accLocation(left, top, width, height, child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        return m_standard->accNavigate(direction, start, end);
+        return m_standard.Get()->accNavigate(direction, start, end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
-        return m_standard->accHitTest(x, y, child);
+        return m_standard.Get()->accHitTest(x, y, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return m_standard->accDoDefaultAction(child);
+        return m_standard.Get()->accDoDefaultAction(child);
     }
     // Names and values are the program's to set.
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~CAccessibleWindow() { m_standard->Release(); }
+    ~CAccessibleWindow() = default;
 
     // The window's facts when the question is about the window itself and
     // its object still describes it.
@@ -141,21 +150,20 @@ private:
     }
 
     HWND m_hWnd;
-    IAccessible* m_standard;  // owned: one reference, released with this object
+    CScopedCom<IAccessible> m_standard;  // one reference, released with this object
     std::atomic<ULONG> m_references{1};
 };
 
 }  // namespace
 
 LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam) {
-    IAccessible* standard = nullptr;
+    CScopedCom<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&standard))) ||
+                                         reinterpret_cast<void**>(standard.Out()))) ||
         !standard)
         return 0;
-    auto* object = new CAccessibleWindow(hwnd, standard);
-    // The system keeps its own reference for whoever asked; ours goes here.
-    LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object);
-    object->Release();
+    // The system keeps its own reference for whoever asked; ours goes with `object`.
+    const CScopedCom<CAccessibleWindow> object(new CAccessibleWindow(hwnd, std::move(standard)));
+    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object.Get());
     return answer > 0 ? answer : 0;
 }

@@ -1,19 +1,12 @@
 #include "virtual-mouse/VirtualMouseService.h"
 
-#include <cstdio>
-
 #include "device/DriverTransport.h"
 #include "platform/ByteOrder.h"
+#include "platform/TextFormat.h"
 #include "platform/VirtualMouseWire.h"
 #include "virtual-mouse/VirtualMouseText.h"
 
 namespace {
-
-std::string Hex8(std::uint32_t v) {
-    char t[12];
-    std::snprintf(t, sizeof t, "%08X", unsigned(v));
-    return t;
-}
 
 std::vector<std::uint8_t> Reply(bool ok, const void* bytes = nullptr, std::size_t size = 0) {
     return EncodeVirtualMouseReply(ok, bytes, size);
@@ -130,7 +123,8 @@ std::vector<std::uint8_t> CVirtualMouseService::Press(unsigned control, bool log
         if (!plugged_) return TextReply("unplugged: the press reaches no one");
         unsigned slot = ControlSlot(control);
         std::uint32_t code = mouse_.GetState().buttonTable[slot];
-        what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " + Hex8(code);
+        what = "control " + std::to_string(control) + " (slot " + std::to_string(slot) + ") holds " +
+               HexDigits(code, 8, HexCase::Upper);
         plan = PlanPress(code, mouse_.GetState());
         // Beside the requests, with their milliseconds: "1520 press 4: keyboard ctrl+c".
         host_.AppendLog(std::to_string(host_.Milliseconds() - start_) + " press " + std::to_string(control) + ": " +
@@ -138,13 +132,14 @@ std::vector<std::uint8_t> CVirtualMouseService::Press(unsigned control, bool log
         if (plan.eventWord) {
             const std::uint32_t word = *plan.eventWord;
             if (!mouse_.Registered() || !semaphoreHeld_)
-                return TextReply(what + ": no program registered, event " + Hex8(word) + " dropped");
+                return TextReply(what + ": no program registered, event " + HexDigits(word, 8, HexCase::Upper) +
+                                 " dropped");
             mouse_.QueueEvent(word);
             if (std::optional<std::uint32_t> error = host_.ReleaseSemaphore())
-                return TextReply(what + ": event " + Hex8(word) +
+                return TextReply(what + ": event " + HexDigits(word, 8, HexCase::Upper) +
                                  " queued, but the semaphore could not be released (error " + std::to_string(*error) +
                                  ")");
-            return TextReply(what + ": event " + Hex8(word));
+            return TextReply(what + ": event " + HexDigits(word, 8, HexCase::Upper));
         }
     }
     // Outside the lock: a macro with its pauses may take a while, and the

@@ -6,6 +6,7 @@
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
 #include "platform/ByteOrder.h"
+#include "platform/TextFormat.h"
 #include "platform/VirtualMouseWire.h"
 
 const char kVirtualMouseUsage[] =
@@ -117,11 +118,7 @@ std::string FormatRequestLogLine(std::uint64_t milliseconds, std::uint32_t code,
 
 namespace {
 const char* Bool(bool b) { return b ? "true" : "false"; }
-std::string Hex32(std::uint32_t v) {
-    char text[12];
-    std::snprintf(text, sizeof text, "\"%08X\"", unsigned(v));
-    return text;
-}
+std::string Hex32(std::uint32_t v) { return '"' + HexDigits(v, 8, HexCase::Upper) + '"'; }
 }  // namespace
 
 std::string RenderStateJson(const CSimulatedMouse& mouse, bool plugged) {

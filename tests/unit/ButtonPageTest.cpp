@@ -100,6 +100,71 @@ TEST(FunctionMenuTree, GroupEntriesStoreFunctionsTheTableNames) {
     }
 }
 
+// The menu as it has always been, entry by entry: the groups now made from
+// the function table must list exactly these, in this order, with these texts.
+TEST(FunctionMenuTree, GroupsFromTheTableListTheMenusEntries) {
+#define Q7T_EXPECTED(id, key) \
+    MenuEntry { id, #key, &key }
+    const struct {
+        MenuEntry group;
+        std::vector<MenuEntry> entries;
+    } expected[] = {
+        {Q7T_EXPECTED(19, str_advance),
+         {Q7T_EXPECTED(128, str_advanced_sound), Q7T_EXPECTED(129, str_advanced_exe),
+          Q7T_EXPECTED(130, str_advanced_file), Q7T_EXPECTED(131, str_advanced_dir)}},
+        {Q7T_EXPECTED(20, str_base_fun),
+         {Q7T_EXPECTED(64, str_cut), Q7T_EXPECTED(65, str_copy), Q7T_EXPECTED(66, str_past), Q7T_EXPECTED(68, str_all),
+          Q7T_EXPECTED(69, str_find), Q7T_EXPECTED(70, str_new), Q7T_EXPECTED(71, str_print),
+          Q7T_EXPECTED(72, str_save), Q7T_EXPECTED(67, str_undo), Q7T_EXPECTED(81, str_close),
+          Q7T_EXPECTED(85, str_show), Q7T_EXPECTED(82, str_lock), Q7T_EXPECTED(84, str_run)}},
+        {Q7T_EXPECTED(18, str_mousefun),
+         {Q7T_EXPECTED(1, str_click), Q7T_EXPECTED(4, str_middle), Q7T_EXPECTED(2, str_menu), Q7T_EXPECTED(8, str_pre),
+          Q7T_EXPECTED(16, str_back)}},
+        {Q7T_EXPECTED(119, str_screenshot),
+         {Q7T_EXPECTED(116, str_screenshot_screen), Q7T_EXPECTED(117, str_screenshot_win),
+          Q7T_EXPECTED(118, str_screenshot_area)}},
+        {Q7T_EXPECTED(21, str_media),
+         {Q7T_EXPECTED(32, str_PL), Q7T_EXPECTED(33, str_stop), Q7T_EXPECTED(34, str_pre_media),
+          Q7T_EXPECTED(35, str_next_media), Q7T_EXPECTED(37, str_vol_up), Q7T_EXPECTED(38, str_vol_dw),
+          Q7T_EXPECTED(39, str_mute)}},
+        {Q7T_EXPECTED(120, str_win8),
+         {Q7T_EXPECTED(122, str_win8_start), Q7T_EXPECTED(123, str_win8_classic), Q7T_EXPECTED(124, str_win8_switch),
+          Q7T_EXPECTED(125, str_win8_find), Q7T_EXPECTED(126, str_win8_winp), Q7T_EXPECTED(127, str_win8_winm)}},
+    };
+    const MenuEntry scrollUp = Q7T_EXPECTED(11, str_scrollup), scrollDown = Q7T_EXPECTED(22, str_scrolldw);
+#undef Q7T_EXPECTED
+    auto same = [](const MenuEntry& entry, const MenuEntry& wanted) {
+        EXPECT_EQ(entry.id, wanted.id);
+        EXPECT_STREQ(entry.textKey, wanted.textKey) << wanted.id;
+        EXPECT_EQ(entry.text, wanted.text) << wanted.textKey;
+    };
+    std::span<const MenuGroup> groups = MenuGroups();
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        same(groups[g].entry, expected[g].group);
+        ASSERT_EQ(groups[g].entries.size(), expected[g].entries.size()) << expected[g].group.textKey;
+        for (std::size_t e = 0; e < groups[g].entries.size(); ++e) same(groups[g].entries[e], expected[g].entries[e]);
+    }
+
+    // The lists handed to the menu library carry the same ids and texts.
+    for (FunctionMenuKind kind : {FunctionMenuKind::A, FunctionMenuKind::B, FunctionMenuKind::C}) {
+        CMemoryRegistry registry;
+        FunctionMenu menu = BuildFunctionMenu(registry, kind);
+        for (const auto& group : expected) {
+            std::vector<std::pair<std::uint32_t, std::u16string>> wanted;
+            for (const MenuEntry& entry : group.entries) wanted.emplace_back(entry.id, *entry.text);
+            EXPECT_EQ(Submenu(menu.items, group.group.id), wanted) << group.group.textKey;
+        }
+        const MenuEntry* scroll = kind == FunctionMenuKind::B   ? &scrollUp
+                                  : kind == FunctionMenuKind::C ? &scrollDown
+                                                                : nullptr;
+        if (scroll) {
+            EXPECT_EQ(menu.items[0].id, scroll->id);
+            EXPECT_EQ(MenuItemText(menu.items[0]), *scroll->text);
+        }
+    }
+}
+
 TEST(FunctionMenuTree, MenusWithoutMacros) {
     const struct {
         FunctionMenuKind kind;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "controls/KeyboardRules.h"
@@ -142,6 +143,33 @@ TEST(KeyboardRules, ArrowsStepWithinTheGroup) {
     for (const Case& c : cases)
         EXPECT_EQ(StepInGroup(kStops, c.current, c.backwards), c.next)
             << "from " << c.current << (c.backwards ? " backwards" : "");
+}
+
+// Every window that discards keys before translation, side by side: the
+// main window and its pages, the combination-key dialog, the macro page.
+TEST(KeyboardRules, KeysEachWindowDiscards) {
+    constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102, kSysDown = 0x104;
+    constexpr KeyFilter kFilters[] = {KeyFilter::MainWindow, KeyFilter::CombinationDialog, KeyFilter::MacroPage};
+    struct Case {
+        unsigned message;
+        std::uintptr_t key;
+        bool discarded[std::size(kFilters)];  // in the order of kFilters
+    };
+    const Case cases[] = {
+        {kDown, 0x0D, {true, true, true}},       {kUp, 0x0D, {true, true, true}},
+        {kDown, 0x1B, {true, true, true}},       {kUp, 0x1B, {true, true, true}},
+        {kDown, 0x20, {true, true, true}},       {kUp, 0x20, {true, true, true}},
+        {kDown, 0x70, {false, false, true}},     {kUp, 0x70, {false, false, true}},
+        {kDown, 0x71, {false, false, false}},    {kDown, 0x09, {false, false, false}},
+        {kDown, 0x41, {false, false, false}},    {kDown, 0x25, {false, false, false}},
+        {kChar, 0x0D, {false, false, false}},    {kChar, 0x20, {false, false, false}},
+        {kSysDown, 0x0D, {false, false, false}}, {kSysDown, 0x1B, {false, false, false}},
+        {kSysDown, 0x70, {false, false, false}},
+    };
+    for (const Case& c : cases)
+        for (std::size_t f = 0; f < std::size(kFilters); ++f)
+            EXPECT_EQ(IsDiscardedKey(kFilters[f], c.message, c.key), c.discarded[f])
+                << "filter " << f << ", message " << c.message << ", key " << c.key;
 }
 
 TEST(KeyboardRules, SliderSteps) {

@@ -57,19 +57,6 @@ TEST(MacroIdentifiers, NewOnesAreNeverZeroNorTaken) {
     for (const Case& c : cases) EXPECT_EQ(NewMacroIdentifier(c.tick, taken), c.id) << std::hex << c.tick;
 }
 
-TEST(MacroPageKeys, EnterEscapeSpaceAndF1AreDiscarded) {
-    constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102;
-    struct Case {
-        unsigned message;
-        std::uintptr_t key;
-        bool discarded;
-    } cases[] = {
-        {kDown, 0x0D, true}, {kUp, 0x0D, true},    {kDown, 0x1B, true},  {kUp, 0x20, true},
-        {kDown, 0x70, true}, {kDown, 0x71, false}, {kDown, 0x41, false}, {kChar, 0x0D, false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IsMacroPageFilteredKey(c.message, c.key), c.discarded) << c.key;
-}
-
 TEST_F(EditorFixture, RecordingGivesPressPauseRelease) {
     Store(0x10, u"m", 1, {EvDown(kC)});
     editor.Initialise();

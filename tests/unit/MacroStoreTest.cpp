@@ -26,6 +26,27 @@ TEST(MacroKeys, IdentifierFormsTheSubkeyName) {
     EXPECT_EQ(MacroKeyPath(0x12AB34), u"Software\\VELDA\\Q7TMouse\\Macro\\0012ab34");
 }
 
+TEST(MacroKeys, FileNamesOfAFolderOfRecords) {
+    const struct {
+        const char* name;
+        std::optional<std::uint32_t> identifier;
+    } cases[] = {
+        {"0000002A.bin", 0x2A},       {"0000002a.bin", 0x2A},
+        {"ABCDEF01.bin", 0xABCDEF01}, {"00000000.bin", 0},
+        {"0000002A.BIN", {}},         {"0000002A.bi", {}},
+        {"000002A.bin", {}},          {"00000002A.bin", {}},
+        {"0x00002A.bin", {}},         {"0000002G.bin", {}},
+        {"0000 02A.bin", {}},         {"config.bin", {}},
+        {"0000002A.bin.bak", {}},     {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MacroIdentifierOfFileName(c.name), c.identifier) << c.name;
+    for (std::uint32_t id : {0x2Au, 0xABCDEF01u, 0u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(MacroIdentifierOfFileName(MacroRecordFileName(id)), id);
+        EXPECT_EQ(MacroRecordFileName(id).size(), 12u);
+    }
+    EXPECT_EQ(MacroRecordFileName(0x2A), "0000002A.bin");
+}
+
 TEST(MacroRecordLayout, BuildCountsRowsNotStoredAndCutsTheName) {
     // Rows: delay 500, press A, release A; the leading delay is not stored.
     MacroRecord r = MacroRecord::Build(0x77, u"a name of more than nineteen characters", 3, {Down(0x41), Up(0x41)}, 3);
@@ -218,6 +239,70 @@ TEST(MacroStoreFaults, UnreadableSubkeysAreSkipped) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, u"two");
     EXPECT_FALSE(DeleteMacro(registry, 1));
+}
+
+// "M1", "M2", ...
+std::u16string Name(std::size_t n) {
+    std::u16string name(1, u'M');
+    for (char digit : std::to_string(n)) name.push_back(char16_t(digit));
+    return name;
+}
+
+// The function menu's view of the store: each subkey keeps its place, a
+// broken one included, up to the limit.
+TEST(MacroStoreListing, SubkeysInTheirPlacesUpToTheLimit) {
+    const struct {
+        int stored;
+        std::size_t limit;
+        std::size_t listed;
+        bool more;
+    } cases[] = {
+        {1, 20, 1, false}, {3, 3, 3, false}, {4, 3, 3, true}, {25, 20, 20, true}, {2, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        CMemoryRegistry registry;
+        for (int n = 1; n <= c.stored; ++n)
+            ASSERT_TRUE(SaveMacro(registry,
+                                  MacroRecord::Build(std::uint32_t(0x100 + n), Name(std::size_t(n)), 1, {Down(0x41)})));
+        std::optional<StoredMacroList> list = ListStoredMacros(registry, c.limit);
+        ASSERT_TRUE(list) << c.stored;
+        ASSERT_EQ(list->rows.size(), c.listed) << c.stored;
+        EXPECT_EQ(list->more, c.more) << c.stored;
+        for (std::size_t i = 0; i < c.listed; ++i) {
+            ASSERT_TRUE(list->rows[i]) << i;
+            EXPECT_EQ(list->rows[i]->identifier, 0x101 + i);
+            EXPECT_EQ(list->rows[i]->name, Name(i + 1));
+        }
+        EXPECT_EQ(registry.OpenHandleCount(), 0u);
+    }
+}
+
+TEST(MacroStoreListing, BrokenSubkeysKeepTheirPlaceAndAMissingKeyListsNothing) {
+    CMemoryRegistry registry;
+    EXPECT_FALSE(ListStoredMacros(registry, 20));
+    const std::u16string base = u"Software\\VELDA\\Q7TMouse\\Macro\\";
+    registry.PutValue(base + u"00000001", u"", kRegBinary, RawRecord(68, kMacroMagic, 1, u"one", 68));
+    registry.PutValue(base + u"00000002", u"", kRegSz, RawRecord(68, kMacroMagic, 2, u"text", 68));
+    registry.PutValue(base + u"00000003", u"", kRegBinary, RawRecord(68, kMacroMagic, 7, u"other id", 68));
+    registry.PutValue(base + u"00000004", u"", kRegBinary, RawRecord(68, kMacroMagic, 4, u"four", 68));
+    std::optional<StoredMacroList> list = ListStoredMacros(registry, 20);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->rows.size(), 4u);
+    EXPECT_FALSE(list->more);
+    ASSERT_TRUE(list->rows[0]);
+    EXPECT_EQ(list->rows[0]->name, u"one");
+    EXPECT_FALSE(list->rows[1]);
+    EXPECT_FALSE(list->rows[2]);
+    ASSERT_TRUE(list->rows[3]);
+    EXPECT_EQ(list->rows[3]->identifier, 4u);
+
+    // A base key without subkeys lists nothing, and nothing follows.
+    for (std::uint32_t id : {1u, 2u, 3u, 4u}) ASSERT_TRUE(DeleteMacro(registry, id));
+    list = ListStoredMacros(registry, 20);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->rows.empty());
+    EXPECT_FALSE(list->more);
+    EXPECT_EQ(registry.OpenHandleCount(), 0u);
 }
 
 }  // namespace

@@ -38,17 +38,6 @@ TEST(MainWindowRules, MouseDevicePaths) {
     EXPECT_FALSE(IsMouseDevicePath(u""));
 }
 
-TEST(MainWindowRules, KeyFilterDropsEnterEscapeAndSpaceDownAndUp) {
-    constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102, kSysDown = 0x104;
-    for (std::uintptr_t key : {13u, 27u, 32u}) {
-        EXPECT_TRUE(IsFilteredKey(kDown, key)) << key;
-        EXPECT_TRUE(IsFilteredKey(kUp, key)) << key;
-        EXPECT_FALSE(IsFilteredKey(kChar, key)) << key;
-        EXPECT_FALSE(IsFilteredKey(kSysDown, key)) << key;
-    }
-    for (std::uintptr_t key : {9u, 65u, 0x25u}) EXPECT_FALSE(IsFilteredKey(kDown, key)) << key;
-}
-
 TEST(MainWindowRules, ProgramFileNameDropsTheFolder) {
     EXPECT_EQ(ProgramFileName(u"C:\\Program Files\\Editor\\edit.exe"), u"edit.exe");
     EXPECT_EQ(ProgramFileName(u"Z:/games/run.exe"), u"run.exe");

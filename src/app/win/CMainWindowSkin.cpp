@@ -58,8 +58,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
 
     auto captionColours = [](CGDIBitmapBtn& b) {
         b.textNormal = kSkinText;
-        b.textOver = kCaptionLit;
-        b.textPressed = kCaptionLit;
+        b.textOver = kSkinTextLit;
+        b.textPressed = kSkinTextLit;
     };
 
     CreateButton(window, c.minimise, kMinimiseRect, m_normal, m_over, m_pressed, m_normal);
@@ -104,8 +104,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         CIrrButton& selector = c.selectors[i];
         selector.checkable = true;
         selector.textNormal = kSkinText;
-        selector.textOver = kCaptionLit;
-        selector.textPressed = kCaptionLit;
+        selector.textOver = kSkinTextLit;
+        selector.textPressed = kSkinTextLit;
         selector.Create(Wide(*names[i]), region.Get(), window, m_normal, m_pressed, m_over, m_normal);
         selector.SetTooltip(Wide(*names[i]));
     }

@@ -7,6 +7,7 @@
 #include "app/win/EventActionRunner.h"
 #include "app/win/MainWindowLayout.h"
 #include "buttons/win/SkinPopLibrary.h"
+#include "controls/KeyboardRules.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
 #include "controls/win/ClickTable.h"
@@ -262,7 +263,8 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
         if (HandleKeyboard(message, entries, actions)) return true;
     }
     // No other Enter, Escape or Space ends the window or reaches a control.
-    if (IsOwnWindow(message.hwnd) && IsFilteredKey(message.message, message.wParam)) return true;
+    if (IsOwnWindow(message.hwnd) && IsDiscardedKey(KeyFilter::MainWindow, message.message, message.wParam))
+        return true;
     if (message.message == WM_RBUTTONUP)
         for (int i = 0; i < kProfileCount; ++i)
             if (message.hwnd == m_controls.selectors[i].Hwnd()) {

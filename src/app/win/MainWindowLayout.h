@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-constexpr COLORREF kCaptionLit = 0xFFFFFF;
 constexpr COLORREF kPaintedText = 0x646153;
 constexpr COLORREF kNameBoxBackground = 0x060606;
 

@@ -44,20 +44,21 @@ extern "C" __declspec(dllexport) HANDLE
     __cdecl OpenHidDevice(DWORD usagePage, DWORD usage, DWORD, DWORD, DWORD, DWORD, DWORD readWrite, DWORD flags) {
     GUID hidClass;
     ::HidD_GetHidGuid(&hidClass);
-    HDEVINFO set = ::SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (set == INVALID_HANDLE_VALUE) return nullptr;
+    const CScopedDeviceInfoSet set(
+        ::SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
+    if (!set) return nullptr;
     HANDLE found = nullptr;
     for (DWORD index = 0; !found; ++index) {
         SP_DEVICE_INTERFACE_DATA item{};
         item.cbSize = sizeof item;
-        if (!::SetupDiEnumDeviceInterfaces(set, nullptr, &hidClass, index, &item)) break;
+        if (!::SetupDiEnumDeviceInterfaces(set.Get(), nullptr, &hidClass, index, &item)) break;
         DWORD needed = 0;
-        ::SetupDiGetDeviceInterfaceDetailW(set, &item, nullptr, 0, &needed, nullptr);
+        ::SetupDiGetDeviceInterfaceDetailW(set.Get(), &item, nullptr, 0, &needed, nullptr);
         if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) continue;
         std::vector<std::uint8_t> buffer(needed);
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-        if (!::SetupDiGetDeviceInterfaceDetailW(set, &item, detail, needed, nullptr, nullptr)) continue;
+        if (!::SetupDiGetDeviceInterfaceDetailW(set.Get(), &item, detail, needed, nullptr, nullptr)) continue;
         // An interface path names the device's hardware ID: \\?\hid#vid_3f1c&pid_6b02&mi_01#...
         if (!::StrStrIW(detail->DevicePath, WidePtr(kMouseHardwareId))) continue;
         DWORD access = readWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
@@ -66,6 +67,5 @@ extern "C" __declspec(dllexport) HANDLE
         if (!device) continue;
         if (HasCollection(device.Get(), usagePage, usage)) found = device.Release();  // the caller closes it
     }
-    ::SetupDiDestroyDeviceInfoList(set);
     return found;
 }

@@ -235,21 +235,19 @@ bool CopyToClipboard(HBITMAP bitmap) {
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
     const std::size_t pixels = std::size_t(info.bmWidth) * std::size_t(info.bmHeight) * 4;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof header + pixels);
+    CScopedGlobal memory(GlobalAlloc(GMEM_MOVEABLE, sizeof header + pixels));
     if (!memory) return false;
-    auto* bytes = static_cast<BYTE*>(GlobalLock(memory));
+    auto* bytes = static_cast<BYTE*>(GlobalLock(memory.Get()));
     std::memcpy(bytes, &header, sizeof header);
     GetDIBits(CWindowDc(nullptr).Get(), bitmap, 0, UINT(info.bmHeight), bytes + sizeof header,
               reinterpret_cast<BITMAPINFO*>(bytes), DIB_RGB_COLORS);
-    GlobalUnlock(memory);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(memory);
-        return false;
-    }
+    GlobalUnlock(memory.Get());
+    if (!OpenClipboard(nullptr)) return false;
     EmptyClipboard();
-    const bool placed = SetClipboardData(CF_DIB, memory) != nullptr;
+    const bool placed = SetClipboardData(CF_DIB, memory.Get()) != nullptr;
     CloseClipboard();
-    if (!placed) GlobalFree(memory);
+    // Once placed, the clipboard owns the memory and frees it itself.
+    if (placed) (void)memory.Release();
     return placed;
 }
 
@@ -270,10 +268,9 @@ bool PngEncoder(CLSID& clsid) {
 // Pictures\Q7T Screenshots\<date> <time>.png; a second picture in the same
 // second gets " (2)", " (3)" ... rather than replacing the first.
 std::wstring NewPicturePath() {
-    PWSTR pictures = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &pictures))) return {};
-    std::wstring folder = std::wstring(pictures) + L"\\" + kFolderName;
-    CoTaskMemFree(pictures);
+    CScopedTaskMemory<PWSTR> pictures;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, pictures.Out()))) return {};
+    const std::wstring folder = std::wstring(pictures.Get()) + L"\\" + kFolderName;
     CreateDirectoryW(folder.c_str(), nullptr);
     if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
 

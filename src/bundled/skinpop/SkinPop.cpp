@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/SharedNames.h"
 #include "platform/win/ScopedHandles.h"
 
 namespace {
 
-constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
 constexpr std::uint32_t kTopLevel = 0xFF;
 constexpr int kTextUnits = 40;  // 39 characters and the NUL
 constexpr int kItemWidth = 150;

@@ -13,6 +13,7 @@
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
 #include "platform/TimerIds.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 #include "ui/FileDialog.h"
 
@@ -26,12 +27,10 @@ constexpr RECT kHotspotRects[kButtonCount] = {
     {479, 66, 506, 92},   {563, 66, 589, 92}, {522, 86, 548, 112},  {447, 127, 473, 152},
     {453, 177, 479, 202}, {523, 57, 549, 81}, {523, 117, 548, 142},
 };
-constexpr COLORREF kLabelTextLit = 0xFFFFFF;
 constexpr UINT kHoverPeriodMs = 200;
 
-// The menu's look: item height 26 (the skin's images), text colours and frame.
+// The menu's look: item height 26 (the skin's images) and the images of its entries.
 constexpr int kMenuItemHeight = 26;
-constexpr COLORREF kMenuTextOver = 0xFFFFFF, kMenuFrame = 0xB98C15;
 const wchar_t* const kMenuImages[8] = {L"MenuNor.BMP",         L"MenuOver.BMP",       L"MenuDown.BMP",
                                        L"MenuNor.BMP",         L"MenuNorHaveSub.BMP", L"MenuOverHaveSub.BMP",
                                        L"MenuDownHaveSub.BMP", L"MenuNorHaveSub.BMP"};
@@ -68,13 +67,11 @@ std::optional<std::u16string> OpenFile(const FileChoice& choice) {
 
 std::optional<std::u16string> BrowseFolder() {
     BROWSEINFOW info{};
-    PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    const CScopedTaskMemory<PIDLIST_ABSOLUTE> list(SHBrowseForFolderW(&info));
     if (!list) return std::nullopt;
     wchar_t path[MAX_PATH] = {};
     // A folder without a file-system path counts as no choice.
-    bool ok = SHGetPathFromIDListW(list, path);
-    CoTaskMemFree(list);
-    if (!ok || !path[0]) return std::nullopt;
+    if (!SHGetPathFromIDListW(list.Get(), path) || !path[0]) return std::nullopt;
     return FromWide(path);
 }
 
@@ -92,7 +89,7 @@ BOOL CButtonDlg::OnInitDialog() {
     for (int i = 0; i < kButtonCount; ++i) {
         CreateSkinButton(m_labels[i], kLabelRects[i], false);
         m_labels[i].textNormal = kSkinText;
-        m_labels[i].textOver = m_labels[i].textPressed = kLabelTextLit;
+        m_labels[i].textOver = m_labels[i].textPressed = kSkinTextLit;
         CreateSkinButton(m_hotspots[i], kHotspotRects[i], true);
         m_hotspots[i].toggle = true;
         // The numbered circles on the mouse's picture only show which label the pointer is on.
@@ -185,7 +182,7 @@ void CButtonDlg::OpenMenu(int button) {
     const std::vector<MenuItemRecord>& items = m_page.OpenMenu(button);
     std::wstring images[8];
     for (int i = 0; i < 8; ++i) images[i] = SkinFilePath(L"Menu", kMenuImages[i]);
-    m_skinPop.create(m_hWnd, kMenuItemHeight, 0, kSkinText, kMenuTextOver, kMenuFrame, images[0].c_str(),
+    m_skinPop.create(m_hWnd, kMenuItemHeight, 0, kSkinText, kSkinTextLit, kSkinAccent, images[0].c_str(),
                      images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
                      images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
     // The menu opens where the pointer is; opened from the keyboard, it goes

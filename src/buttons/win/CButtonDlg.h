@@ -15,14 +15,12 @@
 #include "controls/win/CSkinPage.h"
 #include "device/SettingsRecords.h"
 #include "platform/Registry.h"
+#include "platform/SharedNames.h"
 
 constexpr UINT IDD_BUTTON_PAGE_TEMPLATE = 132;
 constexpr UINT IDB_BUTTON_PAGE_NORMAL = 135;
 constexpr UINT IDB_BUTTON_PAGE_OVER = 133;
 constexpr UINT IDB_BUTTON_PAGE_PRESSED = 134;
-
-// Sent by the menu library: wParam the chosen id, lParam its group.
-constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE (1281)
 
 class CButtonDlg : public CSkinPage, private IButtonPageView {
 public:

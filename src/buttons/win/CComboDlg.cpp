@@ -1,5 +1,6 @@
 #include "buttons/win/CComboDlg.h"
 
+#include "controls/KeyboardRules.h"
 #include "controls/SkinColours.h"
 #include "keys/KeyNames.h"
 #include "localization/TextTable.h"
@@ -83,9 +84,7 @@ void CComboDlg::Finish(bool ok) {
 
 bool CComboDlg::PreTranslateMessage(MSG& message) {
     // Enter, Esc and Space are keys to record, not commands of the dialog.
-    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
-        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE || message.wParam == VK_SPACE))
-        return true;
+    if (IsDiscardedKey(KeyFilter::CombinationDialog, message.message, message.wParam)) return true;
     return CDialog::PreTranslateMessage(message);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/ButtonLooks.h"
+#include "controls/SkinColours.h"
 #include "controls/win/SkinTooltip.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
@@ -52,9 +53,9 @@ public:
     bool overLook = true;  // the over image may be used
     bool notify = false;  // post kWmButtonPressNotify
     int textLeft = 8;  // the caption is centred from here to 5 pixels before the right edge
-    COLORREF textOver = 0xFFFFFF;
-    COLORREF textNormal = 0xC8BDBD;
-    COLORREF textPressed = 0x051D26;
+    COLORREF textOver = kSkinTextLit;
+    COLORREF textNormal = kSkinButtonText;
+    COLORREF textPressed = kSkinButtonTextPressed;
     // For screen readers: what the button does (by default a check box when
     // checkable, else a push button) and its name (by default its caption,
     // else its tooltip).

@@ -108,7 +108,7 @@ bool CIrrButton::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
     auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     Draw(draw->hDC, CurrentLook());
     if ((draw->itemState & ODS_FOCUS) && FocusCuesShown()) {
-        const CScopedBrush accent(CreateSolidBrush(kFocusAccent));
+        const CScopedBrush accent(CreateSolidBrush(kSkinAccent));
         FrameRgn(draw->hDC, m_region.Get(), accent.Get(), 1, 1);
     }
     result = TRUE;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/ButtonLooks.h"
+#include "controls/SkinColours.h"
 #include "controls/win/SkinTooltip.h"
 #include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
@@ -50,9 +51,9 @@ public:
     void Draw(HDC dc, ButtonLook look) const;
 
     bool checkable = false;
-    COLORREF textNormal = 0xC8BDBD;
-    COLORREF textOver = 0xFFFFFF;
-    COLORREF textPressed = 0x051D26;
+    COLORREF textNormal = kSkinButtonText;
+    COLORREF textOver = kSkinTextLit;
+    COLORREF textPressed = kSkinButtonTextPressed;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

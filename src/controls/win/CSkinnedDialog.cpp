@@ -9,9 +9,7 @@
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
-namespace {
-constexpr COLORREF kCaptionLit = 0xFFFFFF;
-}  // namespace
+namespace {}  // namespace
 
 CSkinnedDialog::CSkinnedDialog(UINT templateId, HWND parent, SIZE defaultSize, COLORREF faceText, bool movesWithMouse)
     : CDialog(templateId, parent), m_defaultSize(defaultSize), m_faceText(faceText), m_movesWithMouse(movesWithMouse) {}
@@ -37,7 +35,7 @@ void CSkinnedDialog::CreateCaptionButton(CGDIBitmapBtn& button, const RECT& rect
     button.Create(rect, m_hWnd);
     m_skins.Dress(button, rect);
     button.textNormal = kSkinText;
-    button.textOver = button.textPressed = kCaptionLit;
+    button.textOver = button.textPressed = kSkinTextLit;
     button.SetText(Wide(caption));
 }
 

@@ -1,5 +1,6 @@
 #include "controls/win/KeyboardFocus.h"
 
+#include "controls/SkinColours.h"
 #include "platform/win/ScopedHandles.h"
 
 namespace {
@@ -46,7 +47,7 @@ void MoveFocus(HWND to) {
 bool FocusCuesShown() { return g_focusCues; }
 
 void DrawFocusFrame(HDC dc, const RECT& rect) {
-    const CScopedBrush accent(CreateSolidBrush(kFocusAccent));
+    const CScopedBrush accent(CreateSolidBrush(kSkinAccent));
     FrameRect(dc, &rect, accent.Get());
 }
 

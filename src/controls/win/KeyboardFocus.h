@@ -14,10 +14,6 @@
 
 #include "controls/KeyboardRules.h"
 
-// The skins' accent colour (COLORREF), the frame of the menus and the text of
-// the edit fields.
-constexpr COLORREF kFocusAccent = 0xB98C15;
-
 // One control of a window's tab order.
 struct FocusEntry {
     HWND hwnd = nullptr;

@@ -21,7 +21,6 @@ constexpr RECT kTitleRect{10, 6, 100, 26};
 constexpr short kRowHeight = 16;
 constexpr COLORREF kListBackground = 0x010101;
 constexpr COLORREF kRowText = 0x41372E;
-constexpr COLORREF kSelectedRowText = 0xB98C15;
 constexpr COLORREF kSelectedRow = 0x111111;
 
 }  // namespace
@@ -40,7 +39,7 @@ BOOL CDlgMacro::OnInitDialog() {
     m_list.Create(kListBoxExStyle, kListRect, m_hWnd, kMacroManagerListId);
     m_list.SetRowHeight(kRowHeight);
     m_list.SetBackground(kListBackground);
-    m_list.SetColors(kRowText, kSelectedRowText, kSelectedRow);
+    m_list.SetColors(kRowText, kSkinAccent, kSelectedRow);
     m_list.editable = false;
     m_list.accessibleName = Wide(str_macro_list);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "controls/KeyboardRules.h"
 #include "controls/SkinColours.h"
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
@@ -44,10 +45,8 @@ constexpr int kFieldChars = 5;
 constexpr int kRecordTextLeft = 24;
 constexpr UINT kRepeatCheckMs = 2000;
 constexpr short kRowHeight = 18;
-constexpr COLORREF kCaptionLit = 0xFFFFFF;
 constexpr COLORREF kListBackground = 0x000000;
 constexpr COLORREF kSelectedRow = 0x141414;
-constexpr COLORREF kFieldText = 0xB98C15;
 constexpr COLORREF kFieldBackground = 0x0F0F0F;
 
 std::u16string FieldText(HWND field) {
@@ -140,8 +139,8 @@ void CMacroDlg::CreateControls() {
     }
     for (CGDIBitmapBtn* captioned : {&m_record, &m_ok}) {
         captioned->textNormal = kSkinText;
-        captioned->textOver = kCaptionLit;
-        captioned->textPressed = kCaptionLit;
+        captioned->textOver = kSkinTextLit;
+        captioned->textPressed = kSkinTextLit;
     }
     Dress(m_record, kRecordRect, normal, m_over, m_pressed);
     m_record.textLeft = kRecordTextLeft;
@@ -195,7 +194,7 @@ void CMacroDlg::CreateControls() {
         list->Create(kListBoxExStyle, rect, m_hWnd, id);
         list->SetRowHeight(kRowHeight);
         list->SetBackground(kListBackground);
-        list->SetColors(kSkinText, kFieldText, kSelectedRow);
+        list->SetColors(kSkinText, kSkinAccent, kSelectedRow);
         // Enter and Escape do nothing on this page, in a rename too.
         list->renameKeys = false;
     }
@@ -379,7 +378,7 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
     // While keys are recorded they are the macro's; otherwise Enter and
     // Space go on to press the focused button.
     const bool commandKey = (message.wParam == VK_RETURN || message.wParam == VK_SPACE) && !m_keyReporting;
-    if (IsMacroPageFilteredKey(message.message, message.wParam) && !commandKey &&
+    if (IsDiscardedKey(KeyFilter::MacroPage, message.message, message.wParam) && !commandKey &&
         (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
         return true;
     return CSkinPage::PreTranslateMessage(message);
@@ -425,7 +424,7 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CTLCOLOREDIT: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, kFieldText);
+        SetTextColor(dc, kSkinAccent);
         SetBkColor(dc, kFieldBackground);
         return reinterpret_cast<LRESULT>(m_fieldBrush.Get());
     }

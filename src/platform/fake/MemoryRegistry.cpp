@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/TextFormat.h"
+
 std::u16string CMemoryRegistry::Normalize(std::u16string_view path) {
-    std::u16string out;
-    for (char16_t c : path) out += (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+    std::u16string out = AsciiLower(path);
     while (!out.empty() && out.back() == u'\\') out.pop_back();
     return out;
 }

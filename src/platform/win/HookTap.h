@@ -6,9 +6,7 @@
 
 #include <windows.h>
 
-// WM_HOOK_KEY (WM_USER + 10): a key the hook saw. wParam the virtual-key
-// code, lParam its flags (0x80: released).
-constexpr UINT kWmHookKey = WM_USER + 10;
+#include "platform/SharedNames.h"
 
 // Plain C calls; a member is null when the library or its export is missing.
 struct HookTapEntries {

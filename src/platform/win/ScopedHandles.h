@@ -6,6 +6,8 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
+#include <setupapi.h>
 
 #include <utility>
 
@@ -20,10 +22,10 @@ struct FileHandleKind {  // CreateFile and CreateNamedPipe say "none" with INVAL
     static Handle None() { return INVALID_HANDLE_VALUE; }
     static void Close(Handle h) { CloseHandle(h); }
 };
-struct FindHandleKind {
-    using Handle = HANDLE;
+struct DeviceInfoSetKind {  // SetupDiGetClassDevs says "none" with INVALID_HANDLE_VALUE
+    using Handle = HDEVINFO;
     static Handle None() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { FindClose(h); }
+    static void Close(Handle h) { SetupDiDestroyDeviceInfoList(h); }
 };
 struct RegistryKeyKind {
     using Handle = HKEY;
@@ -50,11 +52,28 @@ struct GlobalMemoryKind {  // GlobalAlloc, as the clipboard takes its data
     static Handle None() { return nullptr; }
     static void Close(Handle h) { GlobalFree(h); }
 };
+struct LocalMemoryKind {  // what Windows allocates for the caller with LocalAlloc (messages, security descriptors)
+    using Handle = HLOCAL;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { LocalFree(h); }
+};
+template <typename Pointer>
+struct TaskMemoryKind {  // what the shell allocates for the caller with CoTaskMemAlloc (paths, item lists)
+    using Handle = Pointer;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { CoTaskMemFree(h); }
+};
 template <typename GdiHandle>
 struct GdiObjectKind {  // bitmaps, brushes, pens, fonts, regions
     using Handle = GdiHandle;
     static Handle None() { return nullptr; }
     static void Close(Handle h) { DeleteObject(h); }
+};
+template <typename Interface>
+struct ComReferenceKind {  // one reference to a COM object, given back with Release
+    using Handle = Interface*;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { h->Release(); }
 };
 
 template <typename Kind>
@@ -98,12 +117,15 @@ private:
 
 using CScopedHandle = CScoped<KernelHandleKind>;
 using CScopedFile = CScoped<FileHandleKind>;
-using CScopedFind = CScoped<FindHandleKind>;
+using CScopedDeviceInfoSet = CScoped<DeviceInfoSetKind>;
 using CScopedKey = CScoped<RegistryKeyKind>;
 using CScopedModule = CScoped<ModuleKind>;
 using CScopedIcon = CScoped<IconKind>;
 using CScopedDc = CScoped<MemoryDcKind>;
 using CScopedGlobal = CScoped<GlobalMemoryKind>;
+using CScopedLocal = CScoped<LocalMemoryKind>;
+template <typename Pointer>
+using CScopedTaskMemory = CScoped<TaskMemoryKind<Pointer>>;
 template <typename GdiHandle>
 using CScopedGdi = CScoped<GdiObjectKind<GdiHandle>>;
 using CScopedBitmap = CScopedGdi<HBITMAP>;
@@ -111,6 +133,8 @@ using CScopedBrush = CScopedGdi<HBRUSH>;
 using CScopedFont = CScopedGdi<HFONT>;
 using CScopedPen = CScopedGdi<HPEN>;
 using CScopedRegion = CScopedGdi<HRGN>;
+template <typename Interface>
+using CScopedCom = CScoped<ComReferenceKind<Interface>>;
 
 // A window's device context (GetDC; a null window for the screen's), given
 // back to the window.
@@ -147,31 +171,6 @@ public:
 private:
     HDC m_dc;
     HGDIOBJ m_previous;
-};
-
-// A critical section that lives as long as its owner, and a lock on it for a scope.
-class CCriticalSection {
-public:
-    CCriticalSection() { InitializeCriticalSection(&m_section); }
-    CCriticalSection(const CCriticalSection&) = delete;
-    CCriticalSection& operator=(const CCriticalSection&) = delete;
-    ~CCriticalSection() { DeleteCriticalSection(&m_section); }
-    void Enter() { EnterCriticalSection(&m_section); }
-    void Leave() { LeaveCriticalSection(&m_section); }
-
-private:
-    CRITICAL_SECTION m_section;
-};
-
-class CLock {
-public:
-    explicit CLock(CCriticalSection& section) : m_section(section) { m_section.Enter(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-    ~CLock() { m_section.Leave(); }
-
-private:
-    CCriticalSection& m_section;
 };
 
 // A window's registration for device notifications (RegisterDeviceNotification).

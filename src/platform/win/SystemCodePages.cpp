@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/CodePages.h"
+#include "platform/win/ScopedHandles.h"
 
 namespace {
 class CWin32CodePages : public ICodePages {
@@ -32,13 +33,13 @@ public:
     std::uint32_t AnsiCodePage() const override { return GetACP(); }
 
     std::u16string ErrorText(std::uint32_t error) const override {
-        wchar_t* buffer = nullptr;
+        // With FORMAT_MESSAGE_ALLOCATE_BUFFER the argument is where Windows puts the text it allocates.
+        CScopedLocal buffer;
         const DWORD length =
             FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+                           nullptr, error, 0, reinterpret_cast<wchar_t*>(buffer.Out()), 0, nullptr);
         std::u16string out;
-        if (length != 0 && buffer != nullptr) out.assign(reinterpret_cast<const char16_t*>(buffer), length);
-        if (buffer != nullptr) LocalFree(buffer);
+        if (length != 0 && buffer) out.assign(static_cast<const char16_t*>(buffer.Get()), length);
         return out;
     }
 };

@@ -38,21 +38,21 @@ void CWin32DriverDevice::Close() {
 
 bool CWin32DriverDevice::IsDevicePresent(std::u16string_view part) {
     std::wstring search(part.begin(), part.end());
-    HDEVINFO set = ::SetupDiGetClassDevsW(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
-    if (set == INVALID_HANDLE_VALUE) return false;
+    const CScopedDeviceInfoSet set(::SetupDiGetClassDevsW(nullptr, L"USB", nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES));
+    if (!set) return false;
     wchar_t hardwareId[130] = {};  // a failed read keeps the previous device's text
     bool found = false;
     for (DWORD index = 0;; ++index) {
         SP_DEVINFO_DATA info{};
         info.cbSize = sizeof info;
-        if (!::SetupDiEnumDeviceInfo(set, index, &info)) break;
-        ::SetupDiGetDeviceRegistryPropertyW(set, &info, SPDRP_HARDWAREID, nullptr, reinterpret_cast<BYTE*>(hardwareId),
-                                            sizeof hardwareId - sizeof(wchar_t), nullptr);
+        if (!::SetupDiEnumDeviceInfo(set.Get(), index, &info)) break;
+        ::SetupDiGetDeviceRegistryPropertyW(set.Get(), &info, SPDRP_HARDWAREID, nullptr,
+                                            reinterpret_cast<BYTE*>(hardwareId), sizeof hardwareId - sizeof(wchar_t),
+                                            nullptr);
         if (::StrStrIW(hardwareId, search.c_str())) {
             found = true;
             break;
         }
     }
-    ::SetupDiDestroyDeviceInfoList(set);
     return found;
 }

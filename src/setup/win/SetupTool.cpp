@@ -16,7 +16,6 @@
 #include <sddl.h>
 
 #include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 
@@ -26,12 +25,6 @@
 #include "setup/AccessRights.h"
 
 namespace {
-
-// Memory Windows hands out with LocalAlloc (security descriptors, SDDL text).
-struct LocalFreeDeleter {
-    void operator()(void* p) const { LocalFree(p); }
-};
-using CLocalMemory = std::unique_ptr<void, LocalFreeDeleter>;
 
 // The program ends on WM_CLOSE unless a modal dialog of its own is open; it
 // is then ended, since files in use cannot be replaced.
@@ -56,7 +49,7 @@ int GrantFolder(const wchar_t* path) {
     DWORD error =
         GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &sd);
     if (error != ERROR_SUCCESS) return Fail("GetNamedSecurityInfo", error);
-    CLocalMemory owner(sd);
+    const CScopedLocal owner(sd);
     if (!dacl) return 0;
     auto acl = WithGrant(AclBytes(dacl), ProfileFolderGrant());
     if (!acl) return Fail("reading the folder's DACL", ERROR_INVALID_ACL);
@@ -83,7 +76,7 @@ int GrantKey(const wchar_t* subkey) {
     DWORD error =
         GetSecurityInfo(key.Get(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &sd);
     if (error != ERROR_SUCCESS) return Fail("GetSecurityInfo", error);
-    CLocalMemory owner(sd);
+    const CScopedLocal owner(sd);
     if (!dacl) return 0;
     auto acl = WithGrant(AclBytes(dacl), RegistryKeyGrant());
     if (!acl) return Fail("reading the key's DACL", ERROR_INVALID_ACL);
@@ -116,7 +109,7 @@ int PrintSddl(PSECURITY_DESCRIPTOR sd) {
     if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
                                                               nullptr))
         return Fail("ConvertSecurityDescriptorToStringSecurityDescriptor", GetLastError());
-    CLocalMemory owner(text);
+    const CScopedLocal owner(text);
     // SDDL is ASCII.
     for (const wchar_t* c = text; *c; ++c) std::putchar(static_cast<char>(*c));
     std::putchar('\n');
@@ -128,7 +121,7 @@ int FolderRights(const wchar_t* path) {
     const DWORD error =
         GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr, &sd);
     if (error != ERROR_SUCCESS) return Fail("GetNamedSecurityInfo", error);
-    CLocalMemory owner(sd);
+    const CScopedLocal owner(sd);
     return PrintSddl(sd);
 }
 
@@ -140,7 +133,7 @@ int KeyRights(const wchar_t* subkey) {
     const DWORD error =
         GetSecurityInfo(key.Get(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr, &sd);
     if (error != ERROR_SUCCESS) return Fail("GetSecurityInfo", error);
-    CLocalMemory owner(sd);
+    const CScopedLocal owner(sd);
     return PrintSddl(sd);
 }
 

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/TextFormat.h"
 #include "platform/win/WideText.h"
 #include "virtual-mouse/win/ConsoleLines.h"
 #include "virtual-mouse/win/InputPlayer.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr wchar_t kDevicePath[] = L"\\\\?\\USB#VID_3F1C&PID_6B02#Q7TVIRTUAL0001#{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
 // Longest a script waits for the main window to take a device notification.
 constexpr UINT kNotifyTimeoutMs = 10000;
-
-std::string Hex8(std::uint32_t v) {
-    char t[12];
-    std::snprintf(t, sizeof t, "%08X", unsigned(v));
-    return t;
-}
 
 }  // namespace
 
@@ -52,9 +47,9 @@ bool CWin32VirtualMouseHost::HoldSemaphore(const VirtualMouseClient& client, std
     HANDLE value = reinterpret_cast<HANDLE>(std::uintptr_t(handle));
     if (!process ||
         !::DuplicateHandle(process.Get(), value, ::GetCurrentProcess(), &sem, SEMAPHORE_MODIFY_STATE, FALSE, 0)) {
-        PrintLine(stdout, "VirtualMouse: the semaphore handle " + Hex8(handle) + " of process " + std::to_string(pid) +
-                              " cannot be used (error " + std::to_string(::GetLastError()) +
-                              "): events cannot be signalled");
+        PrintLine(stdout, "VirtualMouse: the semaphore handle " + HexDigits(handle, 8, HexCase::Upper) +
+                              " of process " + std::to_string(pid) + " cannot be used (error " +
+                              std::to_string(::GetLastError()) + "): events cannot be signalled");
         sem = nullptr;
     }
     semaphore_.Reset(sem);

@@ -4,11 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SharedNames.h"
 #include "platform/win/ScopedHandles.h"
 
 namespace {
-
-constexpr UINT kWmHookKey = 1034;  // WM_HOOK_KEY, as the program expects it
 
 using VoidFn = void(__cdecl*)();
 using StatusFn = void(__cdecl*)(int, int);

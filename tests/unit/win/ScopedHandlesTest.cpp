@@ -2,6 +2,8 @@
 // they go, once, and not when it was given away or moved on.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
+#include <setupapi.h>
 
 #include <utility>
 
@@ -137,30 +139,94 @@ TEST(ScopedHandlesTest, AWindowDcIsGivenBackAndAMemoryDcDeleted) {
     EXPECT_EQ(ReleaseDC(nullptr, screen), 0);
 }
 
-struct Locking {
-    CCriticalSection section;
-    CScopedHandle entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-};
-
-DWORD WINAPI EnterAndSignal(LPVOID argument) {
-    auto* locking = static_cast<Locking*>(argument);
-    CLock lock(locking->section);
-    SetEvent(locking->entered.Get());
-    return 0;
+TEST(ScopedHandlesTest, ADeviceInformationSetTakesInvalidHandleValueForNoneAndCanBeGivenAway) {
+    for (HDEVINFO none : {HDEVINFO(INVALID_HANDLE_VALUE), HDEVINFO(nullptr)}) {
+        CScopedDeviceInfoSet owner(none);
+        EXPECT_FALSE(owner);
+    }
+    CScopedDeviceInfoSet set(SetupDiCreateDeviceInfoList(nullptr, nullptr));
+    ASSERT_TRUE(set);
+    HDEVINFO given = set.Release();
+    EXPECT_FALSE(set);
+    // Still open after its owner gave it away (an empty set, not a bad handle):
+    // the one it went to destroys it.
+    SP_DEVINFO_DATA item{};
+    item.cbSize = sizeof item;
+    EXPECT_FALSE(SetupDiEnumDeviceInfo(given, 0, &item));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
+    EXPECT_TRUE(SetupDiDestroyDeviceInfoList(given));
 }
 
-TEST(ScopedHandlesTest, ALockKeepsOtherThreadsOutUntilItsScopeEnds) {
-    Locking locking;
-    ASSERT_TRUE(locking.entered);
-    CScopedHandle thread;
+TEST(ScopedHandlesTest, LocalMemoryIsFreedWhenItsOwnerGoes) {
+    // Movable memory lives in the system's handle table, so a freed handle
+    // is known as one.
+    HLOCAL raw = LocalAlloc(LMEM_MOVEABLE, 16);
+    ASSERT_NE(raw, nullptr);
     {
-        CLock lock(locking.section);
-        thread.Reset(CreateThread(nullptr, 0, EnterAndSignal, &locking, 0, nullptr));
-        ASSERT_TRUE(thread);
-        EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 200), DWORD(WAIT_TIMEOUT));
+        const CScopedLocal owner(raw);
+        EXPECT_NE(LocalFlags(raw), UINT(LMEM_INVALID_HANDLE));
     }
-    EXPECT_EQ(WaitForSingleObject(locking.entered.Get(), 10000), DWORD(WAIT_OBJECT_0));
-    EXPECT_EQ(WaitForSingleObject(thread.Get(), 10000), DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(LocalFlags(raw), UINT(LMEM_INVALID_HANDLE));
+
+    // Where Windows allocates for the caller, the owner takes it through Out().
+    CScopedLocal text;
+    ASSERT_NE(
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(text.Out()), 0, nullptr),
+        0u);
+    EXPECT_TRUE(text);
+}
+
+bool TaskMemoryIsAllocated(void* memory) {
+    IMalloc* allocator = nullptr;
+    if (FAILED(CoGetMalloc(1, &allocator))) return false;
+    const bool allocated = allocator->DidAlloc(memory) == 1;
+    allocator->Release();  // the process's allocator: this reference only
+    return allocated;
+}
+
+TEST(ScopedHandlesTest, TaskMemoryIsFreedWhenItsOwnerGoes) {
+    auto* raw = static_cast<wchar_t*>(CoTaskMemAlloc(64));
+    ASSERT_NE(raw, nullptr);
+    ASSERT_TRUE(TaskMemoryIsAllocated(raw));
+    {
+        const CScopedTaskMemory<wchar_t*> owner(raw);
+        EXPECT_TRUE(owner);
+    }
+    EXPECT_FALSE(TaskMemoryIsAllocated(raw));
+}
+
+// A COM object that counts its references and is never deleted by them.
+class CCountedObject final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    ULONG references = 1;
+};
+
+TEST(ScopedHandlesTest, AComReferenceIsGivenBackOnceAndNotWhenGivenAway) {
+    CCountedObject object;
+    {
+        CScopedCom<IUnknown> owner(&object);
+        CScopedCom<IUnknown> moved(std::move(owner));
+        EXPECT_FALSE(owner);
+        EXPECT_EQ(moved.Get(), &object);
+        EXPECT_EQ(object.references, 1u);
+    }
+    EXPECT_EQ(object.references, 0u);
+
+    object.references = 1;
+    IUnknown* given = nullptr;
+    {
+        CScopedCom<IUnknown> owner(&object);
+        given = owner.Release();
+    }
+    EXPECT_EQ(given, &object);
+    EXPECT_EQ(object.references, 1u);
 }
 
 }  // namespace

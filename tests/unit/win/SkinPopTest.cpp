@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "buttons/FunctionMenu.h"
+#include "platform/SharedNames.h"
 
 namespace {
-
-constexpr UINT kWmMenuChoice = WM_USER + 257;  // WM_MENU_CHOICE
 
 using CreateFn = int(__cdecl*)(HWND, int, int, COLORREF, COLORREF, COLORREF, const wchar_t*, const wchar_t*,
                                const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
