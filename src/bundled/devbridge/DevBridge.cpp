@@ -27,15 +27,20 @@ extern "C" {
 
 namespace {
 
+// The HID library's parsed report descriptor; only this library's code asks for one.
+struct PreparsedDataKind {
+    using Handle = PHIDP_PREPARSED_DATA;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { ::HidD_FreePreparsedData(h); }
+};
+
 bool HasCollection(HANDLE device, DWORD usagePage, DWORD usage) {
     if (usagePage == 0) return true;
     PHIDP_PREPARSED_DATA data = nullptr;
     if (!::HidD_GetPreparsedData(device, &data)) return false;
+    const CScoped<PreparsedDataKind> owner(data);
     HIDP_CAPS caps{};
-    bool match =
-        ::HidP_GetCaps(data, &caps) == HIDP_STATUS_SUCCESS && caps.UsagePage == usagePage && caps.Usage == usage;
-    ::HidD_FreePreparsedData(data);
-    return match;
+    return ::HidP_GetCaps(data, &caps) == HIDP_STATUS_SUCCESS && caps.UsagePage == usagePage && caps.Usage == usage;
 }
 
 }  // namespace

@@ -23,17 +23,6 @@
 
 namespace {
 
-struct DeviceNotificationKind {
-    using Handle = HDEVNOTIFY;
-    static Handle None() { return nullptr; }
-    static void Close(Handle h) { UnregisterDeviceNotification(h); }
-};
-struct WindowKind {  // a window this code created, destroyed on this thread
-    using Handle = HWND;
-    static Handle None() { return nullptr; }
-    static void Close(Handle h) { DestroyWindow(h); }
-};
-
 void StartProgram() {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -109,8 +98,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         StartProgram();
         return 0;
     }
-    const CScoped<WindowKind> window(CreateListeningWindow(instance, rule));
-    const CScoped<DeviceNotificationKind> listening(window ? ListenForUsbDevices(window.Get()) : nullptr);
+    const CScopedWindow window(CreateListeningWindow(instance, rule));
+    const CScopedDeviceNotify listening(window ? ListenForUsbDevices(window.Get()) : nullptr);
     if (rule.Listening(bool(listening), mousePresent()) == LaunchStep::StartProgram) {
         StartProgram();
         return 0;

@@ -180,3 +180,12 @@ struct DeviceNotifyKind {
     static void Close(Handle h) { UnregisterDeviceNotification(h); }
 };
 using CScopedDeviceNotify = CScoped<DeviceNotifyKind>;
+
+// A window this code created and destroys on its own thread, when nothing
+// else (a dialog's end, a parent) destroys it first.
+struct WindowKind {
+    using Handle = HWND;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { DestroyWindow(h); }
+};
+using CScopedWindow = CScoped<WindowKind>;
