@@ -86,23 +86,31 @@ class KeyDelayTest(ScenarioTest):
         self.shot(f"after-typing-{round_}", (0, 0, 1280, 1024))
         self.assertEqual(sorted(keys), TYPED)
         self.assertEqual([chr(k) for k, d in delays.items() if d is None], [], "keys that never arrived")
-        # The typist must have pressed keys while the write slept, or this shows nothing.
-        self.assertGreaterEqual(len(during), 5, "too few keys sent during the write")
-        # Keys sent while the write ran are the measure; those after it show
-        # only how busy the machine is (nothing of the program is on their way).
         self.wine.post(WITNESS_TITLE, 0x10)  # WM_CLOSE
         self.wine.gone(WITNESS_TITLE)
+        # The typist must have pressed keys while the write slept, or the
+        # round shows nothing: on a loaded machine it may come to the front
+        # only as the write ends, and the round is tried again.
+        if len(during) < 5:
+            print(f"round {round_}: only {len(during)} keys sent during the write", file=sys.stderr, flush=True)
+            return None
+        # Keys sent while the write ran are the measure; those after it show
+        # only how busy the machine is (nothing of the program is on their way).
         return {chr(k): delays[k] for k in during if delays[k] > MOST_DELAY_MS}
 
     def test_keys_of_another_window_arrive_at_once_while_apply_writes(self):
         # A key held up by the program waits out the write's pauses (up to
         # 700 ms) in every round; one held up by the machine's load alone
         # seldom twice running, so a late round is tried again.
-        for round_ in range(3):
+        measured = []
+        for round_ in range(5):
             late = self.typed_during_apply(round_)
-            if not late:
+            if late is not None:
+                measured.append(late)
+            if late == {} or len(measured) == 3:
                 break
-        self.assertEqual(late, {}, "keys sent during the write that arrived late (ms), in every round")
+        self.assertTrue(measured, "no round had keys sent during the write")
+        self.assertEqual(measured[-1], {}, "keys sent during the write that arrived late (ms), in every round")
 
         # The key hook still records a macro after such a write (the witness,
         # which lies over the tabs, is closed).
