@@ -2,12 +2,12 @@
 
 #include "app/ForegroundSwitch.h"
 #include "app/MainWindowRules.h"
-#include "profiles/ProfileTransfer.h"
 #include "device/DriverTransport.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
+#include "profiles/ProfileTransfer.h"
 
 namespace {
 // dbt.h: the events and the broadcast layout the main window reads.

@@ -122,6 +122,27 @@ std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_vie
     return MacroListRow{record.Name(), record.Identifier()};
 }
 
+bool SameMacroRecord(const MacroRecord& a, const MacroRecord& b) {
+    if (!a.HasValidHeader() || !b.HasValidHeader() || a.SizeField() != b.SizeField()) return false;
+    std::size_t size = a.SizeField();
+    if (a.Bytes().size() < size || b.Bytes().size() < size) return false;
+    auto at = [](const MacroRecord& r, std::size_t i) { return r.Bytes().begin() + std::ptrdiff_t(i); };
+    // Bytes 8..11 hold the identifier.
+    return std::equal(at(a, 0), at(a, 8), at(b, 0)) && std::equal(at(a, 12), at(a, size), at(b, 12));
+}
+
+std::optional<std::uint32_t> FindSameMacro(IRegistry& registry, const MacroRecord& record) {
+    std::vector<MacroListRow> rows;
+    EnumerateMacros(registry, rows);
+    std::u16string name = record.Name();
+    for (const MacroListRow& row : rows) {
+        if (row.name != name) continue;
+        std::optional<MacroRecord> stored = LoadMacro(registry, row.identifier);
+        if (stored && SameMacroRecord(*stored, record)) return row.identifier;
+    }
+    return std::nullopt;
+}
+
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {
     std::uint32_t id = tickCount & 0xFFFFFF;
     // 2^24 - 1 identifiers: a store that holds them all cannot be, so the

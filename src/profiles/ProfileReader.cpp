@@ -244,8 +244,10 @@ private:
                 line_ = block.line;
                 return Wrong("the macro has no rows");
             }
-            r.macros.push_back(BuildRecordFromText(block.macro, block.macro.identifier.value_or(0), *block.macro.name));
         }
+        // Only the macros a button binds are imported, each once; the other
+        // blocks are checked and left out.
+        std::vector<int> macroOfBlock(blocks_.size(), -1);
         for (int b = 0; b < kButtonCount; ++b) {
             ButtonLine& line = buttons_[std::size_t(b)];
             if (line.line == 0) {
@@ -272,9 +274,15 @@ private:
                     return Wrong(std::string("no macro of this text is ") +
                                  (line.macroId ? std::string("id ") + HexIdentifier(*line.macroId)
                                                : std::string("named ") + QuoteText(line.macroName)));
-                r.buttonMacro[std::size_t(b)] = found;
-                r.profile.macroIds[std::size_t(b)] = r.macros[std::size_t(found)].Identifier();
-                macroName = *blocks_[std::size_t(found)].macro.name;
+                const MacroText& macro = blocks_[std::size_t(found)].macro;
+                int& index = macroOfBlock[std::size_t(found)];
+                if (index < 0) {
+                    index = int(r.macros.size());
+                    r.macros.push_back(BuildRecordFromText(macro, macro.identifier.value_or(0), *macro.name));
+                }
+                r.buttonMacro[std::size_t(b)] = index;
+                r.profile.macroIds[std::size_t(b)] = r.macros[std::size_t(index)].Identifier();
+                macroName = *macro.name;
             }
             if (line.code) {
                 if (binding.type == FunctionType::Combination)

@@ -18,8 +18,6 @@ class ProfileTransferTest : public ::testing::Test, public DeviceFixture {
 protected:
     void SetUp() override {
         UseDefaultProfile();
-        // The settings key exists once the program has started.
-        registry.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary, std::vector<std::uint8_t>(sizeof(ConfigInfo)));
         ASSERT_TRUE(SaveMacro(registry, kBurst));
         // Profile 1, being edited: button 3 plays Burst, DPI 1500 alone.
         ButtonBinding& b = settings->bindings[3];
@@ -33,6 +31,10 @@ protected:
         settings->dpiLevels[1] = 0;
         settings->dpiLevels[2] = 0;
         SetTextField(settings->profileName, u"Mine");
+        // Once the program has started, the registry holds the table it loaded.
+        const auto* table = reinterpret_cast<const std::uint8_t*>(&*config);
+        registry.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary,
+                          std::vector<std::uint8_t>(table, table + sizeof(ConfigInfo)));
     }
 
     std::unique_ptr<ImportedProfile> Parsed(const std::string& text) {
