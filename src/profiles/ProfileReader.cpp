@@ -102,10 +102,8 @@ private:
 
     bool MacroHeader(std::string_view rest) {
         std::u16string name;
-        if (!Quoted(rest, name, "a macro's name")) return false;
-        if (name.size() > kMacroNameUnits - 1)
-            return Wrong(std::string("a macro name holds at most ") + std::to_string(kMacroNameUnits - 1) +
-                         " characters");
+        std::string message;
+        if (!ReadQuotedField(rest, kMacroNameUnits - 1, "a macro name", name, message)) return Wrong(message);
         block_ = MacroBlock{line_, {}};
         block_->macro.name = std::move(name);
         return true;
@@ -136,13 +134,14 @@ private:
             binding.type = FunctionType::Macro;
             line.macro = true;
             if (args.substr(0, 3) == "id ") {
-                std::string_view id = TrimBlanks(args.substr(3));
-                line.macroId = id.size() == 8 ? ReadHex(id) : std::nullopt;
-                if (!line.macroId || *line.macroId == 0) return Wrong("a macro id is eight hex digits, not 00000000");
-                return true;
+                std::string message;
+                line.macroId = ReadMacroId(TrimBlanks(args.substr(3)), message);
+                return line.macroId || Wrong(message);
             }
-            std::optional<std::u16string> q = ReadQuotedText(args);
-            if (!q) return Wrong("the macro is named in double quotes");
+            std::string problem;
+            std::optional<std::u16string> q = ReadQuotedText(args, &problem);
+            if (!q) return Wrong("the macro is named in double quotes: " + problem);
+            if (q->find(u'\0') != std::u16string::npos) return Wrong("a macro name cannot hold the character U+0000");
             line.macroName = std::move(*q);
             if (args == "missing") {
                 line.missing = true;

@@ -4,6 +4,7 @@
 
 #include "keys/KeyNames.h"
 #include "localization/BuiltInTexts.h"
+#include "macros/MacroText.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -298,17 +299,7 @@ std::string EnglishText(std::string_view textKey) { return ToUtf8(std::u16string
 std::string EnglishName(const FunctionInfo& info) { return EnglishText(info.textKey); }
 
 bool ReadQuoted(std::string_view rest, std::u16string& text, std::string_view what, std::string& message) {
-    std::optional<std::u16string> q = ReadQuotedText(rest);
-    if (!q || !rest.empty()) {
-        message = std::string(what) + " is written in double quotes";
-        return false;
-    }
-    if (q->size() > kTextFieldChars - 1 || q->find(u'\0') != std::u16string::npos) {
-        message = std::string(what) + " holds at most " + std::to_string(kTextFieldChars - 1) + " characters";
-        return false;
-    }
-    text = std::move(*q);
-    return true;
+    return ReadQuotedField(rest, kTextFieldChars - 1, what, text, message);
 }
 
 std::u16string DerivedLabel(const ButtonBinding& binding, const std::u16string& macroName) {

@@ -44,8 +44,7 @@ std::string FileProblemText(const std::u16string& path, FileStatus status) {
     }
 }
 
-bool ReadToolFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                  std::string& problem) {
+bool ReadToolFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& problem) {
     std::u16string port = ToolPath(path);
     FileStatus status = SystemProfileFiles().Read(port, limit, bytes);
     if (status == FileStatus::Ok) {

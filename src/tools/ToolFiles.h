@@ -22,8 +22,7 @@ std::u16string ToolPath(const std::string& path);
 std::string FileProblemText(const std::u16string& path, FileStatus status);
 
 // The file's bytes, at most `limit` of them; false with `problem` set.
-bool ReadToolFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                  std::string& problem);
+bool ReadToolFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& problem);
 // Replaces the file whole (the port's temporary file and rename); false with `problem` set.
 bool WriteToolFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& problem);
 
