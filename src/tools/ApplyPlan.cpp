@@ -22,7 +22,10 @@ namespace {
 std::string Values(const Setting& setting, const DeviceSettings& s) {
     if (setting.field) return std::to_string((s.*setting.field).get());
     std::string out;
-    for (const LE32& level : s.dpiLevels) out += (out.empty() ? "" : " ") + std::to_string(level.get());
+    for (const LE32& level : s.dpiLevels) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(level.get());
+    }
     return out;
 }
 
@@ -38,9 +41,12 @@ ApplyPlan PlanApply(const ApplyPlanInput& input) {
     plan.valid = true;
     auto defaults = std::make_unique<DeviceSettings>();
     ResetToDefaults(*defaults);
-    for (const Setting* setting : OutOfRangeSettings(*settings))
-        plan.resets.push_back("reset " + std::string(setting->word) + ": " + Values(*setting, *settings) + " -> " +
-                              Values(*setting, *defaults));
+    for (const Setting* setting : OutOfRangeSettings(*settings)) {
+        std::string line = "reset ";
+        line.append(setting->word).append(": ").append(Values(*setting, *settings));
+        line.append(" -> ").append(Values(*setting, *defaults));
+        plan.resets.push_back(std::move(line));
+    }
     ResetOutOfRangeFields(*settings);
 
     std::memset(config.get(), 0, sizeof *config);
