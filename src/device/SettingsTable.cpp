@@ -9,3 +9,14 @@ bool DpiLevelsUsable(const DeviceSettings& s) {
     }
     return enabled > 0;
 }
+
+std::vector<const Setting*> OutOfRangeSettings(const DeviceSettings& s) {
+    std::vector<const Setting*> out;
+    for (const Setting* setting : kSettings) {
+        bool wrong = setting->kind == SettingKind::DpiLevels
+                         ? !DpiLevelsUsable(s)
+                         : setting->field && setting->heldOnLoad && !SettingTakes(*setting, s.*setting->field);
+        if (wrong) out.push_back(setting);
+    }
+    return out;
+}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "device/MouseProtocol.h"
 #include "device/SettingsRecords.h"
@@ -156,3 +157,7 @@ constexpr bool SettingTakes(const Setting& setting, std::uint32_t value) {
 
 // One to three levels, each one the mouse knows; unused levels are 0.
 bool DpiLevelsUsable(const DeviceSettings& settings);
+
+// The settings of a loaded profile that ResetOutOfRangeFields gives their
+// default, in table order: what the dry run tells before its plan.
+std::vector<const Setting*> OutOfRangeSettings(const DeviceSettings& settings);

@@ -34,7 +34,8 @@ std::u16string MacroKeyName(std::uint32_t identifier) { return HexDigits<char16_
 
 std::optional<std::uint32_t> MacroIdentifierOfFileName(std::string_view name) {
     constexpr std::string_view kExtension = ".bin";
-    if (name.size() != 8 + kExtension.size() || name.substr(8) != kExtension) return std::nullopt;
+    // Windows names files without case: 0000002A.BIN is the record's file too.
+    if (name.size() != 8 + kExtension.size() || AsciiLower(name.substr(8)) != kExtension) return std::nullopt;
     const std::string_view digits = name.substr(0, 8);
     if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
     return ReadHex(digits);
@@ -137,6 +138,27 @@ std::optional<MacroListRow> ReadMacroRow(IRegistry& registry, std::u16string_vie
     // A binding finds its macro by the identifier's key name alone.
     if (AsciiLower(name) != MacroKeyName(record.Identifier())) return std::nullopt;
     return MacroListRow{record.Name(), record.Identifier()};
+}
+
+bool SameMacroRecord(const MacroRecord& a, const MacroRecord& b) {
+    if (!a.HasValidHeader() || !b.HasValidHeader() || a.SizeField() != b.SizeField()) return false;
+    std::size_t size = a.SizeField();
+    if (a.Bytes().size() < size || b.Bytes().size() < size) return false;
+    auto at = [](const MacroRecord& r, std::size_t i) { return r.Bytes().begin() + std::ptrdiff_t(i); };
+    // Bytes 8..11 hold the identifier.
+    return std::equal(at(a, 0), at(a, 8), at(b, 0)) && std::equal(at(a, 12), at(a, size), at(b, 12));
+}
+
+std::optional<std::uint32_t> FindSameMacro(IRegistry& registry, const MacroRecord& record) {
+    std::vector<MacroListRow> rows;
+    EnumerateMacros(registry, rows);
+    std::u16string name = record.Name();
+    for (const MacroListRow& row : rows) {
+        if (row.name != name) continue;
+        std::optional<MacroRecord> stored = LoadMacro(registry, row.identifier);
+        if (stored && SameMacroRecord(*stored, record)) return row.identifier;
+    }
+    return std::nullopt;
 }
 
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken) {

@@ -69,6 +69,14 @@ std::optional<StoredMacroList> ListStoredMacros(IRegistry& registry, std::size_t
 // False (and the list untouched) when the base key cannot be opened.
 bool EnumerateMacros(IRegistry& registry, std::vector<MacroListRow>& list);
 
+// Whether two records are the same macro stored under any identifier: every
+// byte the store keeps (the size field's length) alike but the identifier's.
+bool SameMacroRecord(const MacroRecord& a, const MacroRecord& b);
+// The identifier of a stored macro that is the same as `record` (same name,
+// events and repeat count), so that an import reuses it instead of adding
+// it again; nothing when the store holds none.
+std::optional<std::uint32_t> FindSameMacro(IRegistry& registry, const MacroRecord& record);
+
 // A new macro's identifier: the tick count's low 24 bits, or the next value
 // after it that is neither 0 (no macro) nor held by `taken`.
 std::uint32_t NewMacroIdentifier(std::uint32_t tickCount, const std::function<bool(std::uint32_t)>& taken);

@@ -6,6 +6,45 @@
 #include "platform/TextFormat.h"
 #include "platform/Utf8.h"
 
+bool ReadQuotedField(std::string_view rest, std::size_t maxChars, std::string_view what, std::u16string& text,
+                     std::string& message) {
+    std::string problem;
+    std::optional<std::u16string> q = ReadQuotedText(rest, &problem);
+    if (!q) {
+        message = std::string(what) + " is written in double quotes: " + problem;
+        return false;
+    }
+    if (!rest.empty()) {
+        message = std::string("unexpected \"") + std::string(rest) + "\" after " + std::string(what);
+        return false;
+    }
+    if (q->find(u'\0') != std::u16string::npos) {
+        message = std::string(what) + " cannot hold the character U+0000";
+        return false;
+    }
+    if (q->size() > maxChars) {
+        message = std::string(what) + " holds at most " + std::to_string(maxChars) + " characters; this one has " +
+                  std::to_string(q->size());
+        return false;
+    }
+    text = std::move(*q);
+    return true;
+}
+
+std::optional<std::uint32_t> ReadMacroId(std::string_view word, std::string& message) {
+    std::optional<std::uint32_t> id =
+        word.size() == 8 && word.find_first_of("xX") == std::string_view::npos ? ReadHex(word) : std::nullopt;
+    if (id && *id != 0) return id;
+    if (id)
+        message = "00000000 is no macro; a macro id is eight hex digits, as 0000002a";
+    else if (word.empty())
+        message = "a macro id of eight hex digits belongs here, as 0000002a";
+    else
+        message = std::string("\"") + (word.size() > 40 ? std::string(word.substr(0, 40)) + "..." : std::string(word)) +
+                  "\" is no macro id: one is eight hex digits, as 0000002a";
+    return std::nullopt;
+}
+
 std::string KeyText(std::uint32_t code) {
     if (code <= 0xFF) {
         std::u16string name = LookupKeyName(std::uint8_t(code));
@@ -86,7 +125,8 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
     if (word == "pause") {
         std::optional<std::int64_t> ms = ReadNumber(rest, 0, kMaxPauseMs);
         if (!ms) {
-            message = std::string("a pause is a whole number of milliseconds from 0 to ") + std::to_string(kMaxPauseMs);
+            message = std::string("a pause is a whole number of milliseconds from 0 to ") +
+                      std::to_string(kMaxPauseMs) + ", the longest the mouse holds";
             return false;
         }
         macro.rows.push_back(MakeEventRow(ROW_DELAY, std::uint32_t(*ms)));
@@ -96,6 +136,11 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
         std::optional<std::uint32_t> w = rest.substr(0, 2) == "0x" ? ReadHex(rest) : std::nullopt;
         if (!w || rest.size() != 10) {
             message = "an event is written as 0x and eight hex digits";
+            return false;
+        }
+        if (EventType(*w) == EV_DELAY && EventValue(*w) > kMaxPauseMs) {
+            message = std::string("a pause of the event is longer than ") + std::to_string(kMaxPauseMs) +
+                      " ms, the longest the mouse holds";
             return false;
         }
         macro.rows.push_back(EventRow{RowKind(*w), *w & 0xFFFFFF, {}});
@@ -110,25 +155,15 @@ bool ReadMacroLine(std::string_view line, MacroText& macro, std::string& message
         }
     }
     if (word == "id") {
-        std::optional<std::uint32_t> id = rest.size() == 8 ? ReadHex(rest) : std::nullopt;
-        if (!id || *id == 0) {
-            message = "a macro id is eight hex digits, not 00000000";
-            return false;
-        }
+        std::optional<std::uint32_t> id = ReadMacroId(rest, message);
+        if (!id) return false;
         macro.identifier = id;
         return true;
     }
     if (word == "name") {
-        std::optional<std::u16string> name = ReadQuotedText(rest);
-        if (!name || !rest.empty()) {
-            message = "a name is written in double quotes";
-            return false;
-        }
-        if (name->size() > kMacroNameUnits - 1 || name->find(u'\0') != std::u16string::npos) {
-            message = std::string("a macro name holds at most ") + std::to_string(kMacroNameUnits - 1) + " characters";
-            return false;
-        }
-        macro.name = std::move(*name);
+        std::u16string name;
+        if (!ReadQuotedField(rest, kMacroNameUnits - 1, "a macro name", name, message)) return false;
+        macro.name = std::move(name);
         return true;
     }
     if (word == "repeat") {

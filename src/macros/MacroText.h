@@ -24,7 +24,10 @@
 #include "platform/TextLines.h"
 
 constexpr std::string_view kMacroTextVersionLine = "q7t-macro 1";
-constexpr std::uint32_t kMaxPauseMs = 0xFFFFFF;  // a pause's value fills the event word's 24 bits
+// The longest pause the mouse holds: 65535 steps of 100 ms
+// (macros/MacroEncoding.h); a record's event word could carry up to
+// 0xFFFFFF ms, which the mouse would never play.
+constexpr std::uint32_t kMaxPauseMs = 65535u * 100;
 
 // What the lines of one macro say; each part only when a line gave it.
 struct MacroText {
@@ -34,6 +37,15 @@ struct MacroText {
     std::vector<EventRow> rows;
     std::vector<int> rowLines;  // the line of each row (ParseMacroText)
 };
+
+// A quoted text of at most `maxChars` characters, without U+0000 (the
+// records end a text there), and nothing after it; false with `message`
+// saying what is wrong, naming the text as `what` ("the name").
+bool ReadQuotedField(std::string_view rest, std::size_t maxChars, std::string_view what, std::u16string& text,
+                     std::string& message);
+// A macro identifier as the texts write it: eight hex digits, not 00000000;
+// nothing with `message` saying what is wrong.
+std::optional<std::uint32_t> ReadMacroId(std::string_view word, std::string& message);
 
 // A key as the rows name it: the macro page's name ("A", "L_Ctrl", "NUM 1"),
 // or "0x5d" for a code without one. Reading matches names without regard to

@@ -53,6 +53,8 @@ public:
     virtual long EnumKey(RegKey key, std::uint32_t index, std::u16string& name) = 0;
     // RegDeleteKeyW of a subkey without subkeys of its own.
     virtual long DeleteKey(RegKey key, std::u16string_view subkey) = 0;
+    // RegDeleteValueW: what takes back a value that a failed import made.
+    virtual long DeleteValue(RegKey key, std::u16string_view name) = 0;
     virtual void CloseKey(RegKey key) = 0;
 };
 

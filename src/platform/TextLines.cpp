@@ -78,9 +78,14 @@ std::string QuoteText(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::u16string> ReadQuotedText(std::string_view& rest) {
+std::optional<std::u16string> ReadQuotedText(std::string_view& rest, std::string* problem) {
+    auto wrong = [problem](std::string why) -> std::optional<std::u16string> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    constexpr const char* kEscapes = " (\\\\, \\\", \\n, \\r, \\t or \\u and four hex digits)";
     std::string_view s = TrimBlanks(rest);
-    if (s.empty() || s.front() != '"') return std::nullopt;
+    if (s.empty() || s.front() != '"') return wrong("it does not start with a double quote");
     std::u16string out;
     std::string pending;  // plain UTF-8 bytes not yet converted
     auto flush = [&] {
@@ -98,7 +103,7 @@ std::optional<std::u16string> ReadQuotedText(std::string_view& rest) {
             pending += c;
             continue;
         }
-        if (++i >= s.size()) return std::nullopt;
+        if (++i >= s.size()) return wrong("the closing double quote is missing");
         flush();
         switch (s[i]) {
         case '\\': out += u'\\'; break;
@@ -107,21 +112,25 @@ std::optional<std::u16string> ReadQuotedText(std::string_view& rest) {
         case 'r': out += u'\r'; break;
         case 't': out += u'\t'; break;
         case 'u': {
-            if (i + 4 >= s.size()) return std::nullopt;
             char16_t unit = 0;
             for (int k = 1; k <= 4; ++k) {
-                int v = HexValue(s[i + std::size_t(k)]);
-                if (v < 0) return std::nullopt;
+                int v = i + std::size_t(k) < s.size() ? HexValue(s[i + std::size_t(k)]) : -1;
+                if (v < 0) return wrong(std::string("\\u takes four hex digits") + kEscapes);
                 unit = char16_t(unit << 4 | v);
             }
             out += unit;
             i += 4;
             break;
         }
-        default: return std::nullopt;
+        default: {
+            // The escape as written: its whole UTF-8 character.
+            std::size_t end = i + 1;
+            while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+            return wrong("unknown escape \\" + std::string(s.substr(i, end - i)) + kEscapes);
+        }
         }
     }
-    return std::nullopt;
+    return wrong("the closing double quote is missing");
 }
 
 std::optional<std::int64_t> ReadNumber(std::string_view word, std::int64_t low, std::int64_t high) {

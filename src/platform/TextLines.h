@@ -32,8 +32,9 @@ std::string QuoteText(std::u16string_view text);
 
 // Reads one quoted text from the start of `rest` (blanks before it skipped)
 // and leaves `rest` after the closing quote; nothing when `rest` does not
-// start with a whole quoted text.
-std::optional<std::u16string> ReadQuotedText(std::string_view& rest);
+// start with a whole quoted text, and then `problem` (when given) says what
+// is wrong: no quote, no closing quote, or which escape.
+std::optional<std::u16string> ReadQuotedText(std::string_view& rest, std::string* problem = nullptr);
 
 // A whole decimal number in [low, high], nothing else in the word.
 std::optional<std::int64_t> ReadNumber(std::string_view word, std::int64_t low, std::int64_t high);

@@ -102,10 +102,8 @@ private:
 
     bool MacroHeader(std::string_view rest) {
         std::u16string name;
-        if (!Quoted(rest, name, "a macro's name")) return false;
-        if (name.size() > kMacroNameUnits - 1)
-            return Wrong(std::string("a macro name holds at most ") + std::to_string(kMacroNameUnits - 1) +
-                         " characters");
+        std::string message;
+        if (!ReadQuotedField(rest, kMacroNameUnits - 1, "a macro name", name, message)) return Wrong(message);
         block_ = MacroBlock{line_, {}};
         block_->macro.name = std::move(name);
         return true;
@@ -136,13 +134,14 @@ private:
             binding.type = FunctionType::Macro;
             line.macro = true;
             if (args.substr(0, 3) == "id ") {
-                std::string_view id = TrimBlanks(args.substr(3));
-                line.macroId = id.size() == 8 ? ReadHex(id) : std::nullopt;
-                if (!line.macroId || *line.macroId == 0) return Wrong("a macro id is eight hex digits, not 00000000");
-                return true;
+                std::string message;
+                line.macroId = ReadMacroId(TrimBlanks(args.substr(3)), message);
+                return line.macroId || Wrong(message);
             }
-            std::optional<std::u16string> q = ReadQuotedText(args);
-            if (!q) return Wrong("the macro is named in double quotes");
+            std::string problem;
+            std::optional<std::u16string> q = ReadQuotedText(args, &problem);
+            if (!q) return Wrong("the macro is named in double quotes: " + problem);
+            if (q->find(u'\0') != std::u16string::npos) return Wrong("a macro name cannot hold the character U+0000");
             line.macroName = std::move(*q);
             if (args == "missing") {
                 line.missing = true;
@@ -244,8 +243,10 @@ private:
                 line_ = block.line;
                 return Wrong("the macro has no rows");
             }
-            r.macros.push_back(BuildRecordFromText(block.macro, block.macro.identifier.value_or(0), *block.macro.name));
         }
+        // Only the macros a button binds are imported, each once; the other
+        // blocks are checked and left out.
+        std::vector<int> macroOfBlock(blocks_.size(), -1);
         for (int b = 0; b < kButtonCount; ++b) {
             ButtonLine& line = buttons_[std::size_t(b)];
             if (line.line == 0) {
@@ -272,9 +273,15 @@ private:
                     return Wrong(std::string("no macro of this text is ") +
                                  (line.macroId ? std::string("id ") + HexIdentifier(*line.macroId)
                                                : std::string("named ") + QuoteText(line.macroName)));
-                r.buttonMacro[std::size_t(b)] = found;
-                r.profile.macroIds[std::size_t(b)] = r.macros[std::size_t(found)].Identifier();
-                macroName = *blocks_[std::size_t(found)].macro.name;
+                const MacroText& macro = blocks_[std::size_t(found)].macro;
+                int& index = macroOfBlock[std::size_t(found)];
+                if (index < 0) {
+                    index = int(r.macros.size());
+                    r.macros.push_back(BuildRecordFromText(macro, macro.identifier.value_or(0), *macro.name));
+                }
+                r.buttonMacro[std::size_t(b)] = index;
+                r.profile.macroIds[std::size_t(b)] = r.macros[std::size_t(index)].Identifier();
+                macroName = *macro.name;
             }
             if (line.code) {
                 if (binding.type == FunctionType::Combination)

@@ -143,19 +143,22 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
     return out;
 }
 
-void PlaceMacros(ImportedProfile& imported, const MacroLookup& stored, std::uint32_t seed) {
+void PlaceMacros(ImportedProfile& imported, const MacroLookup& stored, std::uint32_t seed, const MacroFinder& same) {
     std::vector<std::uint32_t> placed;
+    auto placedHere = [&](std::uint32_t id) { return std::find(placed.begin(), placed.end(), id) != placed.end(); };
     for (MacroRecord& macro : imported.macros) {
         std::uint32_t id = macro.Identifier();
-        bool usedHere = std::find(placed.begin(), placed.end(), id) != placed.end();
+        bool usedHere = placedHere(id);
         std::optional<MacroRecord> there = id != 0 ? stored(id) : std::nullopt;
-        if (id == 0 || usedHere || (there && there->Bytes() != macro.Bytes())) {
-            id = NewMacroIdentifier(seed, [&](std::uint32_t candidate) {
-                return std::find(placed.begin(), placed.end(), candidate) != placed.end() ||
-                       stored(candidate).has_value();
-            });
-            WriteLE32(&macro.Bytes()[8], id);
+        bool storedHere = !usedHere && there && there->Bytes() == macro.Bytes();
+        std::optional<std::uint32_t> twin = !storedHere && same ? same(macro) : std::nullopt;
+        if (twin) {
+            id = *twin;
+        } else if (id == 0 || usedHere || (there && !storedHere)) {
+            id = NewMacroIdentifier(
+                seed, [&](std::uint32_t candidate) { return placedHere(candidate) || stored(candidate).has_value(); });
         }
+        if (id != macro.Identifier()) WriteLE32(&macro.Bytes()[8], id);
         placed.push_back(id);
     }
     for (int b = 0; b < kButtonCount; ++b) {

@@ -59,8 +59,9 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
 
 struct ImportedProfile {
     ProfileParts profile;
-    // The macros of the text, each with the identifier the text gave it (0
-    // when it gave none); PlaceMacros settles the identifiers.
+    // The macros of the text that a button binds, each once, with the
+    // identifier the text gave it (0 when it gave none); PlaceMacros settles
+    // the identifiers. Blocks no button binds are checked and left out.
     std::vector<MacroRecord> macros;
     // For each button, the index into `macros` of the macro it binds, or -1.
     std::array<int, kButtonCount> buttonMacro{};
@@ -70,8 +71,15 @@ struct ImportedProfile {
 // Settings the text leaves out keep the defaults of a new profile.
 std::unique_ptr<ImportedProfile> ParseProfileText(std::string_view text, TextError& error);
 
+// The identifier of a stored macro with the same record as `record` (name,
+// events, repeat count), or nothing.
+using MacroFinder = std::function<std::optional<std::uint32_t>(const MacroRecord& record)>;
+
 // Gives every macro of the import an identifier in the store: its own when
-// the store has no macro there or the same record, else a new free one (from
-// `seed` on, as the macro page makes them); the profile's macro identifiers
+// the store holds the same record there; else that of a stored macro with
+// the same record (`same`), so that importing a profile again adds nothing;
+// else its own when the store has no macro there; else a new free one (from
+// `seed` on, as the macro page makes them). The profile's macro identifiers
 // follow. Macros of the store are never replaced by another macro.
-void PlaceMacros(ImportedProfile& imported, const MacroLookup& stored, std::uint32_t seed);
+void PlaceMacros(ImportedProfile& imported, const MacroLookup& stored, std::uint32_t seed,
+                 const MacroFinder& same = {});

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/ProfileStore.h"
 #include "platform/ProfileFiles.h"
@@ -37,12 +38,35 @@ void FindMacrosByName(IRegistry& registry, ProfileParts& parts);
 std::optional<ProfileExport> ExportProfileText(CProfileStore& store, IRegistry& registry, IProfileFiles& files,
                                                int index, std::u16string& problem);
 
-// Puts an imported profile in place of profile `index`: its macros stored
-// (PlaceMacros, new identifiers from `tickCount`), the entry's macro
-// identifiers, program and auto-switch flag, the profile table saved, and
-// the settings: for the current profile they become the settings being
-// edited (the mouse gets them at the next Apply), for another its file. The
-// profile's name is the file's. False when a macro, the table or the file
-// could not be written.
+// The profile table as the registry holds it now (the value "ConfigInfo"
+// under the settings key): Missing when the key or the value is not there,
+// CannotRead when it is there but does not read.
+enum class ProfileTableRead { Ok, Missing, CannotRead };
+ProfileTableRead ReadProfileTable(IRegistry& registry, ConfigInfo& table);
+
+// Where an import writes a profile.
+struct ImportTarget {
+    int entry = 0;  // the profile table's entry that takes its program, flag and macros
+    std::u16string profileFile;  // the file its settings go to; empty: none is written
+    bool createFolder = false;  // the file's folder is made when missing (the program's Profile folder)
+};
+
+// Writes an imported profile through the ports: its bound macros into the
+// store (PlaceMacros: a macro already stored is reused; new identifiers from
+// `tickCount`), its entry of the profile table (read afresh, only this entry
+// changed: another writer's entries stay), then its file. Everything is
+// checked before the first write, and a write that fails takes back the ones
+// before it, so that either all of it is written or none. `table` holds the
+// table to start from when the registry holds none, and on success the table
+// as written. False with `problem` (English, for q7tctl) when it failed.
+bool WriteImportedProfile(IRegistry& registry, IProfileFiles& files, const ImportTarget& target,
+                          ImportedProfile& imported, std::uint32_t tickCount, ConfigInfo& table, std::string& problem);
+
+// The program's import into profile `index`, on WriteImportedProfile: the
+// settings of the current profile become the settings being edited (the
+// mouse gets them at the next Apply), another profile's go to its file; the
+// store's copy of the entry follows. The profile's name is the file's.
+// False, with nothing written and nothing changed, when any part could not
+// be written.
 bool ImportProfileText(CProfileStore& store, IRegistry& registry, IProfileFiles& files, int index,
                        ImportedProfile& imported, std::uint32_t tickCount);

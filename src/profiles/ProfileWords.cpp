@@ -4,23 +4,17 @@
 
 #include "keys/KeyNames.h"
 #include "localization/BuiltInTexts.h"
+#include "macros/MacroText.h"
+#include "platform/TextFormat.h"
 #include "platform/Utf8.h"
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
+std::string Lower(std::string_view text) { return AsciiLower(text); }
 
 std::string Colour(std::uint32_t bgr) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::uint32_t rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-    std::string out = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 0xF];
-    return out;
+    return "#" + HexDigits(rgb, 6, HexCase::Upper);
 }
 
 std::optional<std::uint32_t> ReadColour(std::string_view word) {
@@ -298,17 +292,7 @@ std::string EnglishText(std::string_view textKey) { return ToUtf8(std::u16string
 std::string EnglishName(const FunctionInfo& info) { return EnglishText(info.textKey); }
 
 bool ReadQuoted(std::string_view rest, std::u16string& text, std::string_view what, std::string& message) {
-    std::optional<std::u16string> q = ReadQuotedText(rest);
-    if (!q || !rest.empty()) {
-        message = std::string(what) + " is written in double quotes";
-        return false;
-    }
-    if (q->size() > kTextFieldChars - 1 || q->find(u'\0') != std::u16string::npos) {
-        message = std::string(what) + " holds at most " + std::to_string(kTextFieldChars - 1) + " characters";
-        return false;
-    }
-    text = std::move(*q);
-    return true;
+    return ReadQuotedField(rest, kTextFieldChars - 1, what, text, message);
 }
 
 std::u16string DerivedLabel(const ButtonBinding& binding, const std::u16string& macroName) {

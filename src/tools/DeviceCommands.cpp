@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,28 +13,18 @@
 #include "device/ProtocolTrace.h"
 #include "device/WriteSequence.h"
 #include "keys/KeyNames.h"
+#include "localization/BuiltInTexts.h"
 #include "localization/TextTable.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
 #include "tools/ApplyPlan.h"
 #include "tools/Commands.h"
+#include "tools/ToolFiles.h"
 
 namespace {
 
 constexpr const char* kButtonNames[kButtonCount] = {"left",       "right",    "middle",    "upper side",
                                                     "lower side", "wheel up", "wheel down"};
-
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t limit = SIZE_MAX) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.clear();
-    char buffer[4096];
-    while (bytes.size() < limit && in) {
-        in.read(buffer, std::streamsize(std::min<std::size_t>(sizeof buffer, limit - bytes.size())));
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    }
-    return true;
-}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "q7tctl: %s\n", message.c_str());
@@ -72,9 +61,13 @@ void ShowBinding(int index, const ButtonBinding& b) {
     }
 }
 
+// A file far beyond a profile or a macro record is neither.
+constexpr std::size_t kLargestFile = 4u << 20;
+
 int ShowProfile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(path, bytes)) return Fail(std::string("cannot read ") + path);
+    std::string problem;
+    if (!ReadToolFile(path, kLargestFile, bytes, problem)) return Fail(problem);
     auto s = std::make_unique<DeviceSettings>();
     std::uint8_t trailing = 0;
     DecodeProfileFile(bytes, *s, trailing);
@@ -91,15 +84,26 @@ int ShowProfile(const std::string& path) {
 
 int NewProfile(CommandArgs args) {
     if (args.size() != 2 && !(args.size() == 4 && std::strcmp(args[2], "--language") == 0)) return kUsageError;
-    if (args.size() == 4) LoadLanguage(FromUtf8(std::filesystem::absolute(args[3]).string()));
+    // As the program starts: the language file's texts, the built-in English
+    // ones wherever it has none (or when it cannot be read), so that no
+    // button's label is blank.
+    std::u16string language;
+    if (args.size() == 4) {
+        std::vector<std::uint8_t> probe;
+        std::string problem;
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(args[3], error);
+        if (ReadToolFile(args[3], 1, probe, problem) && !error)
+            language = FromUtf8(full.string());
+        else
+            std::fprintf(stderr, "q7tctl: warning: %s; the built-in English texts are used\n", problem.c_str());
+    }
+    LoadProgramTexts(language);
     auto s = std::make_unique<DeviceSettings>();
     ResetToDefaults(*s);
     SetTextField(s->profileName, FromUtf8(args[0]));
-    std::vector<std::uint8_t> bytes = EncodeProfileFile(*s, 0);
-    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) return Fail(std::string("cannot write ") + args[1]);
+    std::string problem;
+    if (!WriteToolFile(args[1], EncodeProfileFile(*s, 0), problem)) return Fail(problem);
     return 0;
 }
 
@@ -135,21 +139,17 @@ int RunProfile(CommandArgs args) {
 int RunPlan(CommandArgs args) {
     if (args.size() != 1 && !(args.size() == 3 && std::strcmp(args[1], "--macros") == 0)) return kUsageError;
     ApplyPlanInput input;
-    if (!ReadBytes(args[0], input.profileFile, kProfileFileSize)) return Fail(std::string("cannot read ") + args[0]);
+    std::string problem;
+    if (!ReadToolFile(args[0], kProfileFileSize, input.profileFile, problem)) return Fail(problem);
     if (args.size() == 3) {
-        std::filesystem::path dir(args[2]);
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-            std::optional<std::uint32_t> id = MacroIdentifierOfFileName(entry.path().filename().string());
-            std::vector<std::uint8_t> bytes;
-            if (id && ReadBytes(entry.path().string(), bytes)) input.macros[*id] = std::move(bytes);
-        }
-        if (error) return Fail(std::string("cannot read the folder ") + dir.string());
-        std::vector<std::uint8_t> config;
-        if (ReadBytes((dir / "config.bin").string(), config, sizeof(ConfigInfo))) input.configInfo = std::move(config);
+        std::unique_ptr<CFolderRegistry> folder = OpenMacroFolder(args[2], problem);
+        if (!folder) return Fail(problem);
+        if (!ReadPlanStore(*folder, input))
+            return Fail("cannot read the profile table (" + FolderProblem(*folder) + ")");
     }
     ApplyPlan plan = PlanApply(input);
     if (!plan.valid) return Fail(std::string(args[0]) + " is not a profile file (wrong magic)");
+    for (const std::string& line : plan.resets) std::printf("%s\n", line.c_str());
     for (const std::string& line : plan.lines) std::printf("%s\n", line.c_str());
     return plan.result == 1 ? 0 : 1;
 }
@@ -158,7 +158,8 @@ int RunMacro(CommandArgs args) {
     if (args.empty() || std::strcmp(args[0], "encode") != 0) return RunMacroText(args);
     if (args.size() != 2) return kUsageError;
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(args[1], bytes)) return Fail(std::string("cannot read ") + args[1]);
+    std::string problem;
+    if (!ReadToolFile(args[1], kLargestFile, bytes, problem)) return Fail(problem);
     MacroRecord record(std::move(bytes));
     if (!record.HasValidHeader()) std::fprintf(stderr, "q7tctl: warning: %s has no valid macro header\n", args[1]);
     MacroBuffer buffer;

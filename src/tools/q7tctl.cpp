@@ -1,6 +1,7 @@
 // q7tctl: the portable core from the command line, for users, support and tests.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "tools/Commands.h"
 
@@ -27,9 +28,16 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     for (const Command& c : kCommands) {
-        if (std::strcmp(argv[1], c.name) == 0) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        // The commands reach files through calls that report; what the
+        // standard library may still throw (a path it cannot convert, no
+        // memory) ends the command with its reason, not an abort.
+        try {
             int status = c.run(CommandArgs(argv + 2, argv + argc));
             return status == kUsageError ? Usage() : status;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "q7tctl: %s\n", e.what());
+            return 1;
         }
     }
     return Usage();

@@ -35,4 +35,23 @@ encoded=$("$q7tctl" macro encode "$dir/macros/0012ab34.bin")
 [ "$(sed -n 1p <<<"$encoded")" = "entries 3" ] || fail "macro encode: count"
 [ "$(sed -n 2p <<<"$encoded")" = "00010B0481040000000000000000000000000000000000000000000000000000" ] || fail "macro encode: first line"
 [ "$(wc -l <<<"$encoded")" -eq 17 ] || fail "macro encode: 16 lines of 32 bytes"
+# Without a language file, or with one that is missing, the labels are the
+# built-in English texts.
+"$q7tctl" profile new "Bare" "$dir/bare.cfg"
+"$q7tctl" profile new "Lost" "$dir/lost.cfg" --language "$dir/none.xml" 2>"$dir/stderr"
+grep -q "none.xml" "$dir/stderr" || fail "profile new: the missing language file is not told"
+for f in bare lost; do
+  "$q7tctl" profile show "$dir/$f.cfg" | grep -q '^button 0 (left): .*text "Left click"$' || fail "profile new $f: blank label"
+done
+
+# A damaged profile (no DPI level, report-rate code 0x63, lift height 0xFF):
+# the plan says which fields the program resets on load, one line each,
+# then what it would really send.
+cp "$dir/p.cfg" "$dir/damaged.cfg"
+printf '\0\0\0\0\0\0\0\0\0\0\0\0\x63\0\0\0' | dd of="$dir/damaged.cfg" bs=1 seek=22012 conv=notrunc status=none
+printf '\xff' | dd of="$dir/damaged.cfg" bs=1 seek=22584 conv=notrunc status=none
+damaged=$("$q7tctl" plan "$dir/damaged.cfg")
+[ "$(head -n 3 <<<"$damaged")" = "$(printf 'reset dpi: 0 0 0 -> 500 1000 2000\nreset report-rate: 99 -> 1\nreset lift-height: 255 -> 128')" ] ||
+  fail "plan: the reset fields: $(head -n 3 <<<"$damaged")"
+[ "$(tail -n +4 <<<"$damaged")" = "$plan" ] || fail "plan: a damaged profile is not sent as the program would"
 echo ok

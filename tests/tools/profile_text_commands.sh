@@ -122,4 +122,58 @@ rm "$dir/b/00001234.bin"
 grep -q "00001234" "$dir/stderr" || fail "the missing macro is not named"
 grep -qx 'button upper side: macro "Hold" missing' "$dir/m.txt" || fail "the missing macro is not marked"
 grep -qx 'macro "Burst"' "$dir/m.txt" || fail "the other macro is not exported"
+# A refused import writes nothing: the profile's file a folder, its folder
+# missing, or a read-only file; the store and the table stay as they were
+# and no temporary file is left.
+mkdir "$dir/f"
+"$q7tctl" profile import "$dir/hand.txt" "$dir/f/Profile1.cfg" --macros "$dir/f" || fail "import into f"
+sed -e 's/^button middle: macro "Burst"$/button middle: macro "New"/' -e 's/^macro "Burst"$/macro "New"/' \
+  -e 's/^id 0000002a$/id 00000777/' "$dir/hand.txt" >"$dir/new.txt"
+snapshot() { (cd "$dir/f" && find . -type f -exec md5sum {} + | sort); }
+before=$(snapshot)
+mkdir "$dir/f/Profile2.cfg"
+[ "$(status "$q7tctl" profile import "$dir/new.txt" "$dir/f/Profile2.cfg" --macros "$dir/f")" -eq 1 ] ||
+  fail "import onto a folder"
+grep -q "Profile2.cfg: it is a folder" "$dir/stderr" || fail "the folder not named: $(cat "$dir/stderr")"
+[ "$(status "$q7tctl" profile import "$dir/new.txt" "$dir/f/none/Profile1.cfg" --macros "$dir/f")" -eq 1 ] ||
+  fail "import into a missing folder"
+grep -q "its folder does not exist" "$dir/stderr" || fail "the missing folder not named: $(cat "$dir/stderr")"
+if [ "$(id -u)" -ne 0 ]; then
+  chmod a-w "$dir/f/Profile1.cfg"
+  [ "$(status "$q7tctl" profile import "$dir/new.txt" "$dir/f/Profile1.cfg" --macros "$dir/f")" -eq 1 ] ||
+    fail "import onto a read-only profile"
+  chmod u+w "$dir/f/Profile1.cfg"
+fi
+rmdir "$dir/f/Profile2.cfg"
+[ "$(snapshot)" = "$before" ] || fail "a refused import wrote: $(diff <(echo "$before") <(snapshot))"
+"$q7tctl" profile export "$dir/f/Profile1.cfg" --macros "$dir/f" | grep -qx 'button middle: macro "Burst"' ||
+  fail "the profile lost its macro"
+
+# An import stores the macros the buttons bind, once: again, nothing is added;
+# blocks no button binds are not stored.
+"$q7tctl" profile import "$dir/hand.txt" "$dir/f/Profile3.cfg" --macros "$dir/f" || fail "second import"
+[ "$(ls "$dir/f"/*.bin | wc -l)" -eq 3 ] || fail "the same macros were added again: $(ls "$dir/f")"
+{ cat "$dir/plain.txt"; for i in $(seq 1 50); do printf 'macro "M%d"\ndown A\nup A\nend\n' "$i"; done; } >"$dir/unbound.txt"
+"$q7tctl" profile import "$dir/unbound.txt" "$dir/f/Profile4.cfg" --macros "$dir/f" || fail "import of unbound blocks"
+[ "$(ls "$dir/f"/*.bin | wc -l)" -eq 3 ] || fail "unbound macros were stored: $(ls "$dir/f")"
+
+# A folder where a file belongs: status 1 and the reason, never an abort.
+mkdir -p "$dir/g/config.bin" "$dir/h/0000002A.bin"
+expect_folder() {
+  local what=$1; shift
+  [ "$(status "$q7tctl" "$@")" -eq 1 ] || fail "$what: status"
+  grep -q "it is a folder" "$dir/stderr" || fail "$what: $(cat "$dir/stderr")"
+}
+expect_folder "import, config.bin a folder" profile import "$dir/hand.txt" "$dir/g/Profile1.cfg" --macros "$dir/g"
+expect_folder "export, config.bin a folder" profile export "$dir/a/Profile1.cfg" --macros "$dir/g"
+expect_folder "plan, config.bin a folder" plan "$dir/a/Profile1.cfg" --macros "$dir/g"
+expect_folder "macro text of a folder" macro text "$dir/h/0000002A.bin"
+expect_folder "macro from-text onto a folder" macro from-text "$dir/noid.txt" "$dir/h/0000002A.bin"
+expect_folder "profile show of a folder" profile show "$dir/h"
+expect_folder "profile new onto a folder" profile new X "$dir/h"
+expect_folder "import of a folder" profile import "$dir/h" "$dir/h/Profile1.cfg" --macros "$dir/h"
+# A macro record that is a folder holds no macro: its identifier is left to it.
+"$q7tctl" profile import "$dir/hand.txt" "$dir/h/Profile1.cfg" --macros "$dir/h" || fail "import beside a folder record"
+[ -d "$dir/h/0000002A.bin" ] || fail "the folder record was touched"
+[ -z "$(find "$dir" -name '*.tmp')" ] || fail "temporary files left: $(find "$dir" -name '*.tmp')"
 echo ok

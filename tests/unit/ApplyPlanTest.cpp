@@ -64,4 +64,20 @@ TEST(ApplyPlan, NotAProfile) {
     EXPECT_FALSE(PlanApply({{}, {}, std::nullopt}).valid);
 }
 
+TEST(ApplyPlan, ADamagedProfileIsPlannedAsTheProgramLoadsIt) {
+    auto damaged = std::make_unique<DeviceSettings>();
+    ResetToDefaults(*damaged);
+    for (LE32& level : damaged->dpiLevels) level = 0;
+    damaged->reportRate = 0x63;
+    damaged->liftHeight = 0xFF;
+    ApplyPlan plan = PlanApply({EncodeProfileFile(*damaged, 0), {}, std::nullopt});
+    ASSERT_TRUE(plan.valid);
+    EXPECT_EQ(plan.resets, (std::vector<std::string>{"reset dpi: 0 0 0 -> 500 1000 2000", "reset report-rate: 99 -> 1",
+                                                     "reset lift-height: 255 -> 128"}));
+    // What would be sent is the plan of the profile with those fields reset.
+    ApplyPlan sound = PlanApply({DefaultProfile(), {}, std::nullopt});
+    EXPECT_TRUE(sound.resets.empty());
+    EXPECT_EQ(plan.lines, sound.lines);
+}
+
 }  // namespace

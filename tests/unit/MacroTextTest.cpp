@@ -30,7 +30,7 @@ TEST(MacroText, RowsReadAsTheMacroPageShowsThem) {
         {"\xEF\xBB\xBFq7t-macro 1\r\ndown A\r\nup A\r\n", {Down(kA), Up(kA)}},  // byte-order mark, CRLF
         {"  down   L_Shift  \n\n# a comment\nup 0x5d", {Down(160), Up(0x5D)}},
         {"down B", {Down(kB)}},  // a key down without its up: recorded as is
-        {"pause 0\npause 16777215", {Pause(0), Pause(0xFFFFFF)}},
+        {"pause 0\npause 6553500", {Pause(0), Pause(6553500)}},  // the longest pause the mouse holds
     };
     for (const RowsCase& c : cases) {
         TextError error;
@@ -50,6 +50,8 @@ TEST(MacroText, AWrongLineIsNamedWithItsNumber) {
     const ErrorCase cases[] = {
         {"down A\npause -1\nup A", 2, "pause"},
         {"down A\r\n\r\npause 16777216", 3, "pause"},
+        {"down A\npause 6553501", 2, "6553500, the longest the mouse holds"},
+        {"down A\nevent 0xa0640001", 2, "6553500 ms, the longest the mouse holds"},
         {"down A\ndow", 2, "not a macro line"},
         {"down\n", 1, "unknown key"},
         {"down Hyper", 1, "unknown key"},

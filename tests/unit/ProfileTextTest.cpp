@@ -299,6 +299,49 @@ TEST(ProfileText, AWrongLineStopsTheImportAndIsNamed) {
     }
 }
 
+// What a person reads for a line written wrong: the exact reason.
+TEST(ProfileText, AWrongLineSaysExactlyWhatIsWrong) {
+    struct ExactCase {
+        const char* start;  // the line of the exported text that is changed
+        std::string with;
+        std::string message;
+    };
+    const std::string kEscapes = " (\\\\, \\\", \\n, \\r, \\t or \\u and four hex digits)";
+    const ExactCase cases[] = {
+        {"name", "name \"a\\u0000b\"", "the name cannot hold the character U+0000"},
+        {"name", "name \"" + std::string(10'000'000, 'x') + "\"",
+         "the name holds at most 259 characters; this one has 10000000"},
+        {"name", "name \"a\\qb\"", "the name is written in double quotes: unknown escape \\q" + kEscapes},
+        {"name", "name \"a\\\xC3\xA9\"", "the name is written in double quotes: unknown escape \\\xC3\xA9" + kEscapes},
+        {"name", "name \"a\\u12\"", "the name is written in double quotes: \\u takes four hex digits" + kEscapes},
+        {"name", "name \"open", "the name is written in double quotes: the closing double quote is missing"},
+        {"name", "name open", "the name is written in double quotes: it does not start with a double quote"},
+        {"name", "name \"a\" b", "unexpected \"b\" after the name"},
+        {"button upper side:", "button upper side: macro id -1",
+         "\"-1\" is no macro id: one is eight hex digits, as 0000002a"},
+        {"button upper side:", "button upper side: macro id 123456789",
+         "\"123456789\" is no macro id: one is eight hex digits, as 0000002a"},
+        {"button upper side:", "button upper side: macro id 00000000",
+         "00000000 is no macro; a macro id is eight hex digits, as 0000002a"},
+        {"button upper side:", "button upper side: macro \"a\\u0000\"",
+         "a macro name cannot hold the character U+0000"},
+        {"macro \"Burst\"", "macro \"B\\u0000\"", "a macro name cannot hold the character U+0000"},
+        {"macro \"Burst\"", "macro \"" + std::string(20, 'y') + "\"",
+         "a macro name holds at most 19 characters; this one has 20"},
+        {"id 0000002a", "id -1", "\"-1\" is no macro id: one is eight hex digits, as 0000002a"},
+        {"id 0000002a", "id 0000002a0", "\"0000002a0\" is no macro id: one is eight hex digits, as 0000002a"},
+        {"pause 11", "pause 6553501",
+         "a pause is a whole number of milliseconds from 0 to 6553500, the longest the mouse holds"},
+    };
+    std::string good = ExportedText();
+    for (const ExactCase& c : cases) {
+        TextError error;
+        EXPECT_FALSE(ParseProfileText(Replaced(good, c.start, c.with), error)) << c.with.substr(0, 60);
+        EXPECT_EQ(error.line, LineOf(good, c.start)) << c.with.substr(0, 60);
+        EXPECT_EQ(error.message, c.message) << c.with.substr(0, 60);
+    }
+}
+
 TEST(ProfileText, AWholeTextIsNeeded) {
     std::string good = ExportedText();
     struct Case {

@@ -87,12 +87,17 @@ TEST(SettingsTable, TheLoadCheckHoldsEachSettingToItsTable) {
         for (std::uint32_t value : inside) {
             auto s = Defaults();
             (*s).*setting->field = value;
+            EXPECT_TRUE(OutOfRangeSettings(*s).empty()) << value;
             EXPECT_FALSE(ResetOutOfRangeFields(*s)) << value;
             EXPECT_EQ(((*s).*setting->field).get(), value);
         }
         for (std::uint32_t value : outside) {
             auto s = Defaults();
             (*s).*setting->field = value;
+            // What the dry run tells is what the load resets.
+            EXPECT_EQ(OutOfRangeSettings(*s),
+                      setting->heldOnLoad ? std::vector<const Setting*>{setting} : std::vector<const Setting*>{})
+                << value;
             EXPECT_EQ(ResetOutOfRangeFields(*s), setting->heldOnLoad) << value;
             EXPECT_EQ(((*s).*setting->field).get(), setting->heldOnLoad ? setting->standard : value);
         }

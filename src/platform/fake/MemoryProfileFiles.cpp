@@ -28,7 +28,7 @@ FileStatus CMemoryProfileFiles::WriteWhole(const std::u16string& path, std::span
     if (auto f = openFaults.find(path); f != openFaults.end()) return f->second;
     if (readOnly.count(path)) return FileStatus::AccessDenied;
     if (requireFolders && !folders.count(FolderOf(path))) return FileStatus::NotFound;
-    if (failWrites) return FileStatus::Failed;
+    if (failWrites || ++writeCount == failWriteNumber) return FileStatus::Failed;
     files[path].assign(bytes.begin(), bytes.end());
     writes.push_back(path);
     return FileStatus::Ok;

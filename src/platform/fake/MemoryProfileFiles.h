@@ -26,5 +26,9 @@ public:
     bool failWrites = false;
     // Folders must exist before a file is written into them.
     bool requireFolders = false;
+    // Only the WriteWhole of this number (1 for the first) fails, as a full
+    // disk would; 0 for none. `writeCount` counts the WriteWhole calls.
+    int failWriteNumber = 0;
+    int writeCount = 0;
     std::vector<std::u16string> writes;  // every successful WriteWhole, in order
 };

@@ -44,7 +44,7 @@ long CMemoryRegistry::CreateKey(std::u16string_view path, std::uint32_t access, 
     std::u16string n = Normalize(path);
     if (Denied(n)) return kRegAccessDenied;
     if (!keys_.count(n)) {
-        if (denyWrites) return kRegAccessDenied;
+        if (denyWrites || FailThisWrite()) return kRegAccessDenied;
         // Like RegCreateKeyExW, every missing key on the way is created.
         std::u16string original(path);
         while (!original.empty() && original.back() == u'\\') original.pop_back();
@@ -91,7 +91,7 @@ long CMemoryRegistry::SetValue(RegKey key, std::u16string_view name, std::uint32
     if (!path) return 6;
     auto k = keys_.find(*path);
     if (k == keys_.end()) return 1018;
-    if (denyWrites || denySetValue) return kRegAccessDenied;
+    if (denyWrites || denySetValue || FailThisWrite()) return kRegAccessDenied;
     Value& v = k->second.values[Normalize(name)];
     v.type = type;
     v.data.assign(data, data + size);
@@ -119,12 +119,36 @@ long CMemoryRegistry::DeleteKey(RegKey key, std::u16string_view subkey) {
     if (!path) return 6;
     std::u16string target = *path + u'\\' + Normalize(subkey);
     if (!keys_.count(target)) return kRegNotFound;
-    if (denyWrites || Denied(target)) return kRegAccessDenied;
+    if (denyWrites || Denied(target) || FailThisWrite()) return kRegAccessDenied;
     std::u16string prefix = target + u'\\';
     for (const auto& [p, k] : keys_)
         if (p.compare(0, prefix.size(), prefix) == 0) return kRegAccessDenied;  // has subkeys
     keys_.erase(target);
     return kRegOk;
+}
+
+long CMemoryRegistry::DeleteValue(RegKey key, std::u16string_view name) {
+    const std::u16string* path = PathOf(key);
+    if (!path) return 6;
+    auto k = keys_.find(*path);
+    if (k == keys_.end()) return 1018;
+    auto v = k->second.values.find(Normalize(name));
+    if (v == k->second.values.end()) return kRegNotFound;
+    if (denyWrites || denySetValue || FailThisWrite()) return kRegAccessDenied;
+    k->second.values.erase(v);
+    return kRegOk;
+}
+
+bool CMemoryRegistry::FailThisWrite() { return ++writeCount == failWriteNumber; }
+
+std::map<std::u16string, std::map<std::u16string, std::pair<std::uint32_t, std::vector<std::uint8_t>>>>
+CMemoryRegistry::Contents() const {
+    std::map<std::u16string, std::map<std::u16string, std::pair<std::uint32_t, std::vector<std::uint8_t>>>> out;
+    for (const auto& [path, key] : keys_) {
+        auto& values = out[path];
+        for (const auto& [name, value] : key.values) values[name] = {value.type, value.data};
+    }
+    return out;
 }
 
 void CMemoryRegistry::CloseKey(RegKey key) { handles_.erase(key); }
@@ -147,7 +171,9 @@ void CMemoryRegistry::PutValue(std::u16string_view path, std::u16string_view nam
     RegKey key;
     bool created;
     bool savedDeny = denyWrites, savedDenySet = denySetValue;
+    int savedFail = failWriteNumber, savedCount = writeCount;
     denyWrites = denySetValue = false;
+    failWriteNumber = 0;
     std::set<std::u16string> savedDenied;
     savedDenied.swap(deniedKeys);
     CreateKey(path, kKeyWrite, key, created);
@@ -157,4 +183,6 @@ void CMemoryRegistry::PutValue(std::u16string_view path, std::u16string_view nam
     deniedKeys.swap(savedDenied);
     denyWrites = savedDeny;
     denySetValue = savedDenySet;
+    failWriteNumber = savedFail;
+    writeCount = savedCount;
 }

@@ -20,6 +20,7 @@ public:
                   std::uint32_t size) override;
     long EnumKey(RegKey key, std::uint32_t index, std::u16string& name) override;
     long DeleteKey(RegKey key, std::u16string_view subkey) override;
+    long DeleteValue(RegKey key, std::u16string_view name) override;
     void CloseKey(RegKey key) override;
 
     // Direct access for tests, without handles.
@@ -29,12 +30,20 @@ public:
     void PutValue(std::u16string_view path, std::u16string_view name, std::uint32_t type,
                   const std::vector<std::uint8_t>& data);
     std::size_t OpenHandleCount() const { return handles_.size(); }
+    // Every key (by lower-case path) with its values (by lower-case name,
+    // type and bytes), to compare a registry before and after.
+    std::map<std::u16string, std::map<std::u16string, std::pair<std::uint32_t, std::vector<std::uint8_t>>>> Contents()
+        const;
 
     // Faults: opening or creating these keys (and anything below them) is
     // denied; every write (set, create of a new key, delete) is denied.
     std::set<std::u16string> deniedKeys;
     bool denyWrites = false;
     bool denySetValue = false;  // only setting values is denied
+    // Only the write of this number (1 for the first set, create of a new key
+    // or delete) is denied; 0 for none. `writeCount` counts the writes tried.
+    int failWriteNumber = 0;
+    int writeCount = 0;
     // Every open and create, with its access mask, in order.
     struct Access {
         std::u16string path;
@@ -54,6 +63,7 @@ private:
     static std::u16string Normalize(std::u16string_view path);
     bool Denied(const std::u16string& normalized) const;
     const std::u16string* PathOf(RegKey key) const;
+    bool FailThisWrite();
 
     std::map<std::u16string, Key> keys_;  // by lower-case full path
     std::map<RegKey, std::u16string> handles_;

@@ -40,7 +40,14 @@ public:
         std::size_t got = 0;
         while (got < maxBytes) {
             ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
-            if (n <= 0) break;
+            if (n < 0) {
+                // A folder opens for reading but reads nothing: no file.
+                FileStatus status = StatusOf(errno);
+                ::close(fd);
+                bytes.clear();
+                return status;
+            }
+            if (n == 0) break;
             got += std::size_t(n);
         }
         bytes.resize(got);

@@ -60,6 +60,11 @@ long CWin32Registry::DeleteKey(RegKey key, std::u16string_view subkey) {
     return ::RegDeleteKeyW(Key(key), KeyPath(subkey).c_str());
 }
 
+long CWin32Registry::DeleteValue(RegKey key, std::u16string_view name) {
+    std::wstring n(name.begin(), name.end());
+    return ::RegDeleteValueW(Key(key), n.empty() ? nullptr : n.c_str());
+}
+
 // The port's own close: the portable core holds the keys it opened as RegKey
 // values and gives each back here.
 void CWin32Registry::CloseKey(RegKey key) {

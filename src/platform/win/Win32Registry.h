@@ -18,6 +18,7 @@ public:
                   std::uint32_t size) override;
     long EnumKey(RegKey key, std::uint32_t index, std::u16string& name) override;
     long DeleteKey(RegKey key, std::u16string_view subkey) override;
+    long DeleteValue(RegKey key, std::u16string_view name) override;
     void CloseKey(RegKey key) override;
 
 private:
