@@ -33,7 +33,7 @@ TEST(MacroKeys, FileNamesOfAFolderOfRecords) {
     } cases[] = {
         {"0000002A.bin", 0x2A},       {"0000002a.bin", 0x2A},
         {"ABCDEF01.bin", 0xABCDEF01}, {"00000000.bin", 0},
-        {"0000002A.BIN", {}},         {"0000002A.bi", {}},
+        {"0000002A.BIN", 0x2A},       {"0000002A.bi", {}},
         {"000002A.bin", {}},          {"00000002A.bin", {}},
         {"0x00002A.bin", {}},         {"0000002G.bin", {}},
         {"0000 02A.bin", {}},         {"config.bin", {}},
