@@ -1,11 +1,13 @@
 // The main window's part in the mouse being there: the driver opened at
-// start-up, the device notifications of the mouse plugged in or out, and the
-// reconnect timer that enables a mouse the driver did not take at once.
+// start-up, the device notifications of the mouse plugged in or out (and the
+// notification icon's tooltip that says which), and the reconnect timer that
+// enables a mouse the driver did not take at once.
 #include "app/win/CQ3MouseDlg.h"
 
 #include <dbt.h>
 
 #include "app/MainWindowRules.h"
+#include "app/TrayNotice.h"
 #include "platform/win/WideText.h"
 
 namespace {
@@ -63,10 +65,12 @@ void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
         // it reports none of its events; until the driver takes both requests
         // the reconnect timer keeps trying.
         if (!ReconnectDevice()) SetTimer(kReconnectTimer, kReconnectPeriodMs);
+        m_trayIcon.SetTip(TrayTip(true));
         break;
     case MouseNotification::Removed:
         CloseToolDialogs();
         ShowWindow(m_hWnd, SW_HIDE);
+        m_trayIcon.SetTip(TrayTip(false));
         break;
     case MouseNotification::None: break;
     }
