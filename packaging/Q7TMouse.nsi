@@ -1,7 +1,8 @@
 ; Q7TMouse-Setup-<version>.exe: installs the program for every user of the
 ; machine, lets a standard user save profiles and macros, starts it at log-on,
 ; upgrades in place and uninstalls by list. Built by packaging/CMakeLists.txt,
-; which defines VERSION, ICON, HELPER (SetupTool.exe), PRODUCT_FILES (the
+; which defines VERSION, PRODUCT_NAME (the product's name as the program shows
+; it, from its language file), ICON, HELPER (SetupTool.exe), PRODUCT_FILES (the
 ; generated file lists) and OUTFILE.
 ;
 ; Silent switches: /S, /D=<folder> (last on the line, unquoted, as NSIS wants);
@@ -21,6 +22,8 @@ ManifestSupportedOS all
 !include "Sections.nsh"
 !include "${PRODUCT_FILES}"
 
+; The short name of the folder, the Start-menu shortcut and the Apps and
+; Features entry; what the setup says names the product as PRODUCT_NAME.
 !define PRODUCT "Q7T Mouse"
 !define PUBLISHER "Velda"
 ; Where the program keeps its profile table and macros (HKLM).
@@ -34,19 +37,19 @@ ManifestSupportedOS all
 ; ERROR_ALREADY_EXISTS
 !define ALREADY_EXISTS 183
 
-Name "${PRODUCT}"
-Caption "${PRODUCT} ${VERSION} Setup"
+Name "${PRODUCT_NAME}"
+Caption "${PRODUCT_NAME} ${VERSION} Setup"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 ; An installed copy is upgraded where it is.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-BrandingText "${PUBLISHER} ${PRODUCT} ${VERSION}"
+BrandingText "${PUBLISHER} ${PRODUCT_NAME} ${VERSION}"
 
 ; The version resource says what the program's own says (resources/q7tmouse.rc).
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "CompanyName" "VELDA"
-VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} Setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}.0"
 VIAddVersionKey /LANG=1033 "ProductName" "Q7TMouse"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}.0"
@@ -57,7 +60,7 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Q7TMouse-Setup-${VERSION}.exe"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT_NAME} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 
 !insertmacro MUI_PAGE_WELCOME
@@ -80,7 +83,7 @@ Var SetupMutex
   Pop $1
   StrCpy $SetupMutex $0
   ${If} $1 = ${ALREADY_EXISTS}
-    MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT} Setup is already running." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT_NAME} Setup is already running." /SD IDOK
     Abort
   ${EndIf}
 !macroend
@@ -93,7 +96,7 @@ Var SetupMutex
 
 ; Files of a running program cannot be replaced or removed.
 !macro CloseProgram
-  DetailPrint "Closing ${PRODUCT}..."
+  DetailPrint "Closing ${PRODUCT_NAME}..."
   nsExec::ExecToLog '"$PLUGINSDIR\SetupTool.exe" close'
   Pop $0
 !macroend

@@ -165,9 +165,9 @@ def main_window():
                                 T.profile, points=pts))
 
     below = window_frame(w, h, 34)
-    # Brand mark in the title strip: a small mouse and the model name.
+    # Brand mark in the title strip: a small mouse; the program paints the
+    # product's name beside it from the language file.
     below += T._icon_mouse(22, 17, ACCENT)
-    below.append(svg.text(36, 23, "Q7T", 15, "#c9d2d8", weight="bold", letter_spacing="1"))
     # Tab strip and its separators.
     below.append(svg.hline(20, 802, 91, LINE_DIM))
     for x in (85, 137, 185):
@@ -180,6 +180,7 @@ def main_window():
     below.append(svg.vline(628, 480, 536, LINE_DIM))
 
     areas = [("name box", (107, 502, 246, 515)),
+             ("str_program_title", (36, 6, 360, 30)),
              ("str_soft_version", (10, 516, 220, 542)),
              ("str_autopath", (393, 482, 552, 497)),
              ("str_proname", (30, 482, 153, 497)),

@@ -10,7 +10,7 @@
 
 class CXmlDocument;
 
-// The 153 language keys, in load order (four a line: the formatter leaves them).
+// The 157 language keys, in load order (four a line: the formatter leaves them).
 // clang-format off
 #define Q7T_TEXT_KEYS(X) \
     X(str_program_title) X(str_company) X(str_config) X(str_about) \
@@ -51,7 +51,8 @@ class CXmlDocument;
     X(str_menu_unavailable) X(str_button_name) X(str_minimise) X(str_export_profile) \
     X(str_import_profile) X(str_import_confirm) X(str_text_error) X(str_export_missing) \
     X(str_file_error) X(str_copy_text) X(str_paste_text) X(str_set_pauses) \
-    X(str_pause_prompt)
+    X(str_pause_prompt) X(str_tray_running) X(str_tray_unplugged_tip) X(str_tray_unplugged) \
+    X(str_tray_closed)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -63,7 +64,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 153;
+constexpr std::size_t kTextKeyCount = 157;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -1,6 +1,8 @@
-// Registry port over HKEY_LOCAL_MACHINE. The calls and their results follow the
-// Win32 registry functions (the results are Win32 error codes), so the core
-// keeps the exact query, ERROR_MORE_DATA and enumeration behaviour it relies on.
+// Registry port below one root key: HKEY_LOCAL_MACHINE for the program's
+// settings, HKEY_CURRENT_USER for what it tells each user once (each adapter
+// is made for one root). The calls and their results follow the Win32
+// registry functions (the results are Win32 error codes), so the core keeps
+// the exact query, ERROR_MORE_DATA and enumeration behaviour it relies on.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,7 @@ static_assert(kSettingsKeyAccess == 0x2001F && kMacroKeyAccess == 0x2001F);
 class IRegistry {
 public:
     virtual ~IRegistry() = default;
-    // RegOpenKeyExW on a path below HKEY_LOCAL_MACHINE.
+    // RegOpenKeyExW on a path below the root.
     virtual long OpenKey(std::u16string_view path, std::uint32_t access, RegKey& key) = 0;
     // RegCreateKeyExW (non-volatile, no class); `created` tells a new key from an existing one.
     virtual long CreateKey(std::u16string_view path, std::uint32_t access, RegKey& key, bool& created) = 0;

@@ -19,7 +19,11 @@ from harness import (BUILD, DIST, MACRO_KEY, MAIN_TITLE, NAME_BOX, REG_KEY, ROOT
 VERSION = re.search(r"project\(Q7TMouse VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
 SETUP = BUILD / f"Q7TMouse-Setup-{VERSION}.exe"
 SETUP_TOOL = BUILD / "src" / "setup" / "SetupTool.exe"
-SETUP_TITLE = f"Q7T Mouse {VERSION} Setup"
+# What the setup says names the product as the program does (its language
+# file); the folder, the shortcut and the Apps and Features entry say "Q7T Mouse".
+PRODUCT_NAME = re.search(r"<str_program_title>([^<]+)</str_program_title>",
+                         (ROOT / "data" / "language.xml").read_text(encoding="utf-8")).group(1)
+SETUP_TITLE = f"{PRODUCT_NAME} {VERSION} Setup"
 
 RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Q7TMouse"
@@ -235,7 +239,7 @@ class InstallerTest(ScenarioTest):
     # 5
     def test_pages_install_and_the_finish_page_starts_the_program(self):
         """The setup as a person runs it: welcome, folder, progress, finish with
-        "Start Q7T Mouse now" ticked; Enter takes the default button of each page."""
+        "Start <product> now" ticked; Enter takes the default button of each page."""
         self.app.start_mouse()
         self.wine.start(SETUP, env=self.app.device_env, log=self.app.output)
         setup = self.wine.shown(SETUP_TITLE, timeout=60, foreground=True)
@@ -250,7 +254,7 @@ class InstallerTest(ScenarioTest):
         for page, button in [("welcome", "&Next >"), ("folder", "&Install"), ("finish", "&Finish")]:
             page_with(button)
             if page == "finish":
-                page_with("Start Q7T Mouse now")
+                page_with(f"Start {PRODUCT_NAME} now")
             self.shot(f"page-{page}", setup)
             self.screen.key("Return")
         self.w = self.app.main_window()
@@ -268,7 +272,7 @@ class InstallerTest(ScenarioTest):
 
         def page_with(label):
             def shown():
-                titles = [w["title"] for w in self.wine.windows() if w["title"].startswith("Q7T Mouse Uninstall")]
+                titles = [w["title"] for w in self.wine.windows() if w["title"].startswith(f"{PRODUCT_NAME} Uninstall")]
                 children = self.wine.children(titles[0]) if titles else []
                 return titles and any(c["title"] == label for c in children) and children
             return wait_for(shown, timeout=60, what=f"the uninstall page with {label!r}")

@@ -1,6 +1,7 @@
 """The log-on launcher (Start.exe) under Wine against the virtual mouse: without
 the mouse it starts nothing and shows nothing, only waits on its hidden
-window; plugging the mouse in starts the program and ends the launcher. A
+window; plugging the mouse in starts the program, which enables the mouse
+once its driver takes it, and ends the launcher. A
 second launcher meanwhile ends at once. Screenshots are kept under build/e2e/."""
 
 import sys
@@ -39,10 +40,15 @@ class LauncherTest(ScenarioTest):
         self.assertIsNone(launcher.poll())
         self.assert_nothing_shown()
 
+        before = len(self.app.log_lines())
         plugged = self.app.mouse("plug")
         self.assertEqual(plugged.returncode, 0, plugged.stderr)
         self.assertIn("1 window(s) told", plugged.stdout)
         self.w = self.app.main_window()
+        # The program starts while the driver still refuses the mouse just
+        # plugged in, and keeps trying until the mouse is registered and enabled.
+        wait_for(lambda: {"register", "enable"} <= set(self.app.commands(before)),
+                 timeout=30, what="register and enable from the program the launcher started")
         self.assertEqual(launcher.wait(30), 0)
         self.assertIsNone(self.wine.message_window(LAUNCHER_CLASS))
         self.assertEqual(sum(1 for w in self.wine.windows() if w["title"] == MAIN_TITLE), 1)

@@ -53,7 +53,7 @@ TEST_F(LanguageTest, ShippedFileHasEveryTextAndSafeTemplates) {
     ASSERT_TRUE(fs::is_regular_file(kShippedLanguageFile)) << kShippedLanguageFile;
     LoadLanguage(kShippedLanguageFile.u16string());
     for (const TextEntry& e : TextTable()) EXPECT_FALSE(e.text->empty()) << e.key;
-    for (const std::u16string* t : {&str_msg2, &str_msg3}) {
+    for (const std::u16string* t : {&str_msg2, &str_msg3, &str_tray_unplugged_tip, &str_tray_closed}) {
         const auto at = t->find(u"%s");
         ASSERT_NE(at, std::u16string::npos) << Narrow(*t);
         std::u16string rest = t->substr(0, at) + t->substr(at + 2);
@@ -67,7 +67,7 @@ TEST_F(LanguageTest, TableHoldsTheKeysInLoadOrder) {
     EXPECT_STREQ(TextTable()[18].key, "str_ok");
     EXPECT_STREQ(TextTable()[56].key, "str_PL");
     EXPECT_STREQ(TextTable()[134].key, "str_led_spectrum");
-    EXPECT_STREQ(TextTable().back().key, "str_pause_prompt");
+    EXPECT_STREQ(TextTable().back().key, "str_tray_closed");
     EXPECT_EQ(TextTable()[18].text, &str_ok);
 }
 

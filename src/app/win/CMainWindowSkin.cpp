@@ -121,6 +121,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     }
     m_nameBoxBrush.Reset(CreateSolidBrush(kNameBoxBackground));
     m_textFont.Reset(CreateSkinFont(14, 300));
+    m_captionFont.Reset(CreateSkinFont(15, 700));
 }
 
 HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
@@ -154,6 +155,12 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) {
                     std::wstring w = Wide(*t.text);
                     m_tips.Update(window, index++, t.rect, w, DrawFittedText(d, w, t.rect, t.flags));
                 }
+                // The caption names the product as the notification icon does.
+                const CSelection caption(d, m_captionFont.Get());
+                SetTextColor(d, kCaptionText);
+                std::wstring name = Wide(str_program_title);
+                m_tips.Update(window, index++, kCaptionTextRect, name,
+                              DrawFittedText(d, name, kCaptionTextRect, kTextFlags));
             });
     }
     EndPaint(window, &ps);

@@ -47,6 +47,7 @@ public:
 private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129
     CScopedFont m_textFont;
+    CScopedFont m_captionFont;  // the product's name in the title strip
     CScopedBrush m_nameBoxBrush;
     CTextTips m_tips;  // of the painted texts that are cut
 };

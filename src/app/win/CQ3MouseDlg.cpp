@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "app/MainWindowRules.h"
+#include "app/TrayNotice.h"
 #include "app/win/EventActionRunner.h"
 #include "app/win/MainWindowLayout.h"
 #include "buttons/win/SkinPopLibrary.h"
@@ -26,6 +27,7 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_registry(ports.registry),
       m_messages(ports.messages ? *ports.messages : m_ownMessages),
       m_pointer(ports.pointer ? *ports.pointer : m_ownPointer),
+      m_userRegistry(ports.userRegistry ? *ports.userRegistry : m_ownUserRegistry),
       m_driver(ports.device, ports.pauses),
       m_profiles(ports.settings, ports.config, ports.registry, ports.files, ports.programFolder),
       m_progress(this),
@@ -73,9 +75,10 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     m_showWhenModal = false;
     m_initialized = true;
 
-    if (IsMousePresent()) ShowPresent(true);
+    const bool present = IsMousePresent();
+    if (present) ShowPresent(true);
     // After the window: the shell's answer to a new icon is not what the user waits for.
-    m_trayIcon.Add(m_hWnd, m_icon.Get());
+    m_trayIcon.Add(m_hWnd, m_icon.Get(), TrayTip(present), StartBalloon());
     m_active = GetForegroundWindow() == m_hWnd;
     UpdatePeriodicWork();
     return TRUE;
@@ -182,7 +185,9 @@ void CQ3MouseDlg::CloseToolDialogs() {
 }
 
 void CQ3MouseDlg::Show(bool bringToTop) {
-    if (IsMousePresent()) ShowPresent(bringToTop);
+    const bool present = IsMousePresent();
+    if (present) ShowPresent(bringToTop);
+    if (std::optional<TrayBalloon> balloon = BalloonOnShow(present)) m_trayIcon.ShowInfo(*balloon);
 }
 
 void CQ3MouseDlg::ShowPresent(bool bringToTop) {
@@ -301,7 +306,7 @@ void CQ3MouseDlg::HideWindow(int showCommand) {
 void CQ3MouseDlg::OnButton(HWND button) {
     CloseSkinPopMenu();
     std::vector<ClickHandler> handlers{
-        {m_controls.close.Hwnd(), [this] { HideWindow(SW_HIDE); }},
+        {m_controls.close.Hwnd(), [this] { OnCloseButton(); }},
         {m_controls.minimise.Hwnd(), [this] { HideWindow(SW_MINIMIZE); }},
         {m_controls.tabs[0].Hwnd(), [this] { m_controls.tabs[0].SetCheck(true), RefreshMacroNames(), ShowPage(1); }},
         {m_controls.tabs[1].Hwnd(), [this] { ShowPage(2); }},

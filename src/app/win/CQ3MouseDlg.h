@@ -36,6 +36,7 @@
 #include "platform/TimerIds.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/Win32PointerSettings.h"
+#include "platform/win/Win32Registry.h"
 #include "platform/win/Win32UserMessages.h"
 #include "ui/Dialog.h"
 
@@ -60,6 +61,8 @@ struct MainWindowPorts {
     IEventActionRunner* actions = nullptr;
     // Empty: the program that owns the foreground window.
     std::function<std::u16string()> foregroundProgram = nullptr;
+    // Null: the user's own registry (HKEY_CURRENT_USER), for what is told once per user.
+    IRegistry* userRegistry = nullptr;
 };
 
 class CQ3MouseDlg : public CDialog, private IMainWindowView {
@@ -158,6 +161,9 @@ private:
     void OnButton(HWND button);
     void OnTrayNotify(LPARAM mouseMessage);
     void HideWindow(int showCommand);
+    // The close button hides the window; the first time for this user the
+    // notification icon says where the program went.
+    void OnCloseButton();
     // Start-up: the driver device opened and the mouse enabled on a thread of
     // their own while the controls are made; then the notifications of the
     // mouse plugged in or out asked for.
@@ -181,6 +187,8 @@ private:
     CWin32PointerSettings m_ownPointer;
     IUserMessages& m_messages;
     IPointerSettings& m_pointer;
+    CWin32Registry m_ownUserRegistry{HKEY_CURRENT_USER};
+    IRegistry& m_userRegistry;
     CUSBDriver m_driver;
     CProfileStore m_profiles;
     CWriteProgress m_progress;

@@ -5,7 +5,7 @@
 #include "localization/TextTable.h"
 #include "platform/win/WideText.h"
 
-bool CTrayIcon::Add(HWND owner, HICON icon) {
+bool CTrayIcon::Add(HWND owner, HICON icon, const std::u16string& tip, const TrayBalloon& balloon) {
     m_data = NOTIFYICONDATAW{};
     m_data.cbSize = NOTIFYICONDATAW_V3_SIZE;
     m_data.hWnd = owner;
@@ -13,9 +13,9 @@ bool CTrayIcon::Add(HWND owner, HICON icon) {
     m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
     m_data.uCallbackMessage = kWmTrayNotify;
     m_data.hIcon = icon;
-    CopyWide(m_data.szTip, std::size(m_data.szTip), str_program_title);
-    CopyWide(m_data.szInfo, std::size(m_data.szInfo), str_program_title);
-    CopyWide(m_data.szInfoTitle, std::size(m_data.szInfoTitle), u"Running");
+    CopyWide(m_data.szTip, std::size(m_data.szTip), tip);
+    CopyWide(m_data.szInfo, std::size(m_data.szInfo), balloon.text);
+    CopyWide(m_data.szInfoTitle, std::size(m_data.szInfoTitle), balloon.title);
     m_data.uTimeout = 5000;
     m_data.dwInfoFlags = NIIF_INFO;
     m_added = Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE;
@@ -36,15 +36,29 @@ bool CTrayIcon::Restore() {
 }
 
 bool CTrayIcon::ShowWarning(const std::u16string& title, const std::u16string& text) {
+    return ShowBalloon(title, text, NIIF_WARNING);
+}
+
+bool CTrayIcon::ShowInfo(const TrayBalloon& balloon) { return ShowBalloon(balloon.title, balloon.text, NIIF_INFO); }
+
+bool CTrayIcon::ShowBalloon(const std::u16string& title, const std::u16string& text, DWORD icon) {
     if (!m_data.hWnd) return false;
     UINT flags = m_data.uFlags;
     m_data.uFlags = NIF_INFO;
     CopyWide(m_data.szInfoTitle, std::size(m_data.szInfoTitle), title);
     CopyWide(m_data.szInfo, std::size(m_data.szInfo), text);
-    m_data.dwInfoFlags = NIIF_WARNING;
+    m_data.dwInfoFlags = icon;
     bool shown = Shell_NotifyIconW(NIM_MODIFY, &m_data) != FALSE;
     m_data.uFlags = flags;
     return shown;
+}
+
+bool CTrayIcon::SetTip(const std::u16string& tip) {
+    CopyWide(m_data.szTip, std::size(m_data.szTip), tip);
+    if (!m_data.hWnd) return false;
+    NOTIFYICONDATAW data = m_data;
+    data.uFlags = NIF_TIP;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 void CTrayIcon::Remove() {

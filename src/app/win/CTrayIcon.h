@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/TrayNotice.h"
+
 class CTrayIcon {
 public:
     CTrayIcon() = default;
@@ -15,8 +17,8 @@ public:
     CTrayIcon& operator=(const CTrayIcon&) = delete;
     ~CTrayIcon() { Remove(); }
 
-    // Tip and balloon text are the program title; true when the shell took it.
-    bool Add(HWND owner, HICON icon);
+    // The icon with its tooltip and start-up balloon; true when the shell took it.
+    bool Add(HWND owner, HICON icon, const std::u16string& tip, const TrayBalloon& balloon);
     void Remove();
     // The message the shell broadcasts to every top-level window when its
     // task bar is made (Explorer started again): the icons it held are gone.
@@ -27,6 +29,10 @@ public:
     // A warning balloon from the icon, which does not take the focus from a
     // game as a message box would; true when the shell took it.
     bool ShowWarning(const std::u16string& title, const std::u16string& text);
+    // A balloon that tells something (NIIF_INFO); true when the shell took it.
+    bool ShowInfo(const TrayBalloon& balloon);
+    // A new tooltip, kept for the icon added again; true when the shell took it.
+    bool SetTip(const std::u16string& tip);
     // The menu at the cursor, until a choice is made or it is dismissed.
     void ShowMenu();
 
@@ -34,6 +40,8 @@ public:
     const NOTIFYICONDATAW& Data() const { return m_data; }
 
 private:
+    bool ShowBalloon(const std::u16string& title, const std::u16string& text, DWORD icon);
+
     NOTIFYICONDATAW m_data{};
     bool m_added = false;
 };

@@ -1,34 +1,48 @@
 // The main window's part in the mouse being there: the driver opened at
-// start-up, the device notifications of the mouse plugged in or out, and the
-// reconnect timer that enables a mouse plugged in again.
+// start-up, the device notifications of the mouse plugged in or out (and the
+// notification icon's tooltip that says which), and the reconnect timer that
+// enables a mouse the driver did not take at once.
 #include "app/win/CQ3MouseDlg.h"
 
 #include <dbt.h>
 
 #include "app/MainWindowRules.h"
+#include "app/TrayNotice.h"
 #include "platform/win/WideText.h"
 
 namespace {
 
+struct DriverOpening {
+    CUSBDriver& driver;
+    bool enabled = false;  // the driver took the device's open and the enable request
+};
+
 // Opens the driver device and enables the mouse on a thread of its own: the
 // driver's answers take about as long as making the window's controls, which
 // nothing of the driver's touches, so the two go on at once.
-DWORD WINAPI OpenDriver(LPVOID driverObject) {
-    auto& driver = *static_cast<CUSBDriver*>(driverObject);
+DWORD WINAPI OpenDriver(LPVOID openingObject) {
+    auto& opening = *static_cast<DriverOpening*>(openingObject);
+    CUSBDriver& driver = opening.driver;
     driver.OpenHidDevice();
     driver.Link().OpenDriverDevice();
-    if (driver.Link().HasDevice()) driver.Link().SendEnableRequest();
+    opening.enabled = driver.Link().HasDevice() && driver.Link().SendEnableRequest();
     return 0;
 }
 
 }  // namespace
 
 void CQ3MouseDlg::OpenDeviceWhileCreatingControls() {
-    const CScopedHandle opening(CreateThread(nullptr, 0, OpenDriver, &m_driver, 0, nullptr));
-    if (!opening) OpenDriver(&m_driver);
+    DriverOpening opening{m_driver};
+    const CScopedHandle thread(CreateThread(nullptr, 0, OpenDriver, &opening, 0, nullptr));
+    if (!thread) OpenDriver(&opening);
     CreateControls();
     // The device is open before anything asks it (the profiles' load, the presence question).
-    if (opening) WaitForSingleObject(opening.Get(), INFINITE);
+    if (thread) WaitForSingleObject(thread.Get(), INFINITE);
+    // A mouse plugged in a moment ago (the log-on launcher starts the program
+    // as it arrives) can be refused by the driver until it has settled: the
+    // reconnect timer keeps trying, as after an arrival, or the mouse would
+    // never be enabled and report none of its events.
+    if (!opening.enabled && IsMousePresent()) SetTimer(kReconnectTimer, kReconnectPeriodMs);
 }
 
 void CQ3MouseDlg::RegisterDeviceNotifications() {
@@ -51,10 +65,12 @@ void CQ3MouseDlg::OnDeviceChange(WPARAM event, LPARAM data) {
         // it reports none of its events; until the driver takes both requests
         // the reconnect timer keeps trying.
         if (!ReconnectDevice()) SetTimer(kReconnectTimer, kReconnectPeriodMs);
+        m_trayIcon.SetTip(TrayTip(true));
         break;
     case MouseNotification::Removed:
         CloseToolDialogs();
         ShowWindow(m_hWnd, SW_HIDE);
+        m_trayIcon.SetTip(TrayTip(false));
         break;
     case MouseNotification::None: break;
     }

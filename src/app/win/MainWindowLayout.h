@@ -22,6 +22,10 @@ constexpr RECT kMacroPageRect{0, 93, 820, 543};
 constexpr int kFooterTop = 471;
 
 constexpr RECT kVersionTextRect{10, 516, 220, 542};
+// The product's name in the title strip, right of the skin's mouse mark and
+// clear of the minimise button; in the caption's own font and colour.
+constexpr RECT kCaptionTextRect{36, 6, 360, 30};
+constexpr COLORREF kCaptionText = 0xD8D2C9;
 constexpr RECT kAutoPathTextRect{393, 482, 552, 497};
 constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
 constexpr UINT kTextFlags = 0x8134;  // single line, vertically centred, word break, no clip, end ellipsis

@@ -4,6 +4,8 @@
 //   class NAME              the top-level window of that class (a menu is #32768)
 //   message CLASS           the message-only window of that class (the launcher's)
 //   windows                 every visible top-level window with a title
+//   tips                    every visible tooltip window (the notification
+//                           icons' tooltips and balloons) with what it says, one a line
 //   mousespeed              the system pointer speed (SPI_GETMOUSESPEED)
 //   mouse                   the two thresholds and the acceleration (SPI_GETMOUSE);
 //                           an acceleration other than 0 is enhanced pointer precision
@@ -109,6 +111,23 @@ BOOL CALLBACK ListAccessible(HWND w, LPARAM parent) {
     return TRUE;
 }
 
+// A tooltip's text is not its window title: GetWindowText reads only the
+// title of another process's window, so WM_GETTEXT is sent, which the system
+// carries across.
+BOOL CALLBACK ListTip(HWND w, LPARAM) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (!IsWindowVisible(w) || _wcsicmp(cls, L"tooltips_class32") != 0) return TRUE;
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(w, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
+    RECT r{};
+    GetWindowRect(w, &r);
+    std::printf("{\"text\": %s, \"x\": %ld, \"y\": %ld, \"width\": %ld, \"height\": %ld}\n", Json(Utf8(text)).c_str(),
+                r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return TRUE;
+}
+
 BOOL CALLBACK ListWindow(HWND w, LPARAM) {
     wchar_t title[256] = {};
     if (IsWindowVisible(w) && GetWindowTextW(w, title, 256) > 0) PrintWindow(w);
@@ -147,6 +166,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc == 2 && wcscmp(argv[1], L"windows") == 0) {
         EnumWindows(ListWindow, 0);
+        return 0;
+    }
+    if (argc == 2 && wcscmp(argv[1], L"tips") == 0) {
+        EnumWindows(ListTip, 0);
         return 0;
     }
     if (argc == 2 && wcscmp(argv[1], L"mousespeed") == 0) {
@@ -221,7 +244,8 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(INFINITE);
     }
     std::fputs(
-        "usage: Q7TProbe window TITLE | class NAME | windows | children TITLE | accessible TITLE | clipboard FILE | "
+        "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | clipboard "
+        "FILE | "
         "timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;

@@ -190,12 +190,12 @@ TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
     struct Case {
         WPARAM word;
         bool fails;
-        const wchar_t* balloon;  // what the icon's balloon says afterwards
+        const wchar_t* balloon;  // what the icon's balloon says afterwards (null: the start-up balloon's text)
         DWORD icon;
     } cases[] = {
         // Done, or nothing to do: the start-up balloon stays the last one.
-        {0x4000C300, false, L"Q7T Mouse", NIIF_INFO},
-        {0x4000D200, true, L"Q7T Mouse", NIIF_INFO},  // binding 2 has no path
+        {0x4000C300, false, nullptr, NIIF_INFO},
+        {0x4000D200, true, nullptr, NIIF_INFO},  // binding 2 has no path
         {0x4000C300, true, L"Button 4: C:\\gone.wav failed", NIIF_WARNING},
     };
     for (const Case& c : cases) {
@@ -203,9 +203,9 @@ TEST_F(MainWindowTest, AProgramActionThatCannotBeDoneIsToldInAWarningBalloon) {
         actions.fails = c.fails;
         EXPECT_EQ(SendMessageW(w.Hwnd(), kWmDeviceEvent, c.word, 0), 1);
         const NOTIFYICONDATAW& tray = w.TrayIconData();
-        EXPECT_STREQ(tray.szInfo, c.balloon);
+        EXPECT_EQ(std::wstring(tray.szInfo), c.balloon ? c.balloon : Wide(str_tray_running));
         EXPECT_EQ(tray.dwInfoFlags & NIIF_ICON_MASK, c.icon);
-        EXPECT_STREQ(tray.szInfoTitle, c.icon == NIIF_WARNING ? L"Q7T Mouse" : L"Running");
+        EXPECT_STREQ(tray.szInfoTitle, L"Q7T Mouse");
     }
     actions.fails = false;
 

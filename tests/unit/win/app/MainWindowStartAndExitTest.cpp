@@ -56,9 +56,9 @@ TEST_F(MainWindowTest, StartsCentredAndShownWithTabOneAndTheButtonPage) {
     EXPECT_EQ(tray.hWnd, Hwnd());
     EXPECT_EQ(tray.uCallbackMessage, 1132u);
     EXPECT_EQ(tray.uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO));
-    EXPECT_STREQ(tray.szInfoTitle, L"Running");
+    EXPECT_STREQ(tray.szInfoTitle, L"Q7T Mouse");
     EXPECT_STREQ(tray.szTip, L"Q7T Mouse");
-    EXPECT_STREQ(tray.szInfo, L"Q7T Mouse");
+    EXPECT_EQ(FromWide(tray.szInfo), str_tray_running);
     EXPECT_EQ(tray.uTimeout, 5000u);
     EXPECT_EQ(tray.dwInfoFlags, DWORD(NIIF_INFO));
     EXPECT_NE(tray.hIcon, nullptr);

@@ -1,0 +1,143 @@
+"""The notification icon under Wine against the virtual mouse, read as a
+person reads it: its tooltip under the pointer and its balloons, which Wine's
+tray shows as tooltip windows of its own (their window text is what they
+say). Unplugged, the tooltip says so and Show tells it in a balloon; plugged
+back, both are as before. The first time the close button hides the window a
+balloon says how to exit, once per user (remembered under HKCU). The texts are
+those of the shipped language file. Screenshots are kept under build/e2e/tray/."""
+
+import json
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from harness import DIST, MAIN_TITLE, MARKER_TIMER, PROBE, TRAY_TITLE, ScenarioTest, TimerTicks, wait_for  # noqa: E402
+
+USER_KEY = r"HKCU\Software\VELDA\Q7TMouse"
+CLOSE = (806, 16)
+WM_COMMAND = 0x0111
+EXIT_COMMAND = 24577  # the notification menu's Exit
+BALLOON_DELAY_MS = 2000  # Wine's tray makes a balloon this long after it is asked for
+WHOLE_SCREEN = (0, 0, 1280, 1024)
+
+
+def texts():
+    """The texts of the language file the program reads, by key."""
+    config = ET.parse(DIST / "language.xml").getroot().find("config")
+    return {element.tag: element.text or "" for element in config}
+
+
+class TrayTest(ScenarioTest):
+    out = "tray"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        t = texts()
+        cls.product = t["str_program_title"]
+        cls.unplugged_tip = t["str_tray_unplugged_tip"].replace("%s", cls.product, 1)
+        cls.unplugged = t["str_tray_unplugged"]
+        cls.running = t["str_tray_running"]
+        cls.closed = t["str_tray_closed"].replace("%s", t["str_exit"], 1)
+
+    def setUp(self):
+        super().setUp()
+        self.wine.reg_delete(USER_KEY)
+
+    def shown_texts(self):
+        """What the visible tooltip windows (the icon's tooltip, balloons) say."""
+        out = self.wine.run(PROBE, "tips", timeout=30)
+        return [json.loads(line)["text"] for line in out.stdout.splitlines() if line.strip()]
+
+    def wait_shown(self, text, what):
+        wait_for(lambda: text in self.shown_texts(), timeout=30, what=what)
+
+    def wait_tooltip(self, text, what):
+        """Rests the pointer on the icon until its tooltip says `text`. A
+        tooltip that went by itself comes back only for a pointer that left
+        the icon and came back, so each look that misses it does that again."""
+        x, y = self.tray_icon()
+
+        def shown():
+            if text in self.shown_texts():
+                return True
+            self.screen.xdotool("mousemove", "--sync", x + 4, y + 40)
+            self.screen.xdotool("mousemove", "--sync", x, y)
+            return False
+        wait_for(shown, timeout=45, interval=1.0, what=what)
+
+    def double_click_icon(self):
+        x, y = self.tray_icon()
+        self.screen.xdotool("mousemove", "--sync", x, y)
+        self.screen.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+
+    def test_unplugged_the_icon_says_so_and_plugged_back_shows_the_window(self):
+        self.start_plugged()
+        self.wait_tooltip(self.product, "the tooltip naming the product")
+
+        self.assertEqual(self.app.mouse("unplug").returncode, 0)
+        self.app.main_window(visible=False)
+        self.wait_tooltip(self.unplugged_tip, "the tooltip saying the mouse is not connected")
+        self.shot("unplugged-tooltip", WHOLE_SCREEN)
+
+        self.double_click_icon()
+        self.wait_shown(self.unplugged, "the balloon saying the mouse is not connected")
+        self.shot("unplugged-balloon", WHOLE_SCREEN)
+        self.assertFalse(self.wine.window(MAIN_TITLE)["visible"])
+
+        self.assertEqual(self.app.mouse("plug").returncode, 0)
+        self.wait_tooltip(self.product, "the tooltip naming the product again")
+        self.double_click_icon()
+        self.app.main_window(visible=True)
+
+    def test_the_first_close_says_how_to_exit_once_per_user(self):
+        self.start_plugged()
+        self.click(*CLOSE)
+        self.app.main_window(visible=False)
+        self.wait_shown(self.closed, "the balloon of the first close")
+        self.shot("first-close-balloon", WHOLE_SCREEN)
+        self.assertEqual(self.wine.reg_values(USER_KEY).get("CloseNoticeShown"), 1)
+        self.assertIsNone(self.wine.reg_values(r"HKLM\Software\VELDA\Q7TMouse").get("CloseNoticeShown"))
+
+        # The program again, for the same user. Wine's tray makes a balloon
+        # with a timer (BALLOON_CREATE_TIMER, 1) on the icon's window two
+        # seconds after it is asked for: the tray's thread is tapped, its
+        # first tick of that timer (the start-up balloon) names the icon's
+        # window, and after the close the thread is followed until it is past
+        # those two seconds, then looked at.
+        self.assertTrue(self.wine.post(MAIN_TITLE, WM_COMMAND, EXIT_COMMAND, 0))
+        self.wine.gone(MAIN_TITLE)
+        tray = TimerTicks(self.wine, TRAY_TITLE, self.dir / "tray-tap")
+        self.program = self.app.start_program()
+        self.w = self.app.main_window()
+        ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir / "tap")
+        icon = wait_for(lambda: next((hwnd for _, hwnd, timer in self.ticks_of(tray) if timer == 1), None),
+                        timeout=30, what="the start-up balloon made")
+        self.click(*CLOSE)
+        self.app.main_window(visible=False)
+        ticks.wait_taken()
+        closed_at = self.tray_time(tray)
+        wait_for(lambda: self.tray_time(tray) > closed_at + BALLOON_DELAY_MS + 1000, timeout=30, interval=0.5,
+                 what="the tray's thread past the time a balloon is made")
+        made = [at for at, hwnd, timer in self.ticks_of(tray) if hwnd == icon and timer == 1 and at > closed_at]
+        self.assertEqual(made, [], "a balloon made after the second close")
+        self.assertNotIn(self.closed, self.shown_texts())
+        self.shot("second-close", WHOLE_SCREEN)
+
+    @staticmethod
+    def ticks_of(tap):
+        """(milliseconds, window, timer) of each timer tick the tapped thread took."""
+        if not tap.log.exists():
+            return []
+        words = [line.split() for line in tap.log.read_text().splitlines()]
+        return [(int(w[0]), w[1], int(w[2])) for w in words if len(w) == 3]
+
+    def tray_time(self, tray):
+        """The tray thread's clock when it took a marker posted now."""
+        tray.wait_taken(TRAY_TITLE)
+        return max(at for at, _, timer in self.ticks_of(tray) if timer == MARKER_TIMER)
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
