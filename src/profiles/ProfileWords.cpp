@@ -14,7 +14,9 @@ std::string Lower(std::string_view text) { return AsciiLower(text); }
 
 std::string Colour(std::uint32_t bgr) {
     std::uint32_t rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-    return "#" + HexDigits(rgb, 6, HexCase::Upper);
+    std::string out = "#";  // appended, not concatenated: g++ 12 at -O3 warns falsely on "#" + text
+    out += HexDigits(rgb, 6, HexCase::Upper);
+    return out;
 }
 
 std::optional<std::uint32_t> ReadColour(std::string_view word) {

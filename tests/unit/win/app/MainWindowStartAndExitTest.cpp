@@ -12,6 +12,8 @@
 #include "MainWindowFixture.h"
 #include "app/MainWindowRules.h"
 #include "app/win/CQ3MouseApp.h"
+#include "localization/TextTable.h"
+#include "platform/win/WideText.h"
 
 namespace {
 
