@@ -21,6 +21,7 @@ EVENT_LIST = (288, 44, 497, 288)  # page pixels
 MENU_ITEM_HEIGHT = 22
 INFO_OK = (211, 143)  # the OK of a question with OK and Cancel (dialog pixels)
 MACRO_IDS_OFFSET = 1572  # in a profile table entry
+PAUSE_PROMPT_TITLE = "Set every pause to…"
 
 # Profile 1 as the user set it up, binding a macro to the upper side button.
 PROFILE_TEXT = """q7t-profile 1
@@ -179,6 +180,41 @@ class ExportImportTest(ScenarioTest):
         self.wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
         self.wine.gone(INFO_TITLE)
         self.assertEqual(self.wine.reg_binary(MACRO_KEY + r"\0000002a", None), self.burst)
+
+    # A key released and then a pause of 1270 ms, the longest a press folds:
+    # the mouse gets the release and the pause as entries of their own, and
+    # the key pressed after them, instead of a step byte that wrapped to a
+    # long-pause marker and swallowed both.
+    def test_every_pause_set_to_1270_reaches_the_mouse_whole(self):
+        self.start_plugged()
+        clip = self.dir / "two keys.txt"
+        clip.write_text("down A\npause 100\nup A\npause 100\ndown B\nup B\n")
+        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.click(*TAB_MACROS)
+        self.rest_pointer()
+        x = (EVENT_LIST[0] + EVENT_LIST[2]) // 2
+        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.choose(2)  # Paste text
+        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.choose(3)  # Set every pause to…
+        prompt = self.wine.shown(PAUSE_PROMPT_TITLE, foreground=True)
+        self.shot("pause-prompt", prompt)
+        self.screen.type_text("1270")  # the field's text is selected: typing replaces it
+        self.screen.key("Return")
+        self.wine.gone(PAUSE_PROMPT_TITLE)
+
+        expected = self.dir / "0000002A.bin"
+        record = macro_record(expected, 'q7t-macro 1\nid 0000002a\nname "Burst"\nrepeat 2\n'
+                              'down A\npause 1270\nup A\npause 1270\ndown B\nup B\n')
+        wait_for(lambda: self.wine.reg_binary(MACRO_KEY + r"\0000002a", None) == record,
+                 timeout=20, interval=0.5, what="every pause stored as 1270 ms")
+        self.click(*TAB_BUTTONS)  # Apply waits on the other pages
+        state = self.applied_state()
+        # Repeat 2; A pressed with 1270 ms folded; A released; 1270 ms in
+        # 20 ms units; B pressed and released; nothing after them.
+        image = "0002" "8004" "8104" "0001" "003f" "0105" "8105"
+        self.assertEqual(state["macros"][0].lower(), image + "0" * (1024 - len(image)))
+        self.assertEqual(encoded_macro(expected), (7, state["macros"][0].lower()))
 
 
 if __name__ == "__main__":
