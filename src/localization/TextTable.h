@@ -51,7 +51,7 @@ class CXmlDocument;
     X(str_menu_unavailable) X(str_button_name) X(str_minimise) X(str_export_profile) \
     X(str_import_profile) X(str_import_confirm) X(str_text_error) X(str_export_missing) \
     X(str_file_error) X(str_copy_text) X(str_paste_text) X(str_set_pauses) \
-    X(str_pause_prompt)
+    X(str_pause_prompt) X(str_dpi_limit) X(str_pause_limit) X(str_export_unused)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -63,7 +63,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 153;
+constexpr std::size_t kTextKeyCount = 156;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

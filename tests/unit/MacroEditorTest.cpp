@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "MacroRows.h"
 #include "TestText.h"
 #include "keys/KeyNames.h"
@@ -508,10 +511,53 @@ TEST_F(EditorFixture, PastedTextReplacesTheRowsAndIsStored) {
         editor.SetRepeatField(u"3");
         TextError error;
         ASSERT_TRUE(editor.PasteText(c.text, error)) << c.text << ": " << error.line << " " << error.message;
+        EXPECT_FALSE(editor.LastPasteCut()) << c.text;
         EXPECT_EQ(editor.Rows(), c.rows) << c.text;
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.text;
         EXPECT_EQ(Stored(0x10)->RepeatCount(), c.repeat) << c.text;
     }
+}
+
+// A paste far longer than the mouse holds is cut at once, not taken whole:
+// the page stays quick, the stored record stays small, and the page's notice
+// tells how much the mouse keeps.
+TEST_F(EditorFixture, AHugePasteIsCutToWhatTheMouseCanHold) {
+    const struct {
+        const char* what;
+        const char* block;  // repeated
+        int times;
+    } cases[] = {
+        {"20,000 key and pause rows", "down A\npause 30\nup A\npause 5\n", 5000},
+        {"20,000 presses and releases", "down B\nup B\n", 10000},
+        {"200,000 pauses after one key", "pause 1\n", 200000},
+        {"a 1,000,000-line text", "up A\n", 1000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store(0x10, u"m", 1, {EvDown(kA)});
+        editor.Initialise();
+        std::string text = "down C\n";
+        for (int i = 0; i < c.times; ++i) text += c.block;
+        const auto start = std::chrono::steady_clock::now();
+        TextError error;
+        ASSERT_TRUE(editor.PasteText(text, error)) << error.line << " " << error.message;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(500)) << "the paste took too long";
+        EXPECT_LE(editor.Rows().size(), kMaxEditorRows);
+        ASSERT_TRUE(Stored(0x10));
+        EXPECT_LE(Stored(0x10)->EventCount(), kMaxEditorRows);
+        EXPECT_EQ(editor.Rows().front(), Down(kC)) << "taken from the start";
+        EXPECT_TRUE(editor.LastPasteCut());
+    }
+    // The key rows beyond the mouse's capacity go, and the notice says so.
+    Store(0x10, u"m", 1, {EvDown(kA)});
+    editor.Initialise();
+    std::string keys;
+    for (int i = 0; i < 20000; ++i) keys += "down B\nup B\n";
+    TextError error;
+    ASSERT_TRUE(editor.PasteText(keys, error));
+    EXPECT_EQ(editor.Rows().size(), kMaxEditorKeyRows);
+    EXPECT_TRUE(editor.RowsTheMouseKeeps().has_value()) << "the page says the mouse keeps less";
 }
 
 TEST_F(EditorFixture, AWrongPasteChangesNothing) {
@@ -543,7 +589,8 @@ TEST_F(EditorFixture, CopiedTextPastesBackTheSameMacro) {
     editor.Initialise();
     editor.SelectMacro(0);
     std::string text = editor.CopyText();
-    EXPECT_NE(text.find("name \"Burst\"\nrepeat 5\ndown A\npause 40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("q7t-macro 1\nid 00000010\nname \"Burst\"\nrepeat 5\ndown A\npause 40\n"), std::string::npos)
+        << text;
     std::vector<std::uint8_t> original = Stored(0x10)->Bytes();
     editor.SelectMacro(1);
     TextError error;
