@@ -30,7 +30,7 @@ const PaintedText kTexts[] = {
     {&str_pointer_improve, {495, 270, 665, 286}},
     {&str_rate, {132, 220, 292, 240}},
     {&str_pointer_silent_height_title, {470, 83, 613, 103}},
-    {&str_dpi_limit, {132, 178, 440, 196}},
+    {&str_dpi_limit, {132, 178, 408, 196}},
 };
 constexpr std::span<const PaintedText> kTextsWithoutHint(kTexts, std::size(kTexts) - 1);
 
