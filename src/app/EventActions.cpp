@@ -1,5 +1,6 @@
 #include "app/EventActions.h"
 
+#include "device/FunctionTypes.h"
 #include "localization/TextTable.h"
 
 EventAction ChooseEventAction(std::uint32_t word, const DeviceSettings& settings) {
@@ -40,17 +41,29 @@ bool PerformEventAction(const EventAction& action, IEventActionRunner& runner) {
     return true;
 }
 
-std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action) {
+std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action, const DeviceSettings& settings) {
     const int button = int((word >> 8) & 0x0F);
-    std::u16string who;
-    switch (button) {
-    case kEventDesktopShot: who = str_screenshot_screen; break;
-    case kEventWindowShot: who = str_screenshot_win; break;
-    case kEventRegionShot: who = str_screenshot_area; break;
-    default: who = std::u16string(1, char16_t(u'1' + button)); break;  // numbered as on the button page
-    }
+    const auto numbered = [](int index) { return std::u16string(1, char16_t(u'1' + index)); };  // as on the button page
+    std::u16string who = numbered(button);
     std::u16string what = action.target;
     if (action.kind == EventActionKind::Run) what = std::u16string(action.command.begin(), action.command.end());
+    const struct {
+        int button;
+        std::uint32_t type;
+        const std::u16string* name;
+    } shots[] = {{kEventDesktopShot, FunctionType::ScreenshotScreen, &str_screenshot_screen},
+                 {kEventWindowShot, FunctionType::ScreenshotWindow, &str_screenshot_win},
+                 {kEventRegionShot, FunctionType::ScreenshotArea, &str_screenshot_area}};
+    for (const auto& shot : shots) {
+        if (shot.button != button) continue;
+        who = *shot.name;
+        for (int i = 0; i < kButtonCount; ++i)
+            if (settings.bindings[i].type.get() == shot.type) {
+                who = numbered(i);
+                what = *shot.name;
+                break;
+            }
+    }
     if (what.size() >= 2 && what.front() == u'"' && what.back() == u'"') what = what.substr(1, what.size() - 2);
     // The button first: a path may itself hold "%s".
     return FormatMessageTemplate(FormatMessageTemplate(str_action_failed, who), what);

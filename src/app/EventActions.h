@@ -64,6 +64,9 @@ public:
 bool PerformEventAction(const EventAction& action, IEventActionRunner& runner);
 
 // What the user is told when the action of event word `word` could not be
-// done: the button (numbered from 1; the screenshot's name for a
-// screenshot) and the target or program, in str_action_failed.
-std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action);
+// done: the button (numbered from 1) and the target or program, in
+// str_action_failed. A screenshot's word names the screenshot, not the
+// button: the button is the one `settings` bind to it and the screenshot's
+// name stands for the program (named by the screenshot when no button binds
+// it any more, the profile changed since).
+std::u16string EventActionFailureText(std::uint32_t word, const EventAction& action, const DeviceSettings& settings);

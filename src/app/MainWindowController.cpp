@@ -189,12 +189,10 @@ void CMainWindowController::RefreshMacroNames() {
     if (current < 0) return;
     const ProfileEntry& entry = profiles_.Config().profiles[current];
     for (int i = 0; i < kButtonCount; ++i) {
-        std::optional<MacroRecord> macro = LoadMacro(registry_, entry.macroIds[i].get());
-        ButtonBinding& binding = profiles_.Settings().bindings[i];
-        if (macro)
-            SetTextField(binding.displayText, macro->Name());
-        else if (binding.type == FunctionType::Macro)
-            SetTextField(binding.displayText, str_macro_missing);
+        // A macro that is gone keeps its name in the binding: the label says
+        // it is missing (ButtonPage::LabelText), the saved profile still names it.
+        if (std::optional<MacroRecord> macro = LoadMacro(registry_, entry.macroIds[i].get()))
+            SetTextField(profiles_.Settings().bindings[i].displayText, macro->Name());
     }
 }
 
@@ -204,7 +202,10 @@ void CMainWindowController::ExportProfile(int index) {
     std::u16string problem;
     std::optional<ProfileExport> exported = ExportProfileText(profiles_, registry_, files_, index, problem);
     if (!exported) {
-        view_.ShowMessage(FormatMessageTemplate(str_file_error, problem));
+        // A tab never opened has no file yet: nothing is wrong with any file.
+        const bool unused = files_.OpenExisting(profiles_.ProfilePath(index)) == FileStatus::NotFound;
+        view_.ShowMessage(unused ? FormatMessageTemplate(str_export_unused, std::u16string(1, char16_t(u'1' + index)))
+                                 : FormatMessageTemplate(str_file_error, problem));
         return;
     }
     std::u16string path = u"Profile" + std::u16string(1, char16_t(u'1' + index)) + u".txt";

@@ -134,7 +134,7 @@ void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
         StoreFunction(b, group);
         break;
     }
-    view_.ShowLabel(b, GetTextField(binding.displayText));
+    view_.ShowLabel(b, LabelText(b));
     selected_ = -1;
 }
 
@@ -142,4 +142,13 @@ void ButtonPage::MenuUnavailable() {
     if (menuUnavailableTold_) return;
     menuUnavailableTold_ = true;
     view_.ShowInformation(str_menu_unavailable);
+}
+
+std::u16string ButtonPage::LabelText(int button) const {
+    const ButtonBinding& binding = settings_.bindings[button];
+    if (binding.type.get() == kMacroType) {
+        const ProfileEntry* entry = profile_();
+        if (!entry || !LoadMacro(registry_, entry->macroIds[button].get())) return str_macro_missing;
+    }
+    return GetTextField(binding.displayText);
 }

@@ -64,6 +64,12 @@ public:
     // missing or damaged): the user is told, the first time only.
     void MenuUnavailable();
 
+    // What label `button` shows: its binding's text, or that its macro is
+    // missing when the profile binds it to a macro no longer stored. The
+    // binding itself keeps the macro's name, so a profile saved meanwhile
+    // still names it.
+    std::u16string LabelText(int button) const;
+
     int SelectedButton() const { return selected_; }
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return dialogOpen_; }

@@ -4,6 +4,7 @@ void PerformancePage::ReloadFromSettings() {
     m_view.precision = m_settings.pointerPrecision == 1;
     m_view.pointerSpeed = int(m_settings.pointerSpeed.get());
     m_view.liftHeight = int(m_settings.liftHeight.get());
+    m_view.dpiLimitHint = false;
 
     m_view.dpiChecked.fill(false);
     for (const LE32& level : m_settings.dpiLevels)
@@ -24,6 +25,9 @@ bool PerformancePage::ClickDpi(int choice) {
         if (clicked ? checked > 1 : checked < kDpiLevelCount) {
             clicked = !clicked;
             changed = true;
+            m_view.dpiLimitHint = false;
+        } else if (!clicked) {
+            m_view.dpiLimitHint = true;
         }
     }
     RebuildDpiLevels();

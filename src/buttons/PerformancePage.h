@@ -50,6 +50,9 @@ struct PerformanceView {
     bool precision = false;
     int pointerSpeed = 0;  // slider position asked for
     int liftHeight = 0;
+    // A DPI level was just refused because the mouse takes three at most: the
+    // page says so until the next DPI click it takes, or a reload.
+    bool dpiLimitHint = false;
 };
 
 class PerformancePage {
@@ -64,8 +67,8 @@ public:
     // buttons, so levels that match no button go at the first click.
     //
     // DPI button `choice` (0..7): it is unchecked only when another one stays
-    // checked, checked only while fewer than three are. True when its check
-    // changed.
+    // checked, checked only while fewer than three are (else the view asks for
+    // the hint that three is the most). True when its check changed.
     bool ClickDpi(int choice);
     // Rate button `choice` (0..2): that one checked, its code stored.
     void ClickRate(int choice);

@@ -100,13 +100,14 @@ int StepInGroup(std::span<const FocusStop> stops, int current, bool backwards) {
     return current;
 }
 
-bool IsDiscardedKey(KeyFilter filter, unsigned message, std::uintptr_t key) {
+bool IsDiscardedKey(KeyFilter filter, KeyFocus focus, unsigned message, std::uintptr_t key) {
     constexpr unsigned kKeyDown = 0x100, kKeyUp = 0x101;  // WM_KEYDOWN, WM_KEYUP
     if (message != kKeyDown && message != kKeyUp) return false;
+    const bool edit = focus.kind == ControlKind::Edit;
     switch (key) {
+    case vk::kSpace: return !edit;
     case vk::kEnter:
-    case vk::kEscape:
-    case vk::kSpace: return true;
+    case vk::kEscape: return !(edit && focus.inPlaceRename);
     case vk::kF1: return filter == KeyFilter::MacroPage;
     }
     return false;

@@ -69,9 +69,18 @@ enum class KeyFilter {
     CombinationDialog,  // as the main window; the keys still reach it through the keyboard hook
     MacroPage,  // the macro page and every window inside it: F1 as well
 };
+// The control a key goes to, as the filters see it.
+struct KeyFocus {
+    ControlKind kind = ControlKind::PushButton;
+    // A field opened over a list row to rename it: Enter commits the name,
+    // Escape cancels it.
+    bool inPlaceRename = false;
+};
 // Whether `message` of `key` is discarded where `filter` applies: only key
 // down and key up (WM_KEYDOWN, WM_KEYUP) are, never characters or system keys.
-bool IsDiscardedKey(KeyFilter filter, unsigned message, std::uintptr_t key);
+// An edit box takes Space as any character; the in-place rename also takes
+// Enter and Escape.
+bool IsDiscardedKey(KeyFilter filter, KeyFocus focus, unsigned message, std::uintptr_t key);
 
 // The value a slider key gives: the arrows one step, Page Up/Down a tenth of
 // the range (at least one step), Home and End the ends; held within `range`.

@@ -11,6 +11,21 @@ namespace {
 
 EventRow DelayRow(std::uint32_t ms) { return MakeEventRow(ROW_DELAY, ms); }
 
+// `text` up to the end of its `count`-th line; `cut` when more followed.
+std::string_view FirstLines(std::string_view text, std::size_t count, bool& cut) {
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < count; ++line) {
+        at = text.find('\n', at);
+        if (at == std::string_view::npos) {
+            cut = false;
+            return text;
+        }
+        ++at;
+    }
+    cut = text.find_first_not_of(" \t\r\n", at) != std::string_view::npos;
+    return text.substr(0, at);
+}
+
 }  // namespace
 
 MacroEditor::MacroEditor(IRegistry& registry, KeyReport& lastAccepted)
@@ -32,6 +47,9 @@ void MacroEditor::ShowMacro(int row) {
     if (!record) return;
     LoadedMacro loaded = LoadMacroToList(*record);
     rows_ = std::move(loaded.rows);
+    // A record stored by an older program or imported may be far longer than
+    // the mouse holds; the page shows, and would save, only what it can hold.
+    if (rows_.size() > kMaxEditorRows) CutToEditorCapacity(rows_);
     repeatField_ = std::move(loaded.repeatField);
     lastLoadComplete_ = loaded.complete;
     selectedRow_ = int(rows_.size()) - 1;
@@ -268,18 +286,23 @@ std::optional<std::size_t> MacroEditor::RowsTheMouseKeeps() const {
 
 std::string MacroEditor::CopyText() const {
     std::string text(kMacroTextVersionLine);
-    if (macro_ >= 0 && macro_ < int(macros_.size()))
-        text += std::string("\nname ") + QuoteText(macros_[std::size_t(macro_)].name.substr(0, kMacroNameUnits - 1));
+    if (macro_ >= 0 && macro_ < int(macros_.size())) {
+        const MacroListRow& macro = macros_[std::size_t(macro_)];
+        text += "\nid " + HexIdentifier(macro.identifier);
+        text += std::string("\nname ") + QuoteText(macro.name.substr(0, kMacroNameUnits - 1));
+    }
     text += std::string("\nrepeat ") + std::to_string(RepeatCountFromField(repeatField_)) + "\n";
     return text + MacroRowsText(rows_);
 }
 
 bool MacroEditor::PasteText(std::string_view text, TextError& error) {
+    lastPasteCut_ = false;
     if (macro_ < 0 || macro_ >= int(macros_.size()) || recording_) {
         error = {0, macro_ < 0 ? "no macro is selected" : "a recording is under way"};
         return false;
     }
-    std::optional<MacroText> macro = ParseMacroText(text, error);
+    bool linesCut = false;
+    std::optional<MacroText> macro = ParseMacroText(FirstLines(text, kMaxPastedLines, linesCut), error);
     if (!macro) return false;
     for (std::size_t i = 0; i < macro->rows.size(); ++i) {
         std::uint32_t kind = macro->rows[i].kind;
@@ -289,6 +312,9 @@ bool MacroEditor::PasteText(std::string_view text, TextError& error) {
         }
     }
     rows_ = std::move(macro->rows);
+    // Rows beyond what the mouse can hold are not taken: the page's notice
+    // says how much of the macro the mouse keeps.
+    lastPasteCut_ = CutToEditorCapacity(rows_) || linesCut;
     selectedRow_ = -1;
     if (macro->repeat) repeatField_ = FromUtf8(std::to_string(*macro->repeat));
     SaveSelectedMacro();

@@ -20,6 +20,10 @@
 
 constexpr int kMaxRecordedKeys = 159;  // key reports one recording takes
 constexpr std::size_t kMaxMacroRows = 100;  // no new macro beyond this many rows
+// The lines of a pasted text that are read: four for each row the page
+// holds, room for comments and pause runs; reading stops there, so a paste
+// of any size takes as long as one of this many lines.
+constexpr std::size_t kMaxPastedLines = 4 * kMaxEditorRows;
 constexpr std::uint32_t kKeyReleaseFlag = 0x80;  // bit 7 of a key report's flags
 
 // Mouse buttons as recorded keys (their virtual-key codes).
@@ -139,8 +143,11 @@ public:
     // one) with those of a macro's text and saves. False, with nothing
     // changed, when no macro is selected, a recording is under way, the text
     // has a wrong line or no row, or a row is of a kind the page does not
-    // show; `error` names the line.
+    // show; `error` names the line. A text longer than the page holds is
+    // cut: lines after the kMaxPastedLines-th are not read, rows beyond what
+    // the mouse can hold are not taken (LastPasteCut tells).
     bool PasteText(std::string_view text, TextError& error);
+    bool LastPasteCut() const { return lastPasteCut_; }
     // Every pause row gets `ms` and the macro is saved; the number of rows changed.
     int SetEveryPauseTo(std::uint32_t ms);
 
@@ -184,4 +191,5 @@ private:
     bool noDelay_ = false;
     std::u16string repeatField_ = u"1";
     bool lastLoadComplete_ = true;
+    bool lastPasteCut_ = false;
 };

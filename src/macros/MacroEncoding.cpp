@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint32_t kMaxFolded = 1270;
 constexpr std::uint32_t kMax20 = 65535u * 20;
 constexpr std::uint32_t kMax50 = 65535u * 50;
-constexpr std::uint32_t kMax100 = 65535u * 100;
+constexpr std::uint32_t kMax100 = kLongestMousePause;
 }  // namespace
 
 namespace {

@@ -23,6 +23,8 @@ constexpr std::uint8_t kStepRelease = 0x81;
 constexpr std::uint8_t kUnit20ms = 0x01;
 constexpr std::uint8_t kUnit50ms = 0x02;
 constexpr std::uint8_t kUnit100ms = 0x03;
+// The longest pause the mouse holds: 65535 units of 100 ms.
+constexpr std::uint32_t kLongestMousePause = 65535u * 100;
 
 // The usage a key event sends: the keyboard usage of the virtual key, or
 // 0xF0/0xF1/0xF2 for the left, right and middle mouse buttons; 0 for anything else.

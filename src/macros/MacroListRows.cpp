@@ -124,17 +124,40 @@ LoadedMacro LoadMacroToList(const MacroRecord& record) {
 }
 
 bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection) {
+    // One pass, each row moved once: a pasted macro of many thousand rows
+    // merges as fast as a short one.
     bool merged = false;
-    std::size_t i = 1;
-    while (i < rows.size()) {
-        if (rows[i - 1].kind == ROW_DELAY && rows[i].kind == ROW_DELAY) {
-            rows[i] = MakeEventRow(ROW_DELAY, std::min(rows[i - 1].value + rows[i].value, kMaxMergedDelay));
-            rows.erase(rows.begin() + std::ptrdiff_t(i - 1));
-            selection = int(i - 1);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (kept > 0 && rows[kept - 1].kind == ROW_DELAY && rows[i].kind == ROW_DELAY) {
+            // Both values are at most 24 bits: the sum cannot overflow.
+            rows[kept - 1] = MakeEventRow(ROW_DELAY, std::min(rows[kept - 1].value + rows[i].value, kMaxMergedDelay));
+            selection = int(kept - 1);
             merged = true;
-        } else {
-            ++i;
+            continue;
         }
+        if (kept != i) rows[kept] = std::move(rows[i]);
+        ++kept;
     }
+    rows.resize(kept);
     return merged;
+}
+
+bool CutToEditorCapacity(std::vector<EventRow>& rows) {
+    int selection = 0;
+    MergeAdjacentDelays(rows, selection);
+    std::size_t keys = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind == ROW_DELAY || ++keys <= kMaxEditorKeyRows) continue;
+        rows.resize(i);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::uint32_t> ReadEveryPauseField(std::u16string_view text) {
+    static_assert(kLongestMousePause < (1u << 24), "a pause row holds 24 bits");
+    std::optional<std::int32_t> ms = ReadWholeDecimal(text);
+    if (!ms || *ms < 0 || std::uint32_t(*ms) > kLongestMousePause) return std::nullopt;
+    return std::uint32_t(*ms);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "macros/MacroEncoding.h"
 #include "macros/MacroRecord.h"
 
 // Row kinds: the top byte of the item word.
@@ -101,3 +102,18 @@ LoadedMacro LoadMacroToList(const MacroRecord& record);
 // Merges every run of adjacent pause rows into one row of their sum (at most
 // 327670 ms). `selection` follows the merged rows; true when anything merged.
 bool MergeAdjacentDelays(std::vector<EventRow>& rows, int& selection);
+
+// The most key rows the editor holds: one more than the steps of a mouse's
+// image (kMaxMacroEntries less its header), so a macro cut to them is still
+// longer than the mouse holds and the page says how much it keeps.
+constexpr std::size_t kMaxEditorKeyRows = kMaxMacroEntries;
+constexpr std::size_t kMaxEditorRows = 2 * kMaxEditorKeyRows + 1;
+// Merges the pause runs of `rows` and drops every row from the key row after
+// the kMaxEditorKeyRows-th on: what is left is at most kMaxEditorRows rows
+// whatever was pasted or loaded. True when rows were dropped.
+bool CutToEditorCapacity(std::vector<EventRow>& rows);
+
+// "Set every pause to…": the milliseconds the prompt's field says, or nothing
+// when it holds no whole number from 0 to the mouse's longest pause (one pause
+// row holds any of them).
+std::optional<std::uint32_t> ReadEveryPauseField(std::u16string_view text);

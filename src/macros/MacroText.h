@@ -19,15 +19,15 @@
 #include <string_view>
 #include <vector>
 
+#include "macros/MacroEncoding.h"
 #include "macros/MacroListRows.h"
 #include "macros/MacroRecord.h"
 #include "platform/TextLines.h"
 
 constexpr std::string_view kMacroTextVersionLine = "q7t-macro 1";
-// The longest pause the mouse holds: 65535 steps of 100 ms
-// (macros/MacroEncoding.h); a record's event word could carry up to
-// 0xFFFFFF ms, which the mouse would never play.
-constexpr std::uint32_t kMaxPauseMs = 65535u * 100;
+// The longest pause a text may give is the mouse's (kLongestMousePause): a
+// record's event word could carry up to 0xFFFFFF ms, which it never plays.
+constexpr std::uint32_t kMaxPauseMs = kLongestMousePause;
 
 // What the lines of one macro say; each part only when a line gave it.
 struct MacroText {

@@ -10,8 +10,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (ENTRY_SIZE, INFO_TITLE, MACRO_KEY, MENU_CLASS, PROBE, PROFILE_SIZE, REG_KEY,  # noqa: E402
-                     ScenarioTest, encoded_macro, macro_record, wait_for, windows_path)
+from harness import (ENTRY_SIZE, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS, PROBE, PROFILE_SIZE,  # noqa: E402
+                     REG_KEY, ScenarioTest, encoded_macro, macro_record, wait_for, windows_path)
 
 PROFILE_TAB = {1: (140, 452), 3: (372, 452)}
 TAB_BUTTONS = (62, 71)
@@ -165,6 +165,30 @@ class ExportImportTest(ScenarioTest):
         state = self.applied_state()
         self.assertEqual(state["macros"][0].lower(), device_bytes)
         self.assertGreater(entries, 0)
+
+    def test_a_paste_far_longer_than_the_mouse_holds_is_cut_at_once(self):
+        self.start_plugged()
+        clip = self.dir / "long.txt"
+        clip.write_text("down A\npause 30\nup A\npause 5\n" * 5000)  # 20,000 rows
+        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.click(*TAB_MACROS)
+        self.rest_pointer()
+        self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        # The window is asked to answer all through the paste, until the page
+        # says how much of the macro the mouse keeps.
+        answers = self.dir / "answers.log"
+        probe = self.wine.start(PROBE, "responsive", MAIN_TITLE, INFO_TITLE, log=answers)
+        wait_for(lambda: "ready" in answers.read_text(errors="replace") or probe.poll() is not None,
+                 what="the probe asking the window")
+        self.choose(2)  # Paste text
+        message = self.wine.shown(INFO_TITLE)
+        self.shot("long-paste-cut", message)
+        self.assertEqual(probe.wait(timeout=60), 0, f"the window kept silent: {answers.read_text(errors='replace')}")
+        self.wine.post(INFO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        self.wine.gone(INFO_TITLE)
+        record = self.wine.reg_binary(MACRO_KEY + r"\0000002a", None)
+        self.assertLessEqual(len(record), 64 + 4 * 511, "the stored macro is no longer than the page holds")
+        self.assertGreater(len(record), len(self.burst))
 
     def test_a_wrong_paste_is_refused_and_changes_nothing(self):
         self.start_plugged()

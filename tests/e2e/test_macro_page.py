@@ -10,7 +10,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (ART, INFO_TITLE, MACRO_KEY, REG_KEY, ScenarioTest, differing_pixels,  # noqa: E402
+from harness import (ART, INFO_TITLE, MACRO_KEY, MAIN_TITLE, REG_KEY, ScenarioTest, differing_pixels,  # noqa: E402
                      display_text, encoded_macro, wait_for)
 
 PAGE_TOP = 93  # the macro page lies at (0, 93) of the main window
@@ -95,7 +95,7 @@ class MacroPageTest(ScenarioTest):
         self.click_page(NEW_MACRO)
         self.screen.type_text(name)
         self.shot("renaming")
-        self.screen.key("Return")  # discarded: the name is taken when the field loses the focus
+        self.screen.key("Return")  # the name is taken
         self.click_page(EVENT_LIST)
         self.click_page(RECORD)
         self.shot("recording")
@@ -106,6 +106,33 @@ class MacroPageTest(ScenarioTest):
         stored = self.wait_stored(lambda m: any(r[2] == name and len(r[3]) >= 6 for r in m.values()),
                                   f"the macro {name}")
         return next(r for r in stored.values() if r[2] == name)
+
+    def rename_fields(self):
+        """How many edit boxes the main window shows: the rename field adds one."""
+        return sum(1 for w in self.wine.children(MAIN_TITLE) if w["class"].lower() == "edit")
+
+    def test_a_macro_named_in_place_takes_spaces_enter_and_escape(self):
+        self.open_macro_page()
+        before = self.rename_fields()
+        # Escape closes the field and drops what was typed.
+        self.click_page(NEW_MACRO)
+        wait_for(lambda: self.rename_fields() == before + 1, what="the rename field")
+        self.screen.type_text("Gone")
+        self.screen.key("Escape")
+        wait_for(lambda: self.rename_fields() == before, what="the rename field closed by Escape")
+        # Enter takes the name, spaces and all, while the field has the focus.
+        self.click_page(NEW_MACRO)
+        wait_for(lambda: self.rename_fields() == before + 1, what="the second rename field")
+        self.screen.type_text("My m 2")
+        self.shot("renaming-with-spaces")
+        self.screen.key("Return")
+        wait_for(lambda: self.rename_fields() == before, what="the rename field closed by Enter")
+        # The name reaches the store with the macro's first row.
+        self.click_page(EVENT_LIST)
+        self.click_page(RECORD)
+        self.screen.key("a")
+        self.click_page(RECORD)
+        self.wait_stored(lambda m: any(r[2] == "My m 2" for r in m.values()), "the macro named My m 2")
 
     # 1, 2
     def test_record_then_edit_row_by_row(self):

@@ -10,8 +10,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (APPLY, INFO_TITLE, MACRO_KEY, ScenarioTest, display_text, profile_text,  # noqa: E402
-                     q7tctl, wait_for)
+from harness import (APPLY, INFO_TITLE, MACRO_KEY, MAIN_TITLE, ScenarioTest, display_text,  # noqa: E402
+                     profile_text, q7tctl, wait_for)
 
 # The mouse's button table: the slot of each of the seven controls.
 BUTTON_SLOT = [0, 1, 2, 4, 5, 14, 15]
@@ -145,7 +145,11 @@ end
         self.assertEqual(self.slot(state, 3), 0, "nothing is bound in the mouse")
         self.assertEqual(self.slot(state, 4) & 0xFFFFFF, 0x010009, "the macro still there takes slot 1")
         self.assertEqual(self.slot(state, 0), LEFT_CLICK, "the rest is written")
-        self.assertEqual(display_text(self.app.profile(1), 3), "Macro missing")
+        # The label says the macro is missing; the saved binding keeps its
+        # name, so the profile still names it if the macro comes back.
+        wait_for(lambda: any("Macro missing" in c.get("name", "") for c in self.wine.accessible(MAIN_TITLE)),
+                 what="the label saying its macro is missing")
+        self.assertEqual(display_text(self.app.profile(1), 3), "Vanishing")
         self.assertEqual(display_text(self.app.profile(1), 4), "Staying")
 
     def restart_mouse(self):

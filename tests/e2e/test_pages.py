@@ -117,6 +117,25 @@ class PagesTest(ScenarioTest):
         self.assertEqual(self.wine.run(PROBE, "mouse").stdout.split()[2], "1")
         self.shot("performance-applied")
 
+    def test_a_fourth_dpi_level_refused_is_told_under_the_levels(self):
+        hint = (132, 178, 408, 196)  # page pixels: the line under the DPI buttons
+        left, top, right, bottom = hint
+        area = (left, top + PAGE_TOP, right - left, bottom - top)
+
+        def painted(shot):
+            return differing_pixels(shot, area, ART / "performance-page-normal.bmp", (left, top)) > 0
+        self.click(*TAB_PERFORMANCE)
+        self.wait_looks("dpi-three", "performance-page", self.dpi_looks({500, 1000, 2000}))
+        self.assertFalse(painted(self.shot("dpi-three")), "no hint before a level is refused")
+        self.click_page(DPI_RECTS[3000])
+        self.rest_pointer()
+        wait_for(lambda: painted(self.shot("dpi-fourth-refused")), timeout=20, interval=0.5, what="the hint")
+        self.wait_looks("dpi-fourth-refused", "performance-page", self.dpi_looks({500, 1000, 2000}))
+        # A level taken puts the hint away.
+        self.click_page(DPI_RECTS[1000])
+        self.wait_looks("dpi-one-less", "performance-page", self.dpi_looks({500, 2000}))
+        wait_for(lambda: not painted(self.shot("dpi-one-less")), timeout=20, interval=0.5, what="the hint gone")
+
     # 2
     def test_lighting_page_colours_and_effects_reach_the_mouse(self):
         self.click(*TAB_LIGHTING)

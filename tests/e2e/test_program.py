@@ -117,6 +117,15 @@ class ProgramTest(ScenarioTest):
         self.assertEqual(self.app.profile(1).read_bytes(), profile1)
         self.shot("profile-2")
 
+    def test_a_profile_name_takes_spaces(self):
+        # Space is a character in the name box, not a key the window discards.
+        self.start_plugged()
+        self.click(*NAME_BOX)
+        self.screen.key("ctrl+a")
+        self.screen.type_text("My Game 2")
+        self.apply()
+        self.assertEqual(profile_name(self.app.profile(1)), "My Game 2")
+
     # 7
     def test_reset_confirmed_writes_and_cancelled_sends_nothing(self):
         self.start_plugged()

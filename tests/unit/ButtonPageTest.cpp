@@ -513,6 +513,29 @@ TEST_F(ButtonPageFixture, MacroDeletedSinceTheMenuWasBuiltStoresNothing) {
     EXPECT_EQ(profile.macroIds[4].get(), 0u);
 }
 
+TEST_F(ButtonPageFixture, ALabelSaysItsMacroIsMissingWhileTheBindingKeepsItsName) {
+    str_macro_missing = u"Macro missing";
+    StoreMacros(registry, 2);
+    Choose(2, 1, kMenuMacros);
+    Choose(5, 2, kMenuMacros);
+    ASSERT_TRUE(DeleteMacro(registry, 0x102));
+    const struct {
+        int button;
+        const char16_t* label;
+        const char16_t* binding;
+    } cases[] = {
+        {2, u"M1", u"M1"},  // its macro stored
+        {5, u"Macro missing", u"M2"},  // its macro deleted since
+        {0, nullptr, nullptr},  // a function: its name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::u16string name = c.label ? c.label : FunctionName(1);
+        EXPECT_EQ(page.LabelText(c.button), name);
+        EXPECT_EQ(Text(c.button), c.binding ? c.binding : name);
+    }
+}
+
 TEST_F(ButtonPageFixture, IdsOutsideTheVocabularyStoreNothing) {
     const struct {
         std::uint32_t item, group;

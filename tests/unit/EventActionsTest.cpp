@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EventActions.h"
+#include "device/FunctionTypes.h"
 #include "localization/TextTable.h"
 
 namespace {
@@ -92,11 +93,14 @@ TEST(EventActions, AnActionThatCannotBeDoneIsToldWithItsButtonAndTarget) {
         std::u16string path;
         bool performed;  // what PerformEventAction says
         std::u16string text;  // when it failed
+        int screenshotOn = -1;  // the button bound to the whole-screen screenshot
     } cases[] = {
         {0x4000C300, 3, u"C:\\gone.wav", false, u"Button 4: C:\\gone.wav failed"},
         {0x4000F000, 0, u"C:\\No Folder", false, u"Button 1: C:\\No Folder failed"},
         {0x4000D600, 6, u"C:\\%s.exe", false, u"Button 7: C:\\%s.exe failed"},
-        {0x4000C900, 0, u"", false, u"Button Full screen: GrabView.exe -t desktop -p failed"},
+        // A screenshot names its button as the others do, and the screenshot for the program.
+        {0x4000C900, 0, u"", false, u"Button 6: Full screen failed", 5},
+        {0x4000C900, 0, u"", false, u"Button 2: Full screen failed", 1},
         // Nothing to do is not a failure.
         {0x4000C300, 3, u"", true, u""},
         {0x0000D300, 3, u"C:\\x.exe", true, u""},
@@ -104,12 +108,13 @@ TEST(EventActions, AnActionThatCannotBeDoneIsToldWithItsButtonAndTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.word));
         auto settings = SettingsWithPath(c.button, c.path);
+        if (c.screenshotOn >= 0) settings->bindings[c.screenshotOn].type = FunctionType::ScreenshotScreen;
         RecordingRunner runner;
         runner.fails = true;
         EventAction action = ChooseEventAction(c.word, *settings);
         EXPECT_EQ(PerformEventAction(action, runner), c.performed);
         if (!c.performed) {
-            EXPECT_EQ(EventActionFailureText(c.word, action), c.text);
+            EXPECT_EQ(EventActionFailureText(c.word, action, *settings), c.text);
         }
         runner.fails = false;
         EXPECT_TRUE(PerformEventAction(action, runner));

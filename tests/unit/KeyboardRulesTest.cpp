@@ -146,30 +146,59 @@ TEST(KeyboardRules, ArrowsStepWithinTheGroup) {
 }
 
 // Every window that discards keys before translation, side by side: the
-// main window and its pages, the combination-key dialog, the macro page.
+// main window and its pages, the combination-key dialog, the macro page;
+// each with the focus on every kind of control, on an edit box and on the
+// in-place rename of a list row.
 TEST(KeyboardRules, KeysEachWindowDiscards) {
     constexpr unsigned kDown = 0x100, kUp = 0x101, kChar = 0x102, kSysDown = 0x104;
     constexpr KeyFilter kFilters[] = {KeyFilter::MainWindow, KeyFilter::CombinationDialog, KeyFilter::MacroPage};
+    constexpr ControlKind kOtherKinds[] = {ControlKind::PushButton,  ControlKind::CheckBox,    ControlKind::RadioButton,
+                                           ControlKind::PageTab,     ControlKind::ProfileTab,  ControlKind::MenuLabel,
+                                           ControlKind::Slider,      ControlKind::SliderThumb, ControlKind::List,
+                                           ControlKind::ProgressBar, ControlKind::Picture};
+    enum Focus { kControl, kEdit, kRename, kFocusCount };
     struct Case {
         unsigned message;
         std::uintptr_t key;
-        bool discarded[std::size(kFilters)];  // in the order of kFilters
+        bool discarded[kFocusCount][std::size(kFilters)];  // by focus, then in the order of kFilters
     };
+    constexpr bool T = true, F = false;
     const Case cases[] = {
-        {kDown, 0x0D, {true, true, true}},       {kUp, 0x0D, {true, true, true}},
-        {kDown, 0x1B, {true, true, true}},       {kUp, 0x1B, {true, true, true}},
-        {kDown, 0x20, {true, true, true}},       {kUp, 0x20, {true, true, true}},
-        {kDown, 0x70, {false, false, true}},     {kUp, 0x70, {false, false, true}},
-        {kDown, 0x71, {false, false, false}},    {kDown, 0x09, {false, false, false}},
-        {kDown, 0x41, {false, false, false}},    {kDown, 0x25, {false, false, false}},
-        {kChar, 0x0D, {false, false, false}},    {kChar, 0x20, {false, false, false}},
-        {kSysDown, 0x0D, {false, false, false}}, {kSysDown, 0x1B, {false, false, false}},
-        {kSysDown, 0x70, {false, false, false}},
+        {kDown, 0x0D, {{T, T, T}, {T, T, T}, {F, F, F}}},  // Enter: commits a rename only
+        {kUp, 0x0D, {{T, T, T}, {T, T, T}, {F, F, F}}},
+        {kDown, 0x1B, {{T, T, T}, {T, T, T}, {F, F, F}}},  // Escape: cancels a rename only
+        {kUp, 0x1B, {{T, T, T}, {T, T, T}, {F, F, F}}},
+        {kDown, 0x20, {{T, T, T}, {F, F, F}, {F, F, F}}},  // Space: typed in any edit box
+        {kUp, 0x20, {{T, T, T}, {F, F, F}, {F, F, F}}},
+        {kDown, 0x70, {{F, F, T}, {F, F, T}, {F, F, T}}},  // F1
+        {kUp, 0x70, {{F, F, T}, {F, F, T}, {F, F, T}}},
+        {kDown, 0x71, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kDown, 0x09, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kDown, 0x41, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kDown, 0x25, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kChar, 0x0D, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kChar, 0x20, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kSysDown, 0x0D, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kSysDown, 0x1B, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kSysDown, 0x20, {{F, F, F}, {F, F, F}, {F, F, F}}},
+        {kSysDown, 0x70, {{F, F, F}, {F, F, F}, {F, F, F}}},
     };
     for (const Case& c : cases)
-        for (std::size_t f = 0; f < std::size(kFilters); ++f)
-            EXPECT_EQ(IsDiscardedKey(kFilters[f], c.message, c.key), c.discarded[f])
-                << "filter " << f << ", message " << c.message << ", key " << c.key;
+        for (std::size_t f = 0; f < std::size(kFilters); ++f) {
+            const auto where = [&](const char* focus) {
+                return testing::Message()
+                       << "filter " << f << ", focus " << focus << ", message " << c.message << ", key " << c.key;
+            };
+            // Only an edit box can be a rename: any other kind keeps the filter whatever it says.
+            for (ControlKind kind : kOtherKinds)
+                for (bool rename : {false, true})
+                    EXPECT_EQ(IsDiscardedKey(kFilters[f], {kind, rename}, c.message, c.key), c.discarded[kControl][f])
+                        << where("control") << " of kind " << int(kind) << (rename ? " (rename)" : "");
+            EXPECT_EQ(IsDiscardedKey(kFilters[f], {ControlKind::Edit, false}, c.message, c.key), c.discarded[kEdit][f])
+                << where("edit box");
+            EXPECT_EQ(IsDiscardedKey(kFilters[f], {ControlKind::Edit, true}, c.message, c.key), c.discarded[kRename][f])
+                << where("rename");
+        }
 }
 
 TEST(KeyboardRules, SliderSteps) {

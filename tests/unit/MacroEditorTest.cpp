@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "MacroRows.h"
 #include "TestText.h"
 #include "keys/KeyNames.h"
@@ -508,9 +511,40 @@ TEST_F(EditorFixture, PastedTextReplacesTheRowsAndIsStored) {
         editor.SetRepeatField(u"3");
         TextError error;
         ASSERT_TRUE(editor.PasteText(c.text, error)) << c.text << ": " << error.line << " " << error.message;
+        EXPECT_FALSE(editor.LastPasteCut()) << c.text;
         EXPECT_EQ(editor.Rows(), c.rows) << c.text;
         EXPECT_EQ(StoredEvents(0x10), c.stored) << c.text;
         EXPECT_EQ(Stored(0x10)->RepeatCount(), c.repeat) << c.text;
+    }
+}
+
+// A paste far longer than the mouse holds is cut at once: quick, small, and told.
+TEST_F(EditorFixture, AHugePasteIsCutToWhatTheMouseCanHold) {
+    const struct {
+        const char* what;
+        const char* block;  // repeated
+        int times;
+        bool mouseCuts;  // what is left is still more than the mouse holds
+    } cases[] = {
+        {"20,000 key and pause rows", "down A\npause 30\nup A\npause 5\n", 5000, true},
+        {"200,000 pauses after one key", "pause 1\n", 200000, false},
+        {"a 1,000,000-line text", "up A\n", 1000000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store(0x10, u"m", 1, {EvDown(kA)});
+        editor.Initialise();
+        std::string text = "down C\n";
+        for (int i = 0; i < c.times; ++i) text += c.block;
+        const auto start = std::chrono::steady_clock::now();
+        TextError error;
+        ASSERT_TRUE(editor.PasteText(text, error)) << error.line << " " << error.message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "the paste took long";
+        EXPECT_TRUE(editor.LastPasteCut());
+        EXPECT_LE(editor.Rows().size(), kMaxEditorRows);
+        EXPECT_EQ(editor.Rows().front(), Down(kC)) << "taken from the start";
+        EXPECT_LE(Stored(0x10).value().EventCount(), kMaxEditorRows);
+        EXPECT_EQ(editor.RowsTheMouseKeeps().has_value(), c.mouseCuts) << "the page's notice";
     }
 }
 
@@ -543,7 +577,8 @@ TEST_F(EditorFixture, CopiedTextPastesBackTheSameMacro) {
     editor.Initialise();
     editor.SelectMacro(0);
     std::string text = editor.CopyText();
-    EXPECT_NE(text.find("name \"Burst\"\nrepeat 5\ndown A\npause 40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("q7t-macro 1\nid 00000010\nname \"Burst\"\nrepeat 5\ndown A\npause 40\n"), std::string::npos)
+        << text;
     std::vector<std::uint8_t> original = Stored(0x10)->Bytes();
     editor.SelectMacro(1);
     TextError error;

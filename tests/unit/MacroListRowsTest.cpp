@@ -4,6 +4,7 @@
 #include "TestText.h"
 #include "keys/KeyNames.h"
 #include "macros/MacroListRows.h"
+#include "macros/MacroText.h"
 
 namespace {
 
@@ -210,6 +211,63 @@ TEST(MacroDelayMerge, RunsBecomeOneRowCapped) {
         EXPECT_EQ(c.rows, c.merged) << c.what;
         EXPECT_EQ(selection, c.selection) << c.what;
     }
+}
+
+TEST(MacroDelayMerge, EveryPauseTakesUpToTheMousesLongestPause) {
+    const struct {
+        const char16_t* field;
+        std::optional<std::uint32_t> ms;
+    } cases[] = {
+        {u"0", 0u},
+        {u"1270", 1270u},
+        {u"65536", 65536u},
+        {u"327671", 327671u},
+        {u"6553500", 6553500u},  // 65535 units of 100 ms
+        {u"6553501", std::nullopt},
+        {u"16777215", std::nullopt},
+        {u"99999999999", std::nullopt},
+        {u"-1", std::nullopt},
+        {u"12ms", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadEveryPauseField(c.field), c.ms) << Narrow(c.field);
+    // One pause row holds the longest, and the record keeps it whole.
+    std::vector<EventRow> rows{Down(kA), Pause(1), Up(kA)};
+    EXPECT_EQ(SetEveryPause(rows, kLongestMousePause), 1);
+    EXPECT_EQ(rows[1].value, kLongestMousePause);
+    EXPECT_EQ(BuildMacroRecord(rows, 1, u"m", u"1").Events()[1] & 0xFFFFFF, kLongestMousePause);
+}
+
+TEST(MacroDelayMerge, TheEditorKeepsWhatTheMouseCanHoldAndOneKeyMore) {
+    // `keys` presses of A, each followed by `pauses` pause rows of 1 ms.
+    const auto make = [](std::size_t keys, std::size_t pauses) {
+        std::vector<EventRow> rows;
+        for (std::size_t k = 0; k < keys; ++k) {
+            rows.push_back(Down(kA));
+            for (std::size_t p = 0; p < pauses; ++p) rows.push_back(Pause(1));
+        }
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::size_t keys, pauses;
+        bool cut;
+        std::size_t rows;  // after the cut
+    } cases[] = {
+        {"within", kMaxEditorKeyRows, 1, false, 2 * kMaxEditorKeyRows},
+        {"one key more", kMaxEditorKeyRows + 1, 1, true, 2 * kMaxEditorKeyRows},
+        {"many keys", 20000, 0, true, kMaxEditorKeyRows},
+        {"pause runs merge first", kMaxEditorKeyRows + 3, 40, true, 2 * kMaxEditorKeyRows},
+        {"only pauses", 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<EventRow> rows = make(c.keys, c.pauses);
+        EXPECT_EQ(CutToEditorCapacity(rows), c.cut) << c.what;
+        EXPECT_EQ(rows.size(), c.rows) << c.what;
+        EXPECT_LE(rows.size(), kMaxEditorRows) << c.what;
+    }
+    std::vector<EventRow> pauses(100000, Pause(1));
+    EXPECT_FALSE(CutToEditorCapacity(pauses));
+    EXPECT_EQ(pauses, (std::vector<EventRow>{Pause(100000)}));
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ protected:
         UseDefaultProfile();
         OpenLink();
         std::pair<std::u16string*, const char16_t*> texts[] = {
-            {&str_msg7, u"Taken"},          {&str_msg2, u"Missing: %s"},    {&str_msg3, u"Invalid: %s"},
-            {&str_file_error, u"File: %s"}, {&str_text_error, u"Text: %s"}, {&str_export_missing, u"Left out:%s"},
-            {&str_profile_reset, u"Reset"}};
+            {&str_msg7, u"Taken"},          {&str_msg2, u"Missing: %s"},        {&str_msg3, u"Invalid: %s"},
+            {&str_file_error, u"File: %s"}, {&str_text_error, u"Text: %s"},     {&str_export_missing, u"Left out:%s"},
+            {&str_profile_reset, u"Reset"}, {&str_export_unused, u"Unused: %s"}};
         for (auto& [key, text] : texts) {
             savedTexts.push_back({key, *key});
             *key = text;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -257,15 +258,21 @@ TEST_F(MainWindowControllerTest, AButtonBoundToAMacroThatIsGoneIsNamedBeforeTheW
         if (c.message) expected.push_back(c.message);
         EXPECT_EQ(mainView.messages, expected);
         EXPECT_TRUE(Wrote()) << "the rest is written";
+        // The labels say which macros are missing (the button page's rule);
+        // the bindings, and the profile file Apply saved, keep their names.
+        const std::vector<std::uint8_t>& file = files.files[store.ProfilePath(store.CurrentProfile())];
+        ASSERT_GE(file.size(), sizeof(DeviceSettings));
+        DeviceSettings saved{};
+        std::memcpy(&saved, file.data(), sizeof saved);
         for (int i = 0; i < kButtonCount; ++i) {
             if (c.ids[std::size_t(i)] == 0) continue;
             SCOPED_TRACE(i);
-            if (c.ids[std::size_t(i)] != 0x42) {
-                EXPECT_EQ(GetTextField(settings->bindings[i].displayText), u"Missing");
+            const bool gone = c.ids[std::size_t(i)] != 0x42;
+            if (gone) {
+                EXPECT_EQ(GetTextField(saved.bindings[i].displayText), u"Old name") << "in the saved file";
             }
             controller.RefreshMacroNames();
-            EXPECT_EQ(GetTextField(settings->bindings[i].displayText),
-                      c.ids[std::size_t(i)] == 0x42 ? u"Kept" : u"Missing");
+            EXPECT_EQ(GetTextField(settings->bindings[i].displayText), gone ? u"Old name" : u"Kept");
         }
     }
     str_macro_missing = savedMissing;

@@ -80,6 +80,36 @@ TEST_F(PerformancePageTest, DpiClickReportsWhetherItsButtonChanged) {
     EXPECT_FALSE(page.ClickDpi(ChoiceOf(3000)));
 }
 
+TEST_F(PerformancePageTest, AFourthLevelRefusedAsksForTheHintUntilTheNextLevelTaken) {
+    const struct {
+        const char* what;
+        Levels start;
+        std::vector<std::uint32_t> clicks;
+        bool hint;
+    } cases[] = {
+        {"a fourth level", {500, 1000, 2000}, {250}, true},
+        {"refused twice", {500, 1000, 2000}, {250, 3000}, true},
+        {"a level taken after", {500, 1000, 2000}, {250, 1000}, false},
+        {"a fourth level taken once one went", {500, 1000, 2000}, {250, 1000, 250}, false},
+        {"the last level kept is no limit", {3000, 0, 0}, {3000}, false},
+        {"a third level", {500, 1000, 0}, {250}, false},
+        {"a rate click keeps it", {500, 1000, 2000}, {250, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.start);
+        for (std::uint32_t dpi : c.clicks) {
+            if (dpi == 0)
+                page.ClickRate(0);
+            else
+                page.ClickDpi(ChoiceOf(dpi));
+        }
+        EXPECT_EQ(page.View().dpiLimitHint, c.hint);
+        page.ReloadFromSettings();
+        EXPECT_FALSE(page.View().dpiLimitHint) << "a reload shows the profile afresh";
+    }
+}
+
 TEST_F(PerformancePageTest, LevelsMatchingNoButtonAreDroppedByTheNextClick) {
     Load({500, 777, 2000});
     EXPECT_EQ(CheckedDpi(), (std::vector<std::uint32_t>{500, 2000}));

@@ -268,7 +268,8 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
         if (HandleKeyboard(message, entries, actions)) return true;
     }
     // No other Enter, Escape or Space ends the window or reaches a control.
-    if (IsOwnWindow(message.hwnd) && IsDiscardedKey(KeyFilter::MainWindow, message.message, message.wParam))
+    if (IsOwnWindow(message.hwnd) &&
+        IsDiscardedKey(KeyFilter::MainWindow, KeyFocusOf(message.hwnd), message.message, message.wParam))
         return true;
     if (message.message == WM_RBUTTONUP)
         for (int i = 0; i < kProfileCount; ++i)

@@ -17,7 +17,7 @@ void CQ3MouseDlg::OnEventActionFailed(WPARAM eventWord) {
     EventAction action = ChooseEventAction(std::uint32_t(eventWord), m_settings);
     // Said from the notification icon: a message box would take the focus
     // from the game the button was pressed in.
-    m_trayIcon.ShowWarning(str_program_title, EventActionFailureText(std::uint32_t(eventWord), action));
+    m_trayIcon.ShowWarning(str_program_title, EventActionFailureText(std::uint32_t(eventWord), action, m_settings));
 }
 
 bool CQ3MouseDlg::OwnDialogOpen() const {

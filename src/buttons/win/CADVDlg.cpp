@@ -1,5 +1,7 @@
 #include "buttons/win/CADVDlg.h"
 
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,17 @@ constexpr RECT kLiftSliderRect{485, 130, 689, 145};
 constexpr RECT kSpeedSliderRect{485, 252, 689, 267};
 constexpr int kTrackLeft = 492, kTrackRight = 683;
 
+// The page's painted texts; the last one, under the DPI buttons, only while
+// a fourth level was just refused.
 const PaintedText kTexts[] = {
     {&str_dpititle, {132, 83, 352, 103}},
     {&str_pointer_speed_title, {470, 220, 613, 236}},
     {&str_pointer_improve, {495, 270, 665, 286}},
     {&str_rate, {132, 220, 292, 240}},
     {&str_pointer_silent_height_title, {470, 83, 613, 103}},
+    {&str_dpi_limit, {132, 178, 408, 196}},
 };
+constexpr std::span<const PaintedText> kTextsWithoutHint(kTexts, std::size(kTexts) - 1);
 
 }  // namespace
 
@@ -41,7 +47,7 @@ BOOL CADVDlg::OnInitDialog() {
 
 void CADVDlg::CreateControls() {
     LoadButtonLooks(IDB_PERFORMANCE_PAGE_OVER, IDB_PERFORMANCE_PAGE_PRESSED);
-    SetPaintedTexts(kTexts, kSkinFaceText);
+    SetPaintedTexts(kTextsWithoutHint, kSkinFaceText);
     CreateSkinSlider(m_lift, kLiftHeightSliderId, kLiftSliderRect, kLiftHeightRange, kTrackLeft, kTrackRight);
     CreateSkinSlider(m_speed, kPointerSpeedSliderId, kSpeedSliderRect, kPointerSpeedRange, kTrackLeft, kTrackRight);
     // The page sets the checks itself: no button toggles on its own.
@@ -85,6 +91,11 @@ void CADVDlg::ShowView() {
     m_precision.SetCheck(view.precision);
     if (m_lift.Hwnd()) m_lift.SetPos(view.liftHeight);
     if (m_speed.Hwnd()) m_speed.SetPos(view.pointerSpeed);
+    if (view.dpiLimitHint != m_dpiLimitShown) {
+        m_dpiLimitShown = view.dpiLimitHint;
+        SetPaintedTexts(m_dpiLimitShown ? std::span<const PaintedText>(kTexts) : kTextsWithoutHint, kSkinFaceText);
+        InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
 }
 
 void CADVDlg::OnButton(HWND button) {

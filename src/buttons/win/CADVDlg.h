@@ -43,6 +43,7 @@ private:
     void ShowView();
 
     PerformancePage m_page;
+    bool m_dpiLimitShown = false;  // the hint under the DPI buttons is painted
     CGDIBitmapBtn m_dpi[kDpiChoiceCount];
     CGDIBitmapBtn m_rate[kRateChoiceCount];
     CGDIBitmapBtn m_precision;

@@ -123,7 +123,7 @@ void CButtonDlg::StartHoverTimer() {
 }
 
 void CButtonDlg::RefreshLabels() {
-    for (int i = 0; i < kButtonCount; ++i) ShowLabel(i, GetTextField(m_settings.bindings[i].displayText));
+    for (int i = 0; i < kButtonCount; ++i) ShowLabel(i, m_page.LabelText(i));
 }
 
 void CButtonDlg::AddFocusEntries(std::vector<FocusEntry>& entries, int) {

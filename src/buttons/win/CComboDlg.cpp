@@ -2,6 +2,7 @@
 
 #include "controls/KeyboardRules.h"
 #include "controls/SkinColours.h"
+#include "controls/win/KeyboardFocus.h"
 #include "keys/KeyNames.h"
 #include "localization/TextTable.h"
 #include "platform/SharedNames.h"
@@ -84,7 +85,8 @@ void CComboDlg::Finish(bool ok) {
 
 bool CComboDlg::PreTranslateMessage(MSG& message) {
     // Enter, Esc and Space are keys to record, not commands of the dialog.
-    if (IsDiscardedKey(KeyFilter::CombinationDialog, message.message, message.wParam)) return true;
+    if (IsDiscardedKey(KeyFilter::CombinationDialog, KeyFocusOf(message.hwnd), message.message, message.wParam))
+        return true;
     return CDialog::PreTranslateMessage(message);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/win/KeyboardFocus.h"
 
+#include <iterator>
+
 #include "controls/SkinColours.h"
 #include "platform/win/ScopedHandles.h"
 
@@ -104,4 +106,16 @@ bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEnt
     case KeyCommand::None: break;
     }
     return false;
+}
+
+namespace {
+bool IsOfClass(HWND hwnd, const wchar_t* name) {
+    wchar_t found[16] = {};
+    return hwnd && GetClassNameW(hwnd, found, int(std::size(found))) > 0 && lstrcmpiW(found, name) == 0;
+}
+}  // namespace
+
+KeyFocus KeyFocusOf(HWND hwnd) {
+    if (!IsOfClass(hwnd, L"Edit")) return {};
+    return {ControlKind::Edit, IsOfClass(GetParent(hwnd), L"ListBox")};
 }

@@ -37,3 +37,8 @@ void DrawFocusFrame(HDC dc, const RECT& rect);
 // needed) and carries it out; returns true when the message was taken.
 bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEntry>()>& entries,
                     const KeyboardActions& actions);
+
+// The window a key message goes to, as the key filters see it: an edit box,
+// and the in-place rename of a list row (an edit box inside a list box), or
+// any other control.
+KeyFocus KeyFocusOf(HWND hwnd);

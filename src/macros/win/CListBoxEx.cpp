@@ -283,7 +283,7 @@ void CListBoxEx::CancelEdit() {
 bool CListBoxEx::CRowEdit::PreTranslateMessage(MSG& message) {
     // Enter and Escape belong to the field: no dialog around it may turn
     // them into OK or Cancel, or drop them.
-    if (m_list.renameKeys && message.hwnd == m_hWnd && (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
+    if (message.hwnd == m_hWnd && (message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
         (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
         DispatchMessageW(&message);
         return true;

@@ -63,10 +63,6 @@ public:
     // The list keeps a brush of this colour for its background.
     void SetBackground(COLORREF color);
     bool editable = false;
-    // Whether Enter and Escape end a rename; when not, they reach the
-    // windows around the list (a page that discards them), and the rename
-    // ends when the field loses the focus.
-    bool renameKeys = true;
     std::wstring accessibleName;  // what screen readers call the list
     // Where skins\Macro_editor\ is looked for; the program file's folder by default.
     void SetProgramFolder(const std::wstring& folder) {

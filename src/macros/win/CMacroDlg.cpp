@@ -8,6 +8,7 @@
 #include "controls/win/CInfoDlg.h"
 #include "controls/win/CTextMenu.h"
 #include "controls/win/ClickTable.h"
+#include "controls/win/KeyboardFocus.h"
 #include "localization/TextTable.h"
 #include "macros/win/CPausePrompt.h"
 #include "platform/TimerIds.h"
@@ -195,8 +196,6 @@ void CMacroDlg::CreateControls() {
         list->SetRowHeight(kRowHeight);
         list->SetBackground(kListBackground);
         list->SetColors(kSkinText, kSkinAccent, kSelectedRow);
-        // Enter and Escape do nothing on this page, in a rename too.
-        list->renameKeys = false;
     }
     m_macros.editable = true;
 }
@@ -257,8 +256,16 @@ void CMacroDlg::ShowEvents() {
         m_events.RemoveAllRows();
         m_shownRows.clear();
     }
+    // Rows added one by one each repaint and rescroll the list: a list
+    // filled anew is drawn once, at the end.
+    const bool many = rows.size() > m_shownRows.size() + 1;
+    if (many) SendMessageW(m_events.Hwnd(), WM_SETREDRAW, FALSE, 0);
     for (std::size_t i = m_shownRows.size(); i < rows.size(); ++i)
         m_events.AppendRow(rows[i].kind, Wide(rows[i].text), rows[i].value);
+    if (many) {
+        SendMessageW(m_events.Hwnd(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(m_events.Hwnd(), nullptr, TRUE);
+    }
     m_shownRows = rows;
     m_events.Select(m_editor.SelectedRow());
 }
@@ -378,8 +385,8 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
     // While keys are recorded they are the macro's; otherwise Enter and
     // Space go on to press the focused button.
     const bool commandKey = (message.wParam == VK_RETURN || message.wParam == VK_SPACE) && !m_keyReporting;
-    if (IsDiscardedKey(KeyFilter::MacroPage, message.message, message.wParam) && !commandKey &&
-        (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
+    if (IsDiscardedKey(KeyFilter::MacroPage, KeyFocusOf(message.hwnd), message.message, message.wParam) &&
+        !commandKey && (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd)))
         return true;
     return CSkinPage::PreTranslateMessage(message);
 }
@@ -397,6 +404,10 @@ void CMacroDlg::OnEventListMenu() {
             ShowInfoMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)), 0, m_hWnd);
         }
         ShowModel();
+        if (m_editor.LastPasteCut()) {
+            const std::size_t kept = m_editor.RowsTheMouseKeeps().value_or(m_editor.Rows().size());
+            ShowInfoMessage(FormatMessageTemplate(str_macro_cut, FromWide(std::to_wstring(kept))), 0, m_hWnd);
+        }
     } else if (choice == 3) {
         if (std::optional<std::uint32_t> ms = AskEveryPause(m_hWnd)) m_editor.SetEveryPauseTo(*ms);
         ShowModel();

@@ -1,7 +1,9 @@
 #include "macros/win/CPausePrompt.h"
 
+#include <iterator>
 #include <string>
 
+#include "controls/win/CInfoDlg.h"
 #include "localization/TextTable.h"
 #include "macros/MacroListRows.h"
 #include "platform/win/WideText.h"
@@ -41,15 +43,16 @@ BOOL CPausePrompt::OnInitDialog() {
 
 void CPausePrompt::OnOK() {
     wchar_t text[16] = {};
-    GetWindowTextW(m_field, text, 16);
-    std::optional<std::int32_t> ms = ReadWholeDecimal(FromWide(text));
-    // The longest pause one row holds, as the page merges them.
-    if (!ms || *ms < 0 || std::uint32_t(*ms) > kMaxMergedDelay) {
-        MessageBeep(MB_ICONWARNING);
+    GetWindowTextW(m_field, text, int(std::size(text)));
+    std::optional<std::uint32_t> ms = ReadEveryPauseField(FromWide(text));
+    if (!ms) {
+        ShowInfoMessage(FormatMessageTemplate(str_pause_limit, FromWide(std::to_wstring(kLongestMousePause))), 0,
+                        m_hWnd);
         SetFocus(m_field);
+        SendMessageW(m_field, EM_SETSEL, 0, -1);
         return;
     }
-    m_ms = std::uint32_t(*ms);
+    m_ms = *ms;
     EndDialog(IDOK);
 }
 

@@ -16,6 +16,11 @@
 //                           from this process as a screen reader asks), one a line
 //   clipboard FILE          puts the UTF-8 text of FILE on the clipboard (CF_UNICODETEXT),
 //                           as a user's copy in another program would
+//   responsive TITLE UNTIL  asks the window with that title to answer (WM_NULL,
+//                           waiting up to a second) again and again, prints
+//                           "ready" once it starts and then, once a window titled
+//                           UNTIL shows (or after 120 s), the longest answer in
+//                           ms; exit 1 when one took a second or more
 //   timers TITLE DLL        places DLL's TimerTapProc as a message hook on the
 //                           window's thread, prints "ready" and stays until ended
 //                           (the hook goes with it)
@@ -228,6 +233,25 @@ int wmain(int argc, wchar_t** argv) {
         std::printf(set ? "set\n" : "refused\n");
         return set ? 0 : 1;
     }
+    if (argc == 4 && wcscmp(argv[1], L"responsive") == 0) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        if (!w) return 1;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        DWORD longest = 0;
+        bool hung = false;
+        const ULONGLONG end = GetTickCount64() + 120000;
+        while (!FindWindowW(nullptr, argv[3]) && GetTickCount64() < end) {
+            const ULONGLONG sent = GetTickCount64();
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result)) hung = true;
+            const DWORD took = DWORD(GetTickCount64() - sent);
+            if (took > longest) longest = took;
+            Sleep(20);
+        }
+        std::printf("%lu\n", static_cast<unsigned long>(longest));
+        return hung || longest >= 1000 ? 1 : 0;
+    }
     if (argc == 4 && wcscmp(argv[1], L"timers") == 0) {
         HWND w = FindWindowW(nullptr, argv[2]);
         const DWORD thread = w ? GetWindowThreadProcessId(w, nullptr) : 0;
@@ -245,8 +269,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::fputs(
         "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | clipboard "
-        "FILE | "
-        "timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
+        "FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM
+        ",
         stderr);
     return 2;
 }
