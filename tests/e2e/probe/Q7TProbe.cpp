@@ -269,8 +269,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::fputs(
         "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | clipboard "
-        "FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM
-        ",
+        "FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;
 }
