@@ -51,7 +51,8 @@ class CXmlDocument;
     X(str_menu_unavailable) X(str_button_name) X(str_minimise) X(str_export_profile) \
     X(str_import_profile) X(str_import_confirm) X(str_text_error) X(str_export_missing) \
     X(str_file_error) X(str_copy_text) X(str_paste_text) X(str_set_pauses) \
-    X(str_pause_prompt)
+    X(str_pause_prompt) X(str_apply_changes) X(str_discard) X(str_stored_changed) \
+    X(str_overwrite) X(str_reload) X(str_import_other_confirm)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -63,7 +64,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 153;
+constexpr std::size_t kTextKeyCount = 159;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -81,7 +81,7 @@ bool ImportProfileText(CProfileStore& store, IRegistry& registry, IProfileFiles&
         if (!SaveMacro(registry, macro)) return false;
 
     PutTableEntry(imported.profile, store.Config().profiles[index]);
-    if (!store.SaveConfigInfo()) return false;
+    if (!store.SaveConfigEntry(index)) return false;
 
     if (index == store.CurrentProfile()) {
         std::memcpy(&store.Settings(), &imported.profile.settings, sizeof imported.profile.settings);

@@ -6,11 +6,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The shipped language file: 153 keys in load order, none empty.
+# The shipped language file: 159 keys in load order, none empty.
 texts=$("$q7tctl" texts data/language.xml)
-[ "$(wc -l <<<"$texts")" -eq 153 ] || fail "texts: line count"
+[ "$(wc -l <<<"$texts")" -eq 159 ] || fail "texts: line count"
 [ "$(head -n 1 <<<"$texts" | cut -d= -f1)" = str_program_title ] || fail "texts: first key"
-[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_pause_prompt ] || fail "texts: last key"
+[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_import_other_confirm ] || fail "texts: last key"
 [ "$(sed -n 135p <<<"$texts" | cut -d= -f1)" = str_led_spectrum ] || fail "texts: key 135"
 if grep -q '=$' <<<"$texts"; then fail "texts: an empty text"; fi
 

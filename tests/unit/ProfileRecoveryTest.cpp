@@ -119,11 +119,12 @@ TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
         WriteLE32(damaged.data(), c.magic);
         std::u16string path = Path(c.entry);
         files.files[path] = damaged;
-        files.files[path + u".bad"] = {1, 2, 3};  // an older copy is replaced
+        files.files[path + u".bad"] = {1, 2, 3};  // an older copy stays
 
         StartUp();
         EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: " + path}));
-        EXPECT_EQ(files.files[path + u".bad"], damaged);
+        EXPECT_EQ(files.files[path + u".bad"], (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_EQ(files.files[path + u".bad.1"], damaged);
         ASSERT_EQ(files.files[path].size(), kProfileFileSize);
         EXPECT_EQ(ReadLE32(files.files[path].data()), kSettingsMagic);
     }
