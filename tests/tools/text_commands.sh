@@ -20,7 +20,7 @@ texts=$("$q7tctl" texts "$dir/l.xml")
 grep -qx 'str_ok=a\\\\b\\tc\\r\\nd' <<<"$texts" || fail "texts: escapes"
 grep -qx 'str_tips=Größe' <<<"$texts" || fail "texts: UTF-8 output"
 texts=$("$q7tctl" texts "$dir/absent.xml")
-[ "$(grep -c '=$' <<<"$texts")" -eq 153 ] || fail "texts: missing file"
+[ "$(grep -c '=$' <<<"$texts")" -eq 159 ] || fail "texts: missing file"
 
 # xml: the load result, then the reader's notes.
 [ "$("$q7tctl" xml data/language.xml | head -n 1)" = well-formed ] || fail "xml: shipped file"
