@@ -1,5 +1,8 @@
 #include "app/MainWindowController.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "app/ForegroundSwitch.h"
 #include "app/MainWindowRules.h"
 #include "device/DriverTransport.h"
@@ -17,6 +20,22 @@ constexpr std::uint32_t kDeviceInterfaceType = 5;  // DBT_DEVTYP_DEVICEINTERFACE
 constexpr std::size_t kBroadcastSize = 0;  // dbch_size
 constexpr std::size_t kBroadcastType = 4;  // dbch_devicetype
 constexpr std::size_t kInterfaceName = 28;  // dbcc_name, after the class GUID at 12
+
+// The name of profile `index`'s tab.
+std::u16string TabName(int index) {
+    const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
+                                                  &str_profile5};
+    return index >= 0 && index < kProfileCount ? *names[index] : std::u16string();
+}
+
+// The labels of the buttons bound to macros: each macro's name, or that it is missing.
+// A macro that is gone keeps its name in the binding: the label says it is
+// missing (ButtonPage::LabelText), the saved profile still names it.
+void NameMacros(IRegistry& registry, DeviceSettings& settings, const ProfileEntry& entry) {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (std::optional<MacroRecord> macro = LoadMacro(registry, entry.macroIds[i].get()))
+            SetTextField(settings.bindings[i].displayText, macro->Name());
+}
 
 // Only selector `index` marked.
 std::array<bool, kProfileCount> OnlySelector(int index) {
@@ -63,6 +82,101 @@ void CMainWindowController::ShowChange(const ProfileChange& change) {
     selected_ = change.current;
     if (change.writeToDevice) Write(false);
     if (change.refreshControls) view_.RefreshControls();
+    TakeAppliedState();
+}
+
+void CMainWindowController::TakeAppliedState() {
+    int current = profiles_.CurrentProfile();
+    if (current < 0) return;
+    if (!applied_) applied_ = std::make_unique<AppliedState>();
+    applied_->settings = profiles_.Settings();
+    applied_->entry = profiles_.Config().profiles[current];
+    // The page shows the settings it was given, its name box included.
+    shownUnapplied_ = -1;
+    view_.ShowUnappliedEdits(-1);
+}
+
+bool CMainWindowController::HasUnappliedEdits() {
+    int current = profiles_.CurrentProfile();
+    if (!applied_ || current < 0) return false;
+    const DeviceSettings& now = profiles_.Settings();
+    // The name is the name box's until Apply takes it; the rest of the record as it is.
+    constexpr std::size_t kName = offsetof(DeviceSettings, profileName);
+    constexpr std::size_t kAfterName = kName + sizeof(TextField);
+    const auto* a = reinterpret_cast<const std::uint8_t*>(&now);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&applied_->settings);
+    if (std::memcmp(a, b, kName) != 0 || std::memcmp(a + kAfterName, b + kAfterName, sizeof now - kAfterName) != 0)
+        return true;
+    if (view_.ProfileNameText() != GetTextField(applied_->settings.profileName)) return true;
+    return !SameProfileFields(profiles_.Config().profiles[current], applied_->entry);
+}
+
+void CMainWindowController::RecheckEdits() {
+    int shown = HasUnappliedEdits() ? profiles_.CurrentProfile() : -1;
+    if (shown == shownUnapplied_) return;
+    shownUnapplied_ = shown;
+    view_.ShowUnappliedEdits(shown);
+}
+
+std::u16string CMainWindowController::ShownProfileName() {
+    std::u16string name = view_.ProfileNameText();
+    return name.empty() ? TabName(profiles_.CurrentProfile()) : name;
+}
+
+bool CMainWindowController::SettleEdits() {
+    if (!HasUnappliedEdits()) return true;
+    EditsAnswer answer = AskModal([&] { return view_.AskApplyEdits(ShownProfileName()); });
+    if (ended_) return false;
+    switch (answer) {
+    case EditsAnswer::Apply: Apply(); return !HasUnappliedEdits();
+    case EditsAnswer::Discard: DiscardEdits(); return true;
+    case EditsAnswer::Cancel: break;
+    }
+    RecheckEdits();
+    return false;
+}
+
+void CMainWindowController::ShowEntry() {
+    const ProfileEntry& entry = profiles_.Config().profiles[profiles_.CurrentProfile()];
+    view_.SetAutoSwitchChecked(entry.autoSwitch != 0);
+    view_.SetProgramText(GetTextField(entry.programName));
+    view_.SetProgramButtonVisible(entry.autoSwitch != 0);
+}
+
+void CMainWindowController::DiscardEdits() {
+    int current = profiles_.CurrentProfile();
+    if (!applied_ || current < 0) return;
+    profiles_.Settings() = applied_->settings;
+    CopyProfileFields(applied_->entry, profiles_.Config().profiles[current]);
+    ShowEntry();
+    view_.RedrawFromSettings();
+    TakeAppliedState();
+    // What another program stored meanwhile now shows.
+    TakeStoredChanges(false);
+}
+
+void CMainWindowController::ReloadShown() {
+    ProfileNotices notices;
+    bool reloaded = profiles_.ReloadCurrentProfile(notices);
+    ShowNotices(notices);
+    if (!reloaded) return;
+    NameMacros(registry_, profiles_.Settings(), profiles_.Config().profiles[profiles_.CurrentProfile()]);
+    ShowEntry();
+    view_.RedrawFromSettings();
+    TakeAppliedState();
+}
+
+bool CMainWindowController::TakeStoredChanges(bool mayAsk) {
+    profiles_.TakeStoredEntries();
+    if (!profiles_.StoredProfileChanged()) return true;
+    if (HasUnappliedEdits()) {
+        if (!mayAsk) return true;
+        StoredAnswer answer = AskModal([&] { return view_.AskStoredChanged(ShownProfileName()); });
+        if (ended_ || answer == StoredAnswer::Cancel) return false;
+        if (answer == StoredAnswer::Overwrite) return true;
+    }
+    ReloadShown();
+    return true;
 }
 
 void CMainWindowController::LoadProfiles() {
@@ -77,6 +191,11 @@ void CMainWindowController::LoadProfiles() {
 }
 
 void CMainWindowController::SelectProfile(int index) {
+    if (!SettleEdits()) {
+        // Staying: the clicked selector gives its mark back.
+        view_.MarkProfileSelectors(OnlySelector(profiles_.CurrentProfile()));
+        return;
+    }
     // The clicked selector stays marked even when its profile cannot be loaded.
     view_.MarkProfileSelectors(OnlySelector(index));
     selected_ = index;
@@ -87,6 +206,7 @@ void CMainWindowController::SelectProfile(int index) {
 }
 
 void CMainWindowController::Apply() {
+    if (!TakeStoredChanges(true)) return;
     SetTextField(profiles_.Settings().profileName, view_.ProfileNameText());
     // A button bound to a macro that is gone would do nothing once written:
     // the user hears which ones first, and their labels say so.
@@ -95,14 +215,15 @@ void CMainWindowController::Apply() {
         view_.RefreshControls();
         view_.ShowMessage(FormatMessageTemplate(str_macro_missing_apply, missing));
     }
-    WriteAsked();
+    if (WriteAsked()) TakeAppliedState();
 }
 
-void CMainWindowController::WriteAsked() {
-    if (Write(true)) return;
+bool CMainWindowController::WriteAsked() {
+    if (Write(true)) return true;
     // The user asked for the write: a mouse that cannot be reached (its
     // device gone, and not opened again) is said, never passed over.
     if (!device_.IsOpen() || !IsMousePresent(device_)) view_.ShowMessage(str_msg6);
+    return false;
 }
 
 std::u16string CMainWindowController::MissingMacroButtons() {
@@ -127,7 +248,7 @@ void CMainWindowController::Reset() {
     ResetCurrentProfile(profiles_.Settings(), profiles_.Config(), profiles_.CurrentProfile());
     view_.SetAutoSwitchChecked(false);
     view_.RedrawFromSettings();
-    WriteAsked();
+    if (WriteAsked()) TakeAppliedState();
 }
 
 // The file dialog for a program; its file name, or false when none was chosen
@@ -175,8 +296,8 @@ void CMainWindowController::OnProgramButton() {
 }
 
 void CMainWindowController::FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen) {
-    std::optional<int> entry =
-        ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram, dialogOpen);
+    std::optional<int> entry = ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram,
+                                                 dialogOpen || HasUnappliedEdits());
     if (!entry) return;
     ProfileNotices notices;
     std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true, notices);
@@ -187,13 +308,9 @@ void CMainWindowController::FollowForegroundProgram(std::u16string_view foregrou
 void CMainWindowController::RefreshMacroNames() {
     int current = profiles_.CurrentProfile();
     if (current < 0) return;
-    const ProfileEntry& entry = profiles_.Config().profiles[current];
-    for (int i = 0; i < kButtonCount; ++i) {
-        // A macro that is gone keeps its name in the binding: the label says
-        // it is missing (ButtonPage::LabelText), the saved profile still names it.
-        if (std::optional<MacroRecord> macro = LoadMacro(registry_, entry.macroIds[i].get()))
-            SetTextField(profiles_.Settings().bindings[i].displayText, macro->Name());
-    }
+    NameMacros(registry_, profiles_.Settings(), profiles_.Config().profiles[current]);
+    // The applied state names the same macros, or a macro renamed would count as an edit.
+    if (applied_) NameMacros(registry_, applied_->settings, applied_->entry);
 }
 
 void CMainWindowController::ExportProfile(int index) {
@@ -240,7 +357,12 @@ void CMainWindowController::ImportProfile(int index, std::uint32_t tickCount) {
         view_.ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)));
         return;
     }
-    if (!view_.ConfirmImport() || ended_) return;
+    // The current profile's import waits on the page for Apply; another
+    // profile's goes to its file, and to the mouse when it is applied.
+    std::u16string question = index == profiles_.CurrentProfile()
+                                  ? str_import_confirm
+                                  : FormatMessageTemplate(str_import_other_confirm, TabName(index));
+    if (!view_.ConfirmImport(question) || ended_) return;
     if (!ImportProfileText(profiles_, registry_, files_, index, *imported, tickCount))
         view_.ShowMessage(FormatMessageTemplate(str_file_error, profiles_.ProfilePath(index)));
     if (index == profiles_.CurrentProfile()) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@
 #include "platform/DriverDevice.h"
 #include "platform/ProfileFiles.h"
 #include "platform/Registry.h"
+
+// The answer to "Apply the changes to <profile>?" before the shown profile is left.
+enum class EditsAnswer { Apply, Discard, Cancel };
+// The answer when the shown profile, with edits on the page, was changed by
+// another program since it was loaded: the page written over it, the
+// profile as stored loaded in place of the edits, or neither.
+enum class StoredAnswer { Overwrite, Reload, Cancel };
 
 class IMainWindowView {
 public:
@@ -37,17 +45,24 @@ public:
     virtual void RefreshControls() = 0;
     // RefreshControls, then the whole window repainted.
     virtual void RedrawFromSettings() = 0;
-    // The modal questions and messages (str_resetinfo and str_import_confirm
-    // with OK and Cancel; an OK message; the file-open dialog for a program;
-    // the file dialog for a profile's text, to read or, with `save`, to
-    // write, offering `path`).
+    // The modal questions and messages (str_resetinfo and the import's
+    // `question` with OK and Cancel; an OK message; the file-open dialog for
+    // a program; the file dialog for a profile's text, to read or, with
+    // `save`, to write, offering `path`).
     virtual bool ConfirmReset() = 0;
-    virtual bool ConfirmImport() = 0;
+    virtual bool ConfirmImport(const std::u16string& question) = 0;
     virtual void ShowMessage(const std::u16string& text) = 0;
     virtual bool ChooseProgramFile(std::u16string& path) = 0;
     virtual bool ChooseTextFile(bool save, std::u16string& path) = 0;
     // What the profile store has to tell: the system's "Info" message box.
     virtual void ShowNotice(const std::u16string& text) = 0;
+    // The page holds edits of profile `profile` not yet applied (Apply lit,
+    // that profile's selector marked); -1: none.
+    virtual void ShowUnappliedEdits(int profile) = 0;
+    // str_apply_changes for `profile` (a name), with Apply, Discard and Cancel.
+    virtual EditsAnswer AskApplyEdits(const std::u16string& profile) = 0;
+    // str_stored_changed for `profile`, with Overwrite, Reload and Cancel.
+    virtual StoredAnswer AskStoredChanged(const std::u16string& profile) = 0;
 };
 
 // A device notification as the main window sees it.
@@ -67,8 +82,11 @@ public:
     // Start-up: the first-run value, the profile table and the current
     // profile, shown.
     void LoadProfiles();
+    // Profile `index` shown, once the edits of the one shown are settled.
     void SelectProfile(int index);
-    // The profile name box's text into the settings, then the write with progress.
+    // The profile name box's text into the settings, then the write with
+    // progress; first, what another program changed in the stored profile
+    // is taken (TakeStoredChanges), unless the user cancels.
     void Apply();
     // After the user confirms: the current profile back to defaults, written.
     void Reset();
@@ -76,7 +94,8 @@ public:
     void OnProgramButton();
     // Timer 18: the profile bound to `foregroundProgram` becomes current and
     // is written to the mouse without progress, since the user did not ask;
-    // nothing while `dialogOpen` (see ProfileToSwitchTo).
+    // nothing while `dialogOpen` (see ProfileToSwitchTo) or while the page
+    // holds unapplied edits, which it would drop.
     void FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen);
     // The names of the current profile's macros into the bindings' texts; a
     // button bound to a macro that cannot be loaded says it is missing.
@@ -89,6 +108,24 @@ public:
     // current profile's controls then show it. A file that cannot be read,
     // is no profile (with the line of the fault) or cannot be stored is told.
     void ImportProfile(int index, std::uint32_t tickCount);
+    // Whether the page differs from the profile as last loaded, applied or
+    // discarded: its settings, the name box, the entry's auto-switch flag,
+    // program and macros.
+    bool HasUnappliedEdits();
+    // After anything on the page may have changed: the unapplied-edits look
+    // shown as HasUnappliedEdits says (the view hears only of a change).
+    void RecheckEdits();
+    // Before the shown profile is left (another profile, exit): with
+    // unapplied edits, the user chooses to apply them, discard them (the
+    // profile as last loaded or applied comes back) or stay. True when the
+    // caller may go on.
+    bool SettleEdits();
+    // What another program (q7tctl) stored since the profiles were loaded:
+    // the other profiles' entries taken as they stand; the shown profile,
+    // when its file or entry changed, loaded again when the page holds no
+    // edits, else, when `mayAsk`, as the user chooses (AskStoredChanged).
+    // False when the user cancelled.
+    bool TakeStoredChanges(bool mayAsk);
     // The buttons, numbered from 1 and joined by ", ", bound to a macro that
     // cannot be loaded; empty when there is none.
     std::u16string MissingMacroButtons();
@@ -111,10 +148,34 @@ public:
     bool ModalDialogOpen() const { return modalDialogOpen_; }
 
 private:
+    // The profile as loaded, applied or discarded: what the page is compared with.
+    struct AppliedState {
+        DeviceSettings settings;
+        ProfileEntry entry;
+    };
+
     bool ChooseProgram(std::u16string& name, bool guardExit);
     // The write the user asked for, with progress; "not connected" when the
-    // mouse cannot be reached.
-    void WriteAsked();
+    // mouse cannot be reached. True when the settings reached the mouse.
+    bool WriteAsked();
+    // The page as it is now becomes the state compared with.
+    void TakeAppliedState();
+    // The page back to the applied state.
+    void DiscardEdits();
+    // The shown profile loaded again as stored, and shown.
+    void ReloadShown();
+    // The controls of the current profile's entry from the table.
+    void ShowEntry();
+    // The name the questions give the shown profile: its name box, or its tab's.
+    std::u16string ShownProfileName();
+    // A modal question of the controller's, exit refused while it is open.
+    template <typename Ask>
+    auto AskModal(Ask ask) {
+        modalDialogOpen_ = true;
+        auto answer = ask();
+        modalDialogOpen_ = false;
+        return answer;
+    }
     // What a load or a switch of profiles changed, on screen and in the mouse.
     void ShowChange(const ProfileChange& change);
     void ShowNotices(const ProfileNotices& notices);
@@ -128,6 +189,8 @@ private:
     IProfileFiles& files_;
     IDriverDevice& device_;
     int selected_ = 0;
+    std::unique_ptr<AppliedState> applied_;
+    int shownUnapplied_ = -1;
     bool modalDialogOpen_ = false;
     bool ended_ = false;
 };

@@ -14,6 +14,8 @@ constexpr char16_t kConfigInfoBad[] = u"ConfigInfo.bad";
 
 // How much of a damaged profile file is kept: far more than a profile holds.
 constexpr std::size_t kDamagedCopyLimit = 1 << 20;
+// How many copies of damaged profiles are kept beside one file at most.
+constexpr int kDamagedCopies = 1000;
 
 std::u16string ProfileName(int index) {
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
@@ -79,11 +81,93 @@ void CProfileStore::EnsureFirstRunValue() {
     registry_.SetValue(key.Get(), kFirstRun, kRegBinary, buffer, size);
 }
 
+bool SameProfileFields(const ProfileEntry& a, const ProfileEntry& b) {
+    return a.autoSwitch == b.autoSwitch && std::memcmp(&a.programName, &b.programName, sizeof a.programName) == 0 &&
+           std::memcmp(a.macroIds, b.macroIds, sizeof a.macroIds) == 0;
+}
+
+void CopyProfileFields(const ProfileEntry& from, ProfileEntry& to) {
+    to.autoSwitch = from.autoSwitch;
+    std::memcpy(&to.programName, &from.programName, sizeof to.programName);
+    std::memcpy(to.macroIds, from.macroIds, sizeof to.macroIds);
+}
+
 bool CProfileStore::SaveConfigInfo() {
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
     return registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                               sizeof config_) == kRegOk;
+}
+
+bool CProfileStore::ReadStoredTable(ConfigInfo& table) {
+    CScopedRegKey key(registry_);
+    if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    long result = registry_.QueryValue(key.Get(), kConfigInfo, type, nullptr, size);
+    std::vector<std::uint8_t> value(size);
+    if (result == kRegOk && size) result = registry_.QueryValue(key.Get(), kConfigInfo, type, value.data(), size);
+    if (result != kRegOk || type != kRegBinary) return false;
+    value.resize(size);
+    DecodeConfigInfo(value, table);
+    return true;
+}
+
+bool CProfileStore::SaveConfigEntry(int index) {
+    if (index < 0 || index >= kProfileCount) return false;
+    auto stored = std::make_unique<ConfigInfo>();
+    if (!ReadStoredTable(*stored)) return SaveConfigInfo();
+    for (int i = 0; i < kProfileCount; ++i) {
+        ProfileEntry& entry = stored->profiles[i];
+        const ProfileEntry& own = config_.profiles[i];
+        if (i == index) {
+            entry = own;
+            continue;
+        }
+        // Which profile is active, and the names and paths the program gives
+        // every entry, are the program's; the rest is the profile's own.
+        entry.magic = own.magic;
+        entry.active = own.active;
+        std::memcpy(&entry.profileName, &own.profileName, sizeof entry.profileName);
+        std::memcpy(&entry.profileFile, &own.profileFile, sizeof entry.profileFile);
+    }
+    config_ = *stored;
+    if (!SaveConfigInfo()) return false;
+    if (index == current_) RememberStoredEntry();
+    return true;
+}
+
+void CProfileStore::TakeStoredEntries() {
+    auto stored = std::make_unique<ConfigInfo>();
+    if (!ReadStoredTable(*stored)) return;
+    for (int i = 0; i < kProfileCount; ++i)
+        if (i != current_) CopyProfileFields(stored->profiles[i], config_.profiles[i]);
+}
+
+void CProfileStore::RememberStoredEntry() {
+    if (current_ >= 0) storedEntry_ = config_.profiles[current_];
+}
+
+bool CProfileStore::StoredProfileChanged() {
+    if (current_ < 0) return false;
+    auto stored = std::make_unique<ConfigInfo>();
+    if (ReadStoredTable(*stored) && !SameProfileFields(stored->profiles[current_], storedEntry_)) return true;
+    if (!storedBytes_) return false;
+    std::vector<std::uint8_t> bytes;
+    return files_.Read(GetTextField(config_.profiles[current_].profileFile), kProfileFileSize + 1, bytes) ==
+               FileStatus::Ok &&
+           bytes != *storedBytes_;
+}
+
+bool CProfileStore::ReloadCurrentProfile(ProfileNotices& notices) {
+    if (current_ < 0) return false;
+    ProfileEntry& entry = config_.profiles[current_];
+    if (LoadProfileFile(GetTextField(entry.profileFile), false, GetTextField(entry.profileName), notices) != 1)
+        return false;
+    auto stored = std::make_unique<ConfigInfo>();
+    if (ReadStoredTable(*stored)) CopyProfileFields(stored->profiles[current_], entry);
+    RememberStoredEntry();
+    return true;
 }
 
 ProfileChange CProfileStore::LoadConfigInfo(ProfileNotices& notices) {
@@ -140,8 +224,10 @@ ProfileChange CProfileStore::LoadConfigInfo(ProfileNotices& notices) {
             UseDefaults(name);  // nothing loaded or created: never edit (and apply) a zeroed record
         first.active = 1;
         current_ = 0;
+        RememberStoredEntry();
         return Selection();
     }
+    RememberStoredEntry();
     const ProfileEntry& e = config_.profiles[current_];
     ProfileChange change = Selection();
     change.autoSwitchBox = e.autoSwitch != 0;
@@ -206,6 +292,7 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         if (ReadDefaultSetting(*loaded)) {
             if (ResetOutOfRangeFields(*loaded)) notices.push_back(str_profile_reset);
             settings_ = *loaded;
+            storedBytes_.reset();
             return 1;
         }
     }
@@ -226,14 +313,17 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
         }
         if (ResetOutOfRangeFields(*loaded)) {
             // Values the mouse cannot take never reach it; the user's file as
-            // it was is kept as "<file>.bad" before the corrected one replaces
-            // it, and stays as it is when no copy can be kept.
-            if (files_.WriteWhole(file + u".bad", bytes) == FileStatus::Ok)
-                files_.WriteWhole(file, EncodeProfileFile(*loaded, trailing));
+            // it was is kept beside it (KeepDamagedCopy) before the corrected
+            // one replaces it, and stays as it is when no copy can be kept.
+            if (KeepDamagedCopy(file, bytes)) {
+                std::vector<std::uint8_t> corrected = EncodeProfileFile(*loaded, trailing);
+                if (files_.WriteWhole(file, corrected) == FileStatus::Ok) bytes = std::move(corrected);
+            }
             notices.push_back(str_profile_reset);
         }
         settings_ = *loaded;
         trailingByte_ = trailing;
+        storedBytes_ = std::move(bytes);
         return 1;
     }
     if (status == FileStatus::NotFound && createIfMissing) created = CreateDefaultProfileFile(file, name) == 1;
@@ -242,15 +332,31 @@ int CProfileStore::LoadProfileFile(std::u16string_view path, bool createIfMissin
 
 int CProfileStore::RecreateProfileFile(std::u16string_view path, std::u16string_view name, bool damaged) {
     if (damaged) {
-        // The user's only copy of that profile: kept as "<file>.bad" (an older
-        // one is replaced), and left in place when no copy can be kept.
+        // The user's only copy of that profile: kept beside it, and left in
+        // place when no copy can be kept.
         std::u16string file(path);
         std::vector<std::uint8_t> bytes;
-        if (files_.Read(file, kDamagedCopyLimit, bytes) != FileStatus::Ok ||
-            files_.WriteWhole(file + u".bad", bytes) != FileStatus::Ok)
-            return 0;
+        if (files_.Read(file, kDamagedCopyLimit, bytes) != FileStatus::Ok || !KeepDamagedCopy(file, bytes)) return 0;
     }
     return CreateDefaultProfileFile(path, name);
+}
+
+bool CProfileStore::KeepDamagedCopy(const std::u16string& file, const std::vector<std::uint8_t>& bytes) {
+    for (int n = 0; n < kDamagedCopies; ++n) {
+        std::u16string copy = file + u".bad";
+        if (n > 0) {
+            std::string number = std::to_string(n);
+            copy += u'.';
+            copy.append(number.begin(), number.end());
+        }
+        // Only a name that is surely free is taken: one that cannot be read
+        // may hold an earlier copy.
+        std::vector<std::uint8_t> existing;
+        FileStatus status = files_.Read(copy, 0, existing);
+        if (status == FileStatus::Ok) continue;
+        return status == FileStatus::NotFound && files_.WriteWhole(copy, bytes) == FileStatus::Ok;
+    }
+    return false;
 }
 
 void CProfileStore::UseDefaults(std::u16string_view name) {
@@ -264,9 +370,11 @@ int CProfileStore::CreateDefaultProfileFile(std::u16string_view path, std::u16st
     auto defaults = std::make_unique<DeviceSettings>();
     ResetToDefaults(*defaults);
     SetTextField(defaults->profileName, name);
-    if (files_.WriteWhole(std::u16string(path), EncodeProfileFile(*defaults, 0)) != FileStatus::Ok) return 0;
+    std::vector<std::uint8_t> bytes = EncodeProfileFile(*defaults, 0);
+    if (files_.WriteWhole(std::u16string(path), bytes) != FileStatus::Ok) return 0;
     settings_ = *defaults;
     trailingByte_ = 0;
+    storedBytes_ = std::move(bytes);
     return 1;
 }
 
@@ -276,7 +384,9 @@ void CProfileStore::SaveProfileFile(ProfileNotices& notices) {
     std::u16string path = GetTextField(entry.profileFile);
     FileStatus status = files_.OpenExisting(path);
     if (status == FileStatus::Ok) {
-        status = files_.WriteWhole(path, EncodeProfileFile(settings_, trailingByte_));
+        std::vector<std::uint8_t> bytes = EncodeProfileFile(settings_, trailingByte_);
+        status = files_.WriteWhole(path, bytes);
+        if (status == FileStatus::Ok) storedBytes_ = std::move(bytes);
         if (status != FileStatus::AccessDenied) return;  // saved, or nothing can be done
     }
     if (status == FileStatus::NotFound) {
@@ -291,6 +401,7 @@ void CProfileStore::SaveProfileFile(ProfileNotices& notices) {
             notices.push_back(str_msg5);
         } else {
             profileOneInRegistry_ = true;
+            storedBytes_.reset();
         }
     }
 }
@@ -306,6 +417,12 @@ std::optional<ProfileChange> CProfileStore::SwitchProfile(int index, bool writeT
     // the profile that was current before.
     if (result != 1 && !created) return std::nullopt;
     current_ = index;
+    // Every profile as stored now, the one switched to included: another
+    // program may have changed them since the table was read.
+    auto stored = std::make_unique<ConfigInfo>();
+    if (ReadStoredTable(*stored))
+        for (int i = 0; i < kProfileCount; ++i) CopyProfileFields(stored->profiles[i], config_.profiles[i]);
+    RememberStoredEntry();
     for (int i = 0; i < kProfileCount; ++i) config_.profiles[i].active = 0;
     entry.active = 1;
     ProfileChange change = Selection();

@@ -69,6 +69,26 @@ public:
     // Stores the profile table in the registry value "ConfigInfo"; false when
     // the settings key cannot be opened or the value cannot be set.
     bool SaveConfigInfo();
+    // Stores entry `index` of the table and which profile is active, and
+    // nothing else: the other entries are written as they stand in the
+    // registry now (another program, q7tctl, may have imported into them
+    // since the table was read), and the table in memory takes them. Without
+    // a stored table to read, the whole table is stored. False as
+    // SaveConfigInfo, or when `index` is outside the table.
+    bool SaveConfigEntry(int index);
+    // The entries other than the current one as they stand in the registry
+    // now (their auto-switch flag, program and macros); nothing when the
+    // table cannot be read.
+    void TakeStoredEntries();
+    // Whether the current profile's file or its entry in the stored table
+    // is no longer what the program loaded or last saved: another program
+    // changed it. False when it cannot be told (a profile kept in
+    // "DefaultSetting", a table that cannot be read).
+    bool StoredProfileChanged();
+    // The current profile as stored now: its file loaded again and its
+    // entry's auto-switch flag, program and macros taken from the stored
+    // table. False (nothing changed) when the file cannot be loaded.
+    bool ReloadCurrentProfile(ProfileNotices& notices);
     // 1 loaded, 0 not loaded, -1 present but invalid (wrong length or
     // magic). The settings being edited change only when it returns 1 (or
     // when a missing file was created with defaults). An empty path counts
@@ -93,7 +113,13 @@ public:
     ConfigInfo& Config() { return config_; }
     // Index of the current profile's entry, -1 before one was selected.
     int CurrentProfile() const { return current_; }
-    void SetCurrentProfile(int index) { current_ = index; }
+    // Profile `index` as current, its settings put in place by the caller:
+    // nothing is known of what its file held.
+    void SetCurrentProfile(int index) {
+        current_ = index;
+        storedBytes_.reset();
+        RememberStoredEntry();
+    }
     std::uint8_t TrailingByte() const { return trailingByte_; }
     bool ProfileOneInRegistry() const { return profileOneInRegistry_; }
 
@@ -105,6 +131,15 @@ private:
     // "ConfigInfo" into the table (its first 8000 bytes, the rest zero);
     // false when it is missing, unreadable or of another type.
     bool ReadConfigInfo(RegKey key);
+    // The stored "ConfigInfo" into `table`, as ReadConfigInfo reads it,
+    // without keeping another type's value; false when there is none.
+    bool ReadStoredTable(ConfigInfo& table);
+    // What the current profile's entry and file are now, as loaded or saved.
+    void RememberStoredEntry();
+    // `bytes`, a damaged profile as it was, kept beside `file` under the
+    // first free name of "<file>.bad", "<file>.bad.1", "<file>.bad.2", ...:
+    // an earlier copy is never replaced. False when none could be written.
+    bool KeepDamagedCopy(const std::u16string& file, const std::vector<std::uint8_t>& bytes);
     // "DefaultSetting", when it holds a whole profile record.
     bool ReadDefaultSetting(DeviceSettings& loaded);
     // CreateDefaultProfileFile at start-up; a damaged file is first copied
@@ -121,7 +156,16 @@ private:
     int current_ = -1;
     std::uint8_t trailingByte_ = 0;
     bool profileOneInRegistry_ = false;
+    // The current profile's file as loaded or last saved (none when it came
+    // from "DefaultSetting"), and its entry's fields as stored then.
+    std::optional<std::vector<std::uint8_t>> storedBytes_;
+    ProfileEntry storedEntry_{};
 };
+
+// The fields of a profile's entry that belong to the profile, not to the
+// program's selection: its auto-switch flag, program and macros.
+bool SameProfileFields(const ProfileEntry& a, const ProfileEntry& b);
+void CopyProfileFields(const ProfileEntry& from, ProfileEntry& to);
 
 // A profile file holds the record and the trailing byte; a file without the
 // trailing byte is still whole. Any other length is not a profile: a file cut

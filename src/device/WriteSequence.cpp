@@ -178,7 +178,7 @@ int CSettingsWriter::WriteSettingsToDevice(bool showProgress, const std::functio
     if (!SendRequired(LiftHeightPacket(s))) return Fail(showProgress);
     Step(showProgress, 90, [&] { ApplyPointerOptions(pointer_, s); });
     Step(showProgress, 95, [&] {
-        profiles_.SaveConfigInfo();
+        profiles_.SaveConfigEntry(profiles_.CurrentProfile());
         profiles_.SaveProfileFile(notices_);
         if (tell && !notices_.empty()) tell(notices_);
     });

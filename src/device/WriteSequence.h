@@ -1,7 +1,8 @@
 // The apply path: the current settings become the fixed series of driver
 // requests that programs the mouse (button functions with their macros,
 // lighting, DPI, report interval, lift height), then the Windows pointer
-// options, the profile table in the registry and the current profile's file.
+// options, the current profile's entry of the profile table in the registry
+// and its file.
 // The order, the packets, the pauses and the progress values are what the
 // mouse expects and must not change.
 #pragma once

@@ -52,7 +52,9 @@ class CXmlDocument;
     X(str_import_profile) X(str_import_confirm) X(str_text_error) X(str_export_missing) \
     X(str_file_error) X(str_copy_text) X(str_paste_text) X(str_set_pauses) \
     X(str_pause_prompt) X(str_tray_running) X(str_tray_unplugged_tip) X(str_tray_unplugged) \
-    X(str_tray_closed) X(str_dpi_limit) X(str_pause_limit) X(str_export_unused)
+    X(str_tray_closed) X(str_dpi_limit) X(str_pause_limit) X(str_export_unused) \
+    X(str_apply_changes) X(str_discard) X(str_stored_changed) X(str_overwrite) X(str_reload) \
+    X(str_import_other_confirm)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -64,7 +66,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 160;
+constexpr std::size_t kTextKeyCount = 166;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -8,9 +8,10 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import ART, PAGE_TOP, PROBE, PROFILE, ScenarioTest, differing_pixels, pixel, wait_for  # noqa: E402
+from harness import ART, INFO_TITLE, PAGE_TOP, PROBE, PROFILE, ScenarioTest, differing_pixels, pixel, wait_for  # noqa: E402
 
 TAB_PERFORMANCE = (111, 71)
+DISCARD = (211, 143)  # the second answer of the question about unapplied edits (dialog pixels)
 TAB_LIGHTING = (161, 71)
 
 # Performance page (page pixels).
@@ -198,8 +199,12 @@ class PagesTest(ScenarioTest):
         self.click_page(DPI_RECTS[1000])
         self.wait_looks("profile1-changed", "performance-page", self.dpi_looks({500, 2000}))
 
-        # Profile 2 shows its own values...
+        # Profile 2 shows its own values, the change of profile 1 discarded
+        # when the program asks...
         self.click(*PROFILE[2])
+        question = self.wine.shown(INFO_TITLE, foreground=True)
+        self.screen.click(question["x"] + DISCARD[0], question["y"] + DISCARD[1])
+        self.wine.gone(INFO_TITLE)
         self.wait_looks("profile2-performance", "performance-page", self.dpi_looks({1000, 2000, 3000}))
         self.click(*TAB_LIGHTING)
         self.wait_looks("profile2-lighting", "lighting-page",

@@ -102,7 +102,9 @@ class ReliabilityTest(ScenarioTest):
         self.wine.shown("Info")  # the invalid-profile message
         self.dismiss_info()
         self.w = self.app.main_window()
-        self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), damaged)
+        # An earlier copy is never replaced: this one takes the next free name.
+        self.assertEqual((self.profiles / "Profile1.cfg.bad").read_bytes(), b"an older copy")
+        self.assertEqual((self.profiles / "Profile1.cfg.bad.1").read_bytes(), damaged)
         self.apply()
         self.assert_mouse_holds_defaults()
         self.assert_default_profile(self.app.profile(1))

@@ -25,14 +25,22 @@ public:
     void SetProgramText(const std::u16string& text) override { programText = text; }
     void SetProgramButtonVisible(bool shown) override { programShown = shown; }
     void MarkProfileSelectors(const std::array<bool, kProfileCount>& m) override { marked = m; }
-    void RefreshControls() override { ++refreshes; }
-    void RedrawFromSettings() override { ++redraws; }
+    // As the window does, the name box shows the settings' name.
+    void RefreshControls() override {
+        ++refreshes;
+        if (shownSettings) nameBox = GetTextField(shownSettings->profileName);
+    }
+    void RedrawFromSettings() override {
+        ++redraws;
+        if (shownSettings) nameBox = GetTextField(shownSettings->profileName);
+    }
     bool ConfirmReset() override {
         if (during) during();
         return confirm;
     }
-    bool ConfirmImport() override {
+    bool ConfirmImport(const std::u16string& question) override {
         ++importQuestions;
+        importQuestion = question;
         if (during) during();
         return confirm;
     }
@@ -55,6 +63,19 @@ public:
         if (whileNoticeShown) whileNoticeShown();
     }
 
+    void ShowUnappliedEdits(int profile) override { unappliedShown = profile; }
+    EditsAnswer AskApplyEdits(const std::u16string& profile) override {
+        editQuestions.push_back(profile);
+        if (during) during();
+        return editsAnswer;
+    }
+    StoredAnswer AskStoredChanged(const std::u16string& profile) override {
+        storedQuestions.push_back(profile);
+        if (during) during();
+        return storedAnswer;
+    }
+
+    const DeviceSettings* shownSettings = nullptr;  // what RefreshControls shows
     std::u16string nameBox = u"My profile";
     bool autoSwitch = false;
     std::u16string programText;
@@ -69,6 +90,12 @@ public:
     std::vector<std::u16string> notices;  // the store's, in the system's "Info" box
     std::function<void()> whileNoticeShown;
     int importQuestions = 0;
+    std::u16string importQuestion;
+    int unappliedShown = -1;  // the profile shown with unapplied edits
+    EditsAnswer editsAnswer = EditsAnswer::Cancel;
+    std::vector<std::u16string> editQuestions;  // the profiles asked about
+    StoredAnswer storedAnswer = StoredAnswer::Cancel;
+    std::vector<std::u16string> storedQuestions;
     std::vector<std::pair<bool, std::u16string>> textDialogs;  // {save, the name offered}
 };
 
@@ -77,6 +104,7 @@ protected:
     void SetUp() override {
         UseDefaultProfile();
         OpenLink();
+        mainView.shownSettings = &*settings;
         std::pair<std::u16string*, const char16_t*> texts[] = {
             {&str_msg7, u"Taken"},          {&str_msg2, u"Missing: %s"},        {&str_msg3, u"Invalid: %s"},
             {&str_file_error, u"File: %s"}, {&str_text_error, u"Text: %s"},     {&str_export_missing, u"Left out:%s"},
@@ -96,7 +124,12 @@ protected:
     }
     ProfileEntry& Current() { return config->profiles[store.CurrentProfile()]; }
 
+    // A controller that knows nothing of what was loaded or applied before,
+    // for a case that sets the profile up itself.
+    void ResetController() { controllerHolder.emplace(mainView, store, writer, registry, files, device); }
+
     CRecordingMainView mainView;
-    CMainWindowController controller{mainView, store, writer, registry, files, device};
+    std::optional<CMainWindowController> controllerHolder;
+    CMainWindowController& controller = controllerHolder.emplace(mainView, store, writer, registry, files, device);
     std::vector<std::pair<std::u16string*, std::u16string>> savedTexts;
 };

@@ -361,6 +361,8 @@ TEST_F(MainWindowControllerTest, WhatTheStoreHasToTellIsShownInItsInfoBox) {
         UseDefaultProfile();
         files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
         mainView = CRecordingMainView();
+        mainView.shownSettings = &*settings;
+        ResetController();
         log.clear();
         c.act();
         EXPECT_EQ(mainView.notices, c.notices);

@@ -119,11 +119,12 @@ TEST_F(ProfileRecoveryTest, DamagedProfileIsKeptBesideItBeforeItIsRecreated) {
         WriteLE32(damaged.data(), c.magic);
         std::u16string path = Path(c.entry);
         files.files[path] = damaged;
-        files.files[path + u".bad"] = {1, 2, 3};  // an older copy is replaced
+        files.files[path + u".bad"] = {1, 2, 3};  // an older copy stays
 
         StartUp();
         EXPECT_EQ(notices, (std::vector<std::u16string>{u"Invalid: " + path}));
-        EXPECT_EQ(files.files[path + u".bad"], damaged);
+        EXPECT_EQ(files.files[path + u".bad"], (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_EQ(files.files[path + u".bad.1"], damaged);
         ASSERT_EQ(files.files[path].size(), kProfileFileSize);
         EXPECT_EQ(ReadLE32(files.files[path].data()), kSettingsMagic);
     }
@@ -385,3 +386,32 @@ TEST_F(ProfileRecoveryTest, ConfigInfoIsKeptWhateverItsLength) {
 }
 
 }  // namespace
+
+// A profile damaged again after its first copy was kept: every copy stays,
+// under the first free name, and a name that cannot be read is never taken.
+TEST_F(ProfileRecoveryTest, EveryDamagedCopyIsKeptUnderItsOwnName) {
+    const std::u16string path = Path(0);
+    std::vector<std::vector<std::uint8_t>> kept;
+    for (std::uint32_t lift : {200u, 201u, 202u}) {
+        auto damaged = UnusualProfile();
+        damaged->liftHeight = lift;
+        std::vector<std::uint8_t> bytes = EncodeProfileFile(*damaged, 0);
+        files.files[path] = bytes;
+        kept.push_back(bytes);
+        notices.clear();
+        StartUp();
+        EXPECT_EQ(notices, (std::vector<std::u16string>{u"Reset"}));
+    }
+    EXPECT_EQ(files.files[path + u".bad"], kept[0]);
+    EXPECT_EQ(files.files[path + u".bad.1"], kept[1]);
+    EXPECT_EQ(files.files[path + u".bad.2"], kept[2]);
+
+    auto damaged = UnusualProfile();
+    damaged->liftHeight = 203;
+    const std::vector<std::uint8_t> bytes = EncodeProfileFile(*damaged, 0);
+    files.files[path] = bytes;
+    files.openFaults[path + u".bad.3"] = FileStatus::AccessDenied;
+    StartUp();
+    EXPECT_EQ(files.files[path], bytes) << "no copy kept: the file stays as it was";
+    EXPECT_EQ(files.files.count(path + u".bad.4"), 0u);
+}

@@ -223,6 +223,7 @@ TEST_F(ProfileStoreTest, SwitchFollowsTheEntryAndWritesWhenAsked) {
     files.files[Path(3)] = ProfileBytes(2000, u"Profile 4");
     StartUp();
     config->profiles[3].autoSwitch = 1;
+    ASSERT_TRUE(store.SaveConfigInfo());
     std::optional<ProfileChange> change = store.SwitchProfile(3, true, notices);
     ASSERT_TRUE(change);
     EXPECT_EQ(store.CurrentProfile(), 3);

@@ -191,8 +191,10 @@ void CQ3MouseDlg::Show(bool bringToTop) {
 }
 
 void CQ3MouseDlg::ShowPresent(bool bringToTop) {
-    // Macros may have gone while the window was hidden: their labels say so.
+    // Macros may have gone while the window was hidden: their labels say so;
+    // profiles another program changed meanwhile show as they are now.
     m_controller.RefreshMacroNames();
+    m_controller.TakeStoredChanges(false);
     RefreshControls();
     if (!bringToTop && m_macroPage) m_macroPage->StopAndSave();
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE,
@@ -211,7 +213,7 @@ void CQ3MouseDlg::ShowPresent(bool bringToTop) {
 }
 
 void CQ3MouseDlg::Exit() {
-    if (OwnDialogOpen()) return;
+    if (OwnDialogOpen() || !m_controller.SettleEdits()) return;
     CloseToolDialogs();
     m_driver.Link().CloseDriverDevice();
     m_buttonPage.reset();
@@ -244,17 +246,12 @@ void CQ3MouseDlg::RedrawFromSettings() {
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-bool CQ3MouseDlg::ConfirmReset() { return ShowInfoMessage(str_resetinfo, 1, m_hWnd) == IDOK; }
-
-bool CQ3MouseDlg::ConfirmImport() { return ShowInfoMessage(str_import_confirm, 1, m_hWnd) == IDOK; }
-
-void CQ3MouseDlg::ShowMessage(const std::u16string& text) { ShowInfoMessage(text, 0, m_hWnd); }
-
 bool CQ3MouseDlg::ChooseTextFile(bool save, std::u16string& path) { return ::ChooseTextFile(m_hWnd, save, path); }
 
 bool CQ3MouseDlg::IsOwnWindow(HWND hwnd) const { return hwnd && (hwnd == m_hWnd || IsChild(m_hWnd, hwnd)); }
 
 bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
+    CheckEditsAfter(message);
     if (IsOwnWindow(message.hwnd) && m_initialized) {
         // Ctrl+Tab goes through the pages as the tabs' clicks do.
         KeyboardActions actions;
@@ -374,7 +371,10 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
         break;
     case WM_CLOSE: Exit(); return 0;
-    case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+    case WM_COMMAND:
+        OnCommand(wParam, lParam);
+        CheckEditsAfter(MSG{m_hWnd, message, wParam, lParam, 0, {}});
+        return 0;
     case WM_TIMER:
         if (wParam == kForegroundTimer)
             OnForegroundTimer();
@@ -382,6 +382,7 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnReconnectTimer();
         break;
     case kWmTrayNotify: OnTrayNotify(lParam); return 0;
+    case kWmCheckEdits: m_editCheckPosted = false, m_controller.RecheckEdits(); return 0;
     case kWmDeviceEvent: OnDeviceEvent(wParam); return 1;
     case kWmActionFailed: OnEventActionFailed(wParam); return 0;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;

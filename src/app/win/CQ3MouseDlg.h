@@ -41,6 +41,9 @@
 #include "ui/Dialog.h"
 
 constexpr UINT IDD_MAIN_WINDOW = 102;
+// Posted to itself after what may have edited the page: the edits looked at
+// once the message that made them is done.
+constexpr UINT kWmCheckEdits = WM_APP + 2;  // WM_CHECK_EDITS
 constexpr UINT IDI_MAIN_ICON = 128;
 
 struct MainWindowPorts {
@@ -144,7 +147,13 @@ private:
     void MarkProfileSelectors(const std::array<bool, kProfileCount>& marked) override;
     void RedrawFromSettings() override;
     bool ConfirmReset() override;
-    bool ConfirmImport() override;
+    bool ConfirmImport(const std::u16string& question) override;
+    void ShowUnappliedEdits(int profile) override;
+    EditsAnswer AskApplyEdits(const std::u16string& profile) override;
+    StoredAnswer AskStoredChanged(const std::u16string& profile) override;
+    // After a message to one of the window's own windows that may edit the
+    // page (input, a command): kWmCheckEdits posted, once.
+    void CheckEditsAfter(const MSG& message);
     void ShowMessage(const std::u16string& text) override;
     bool ChooseTextFile(bool save, std::u16string& path) override;
     void ShowNotice(const std::u16string& text) override { m_messages.ShowInfo(text); }
@@ -214,4 +223,5 @@ private:
     WINDOWPLACEMENT m_placement{};
     int m_page = 0;
     bool m_initialized = false;
+    bool m_editCheckPosted = false;
 };

@@ -37,12 +37,18 @@ void CGDIBitmapBtn::SetCheck(bool checked) {
     AnnounceChange(EVENT_OBJECT_STATECHANGE);
 }
 
+void CGDIBitmapBtn::SetLit(bool lit) {
+    if (lit == m_lit) return;
+    m_lit = lit;
+    Invalidate();
+}
+
 ButtonLook CGDIBitmapBtn::CurrentLook() const {
     ButtonState state;
     state.checkable = checkable;
     state.checked = m_checked;
     state.pushed = m_hWnd && (SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
-    state.hovering = m_hovering;
+    state.hovering = m_hovering || m_lit;
     state.overLook = overLook;
     state.disabled = m_hWnd && !IsWindowEnabled(m_hWnd);
     return ChooseBitmapButtonLook(state);
@@ -95,7 +101,7 @@ bool CGDIBitmapBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& re
     state.checkable = checkable;
     state.checked = m_checked;
     state.pushed = (draw->itemState & ODS_SELECTED) != 0;
-    state.hovering = m_hovering;
+    state.hovering = m_hovering || m_lit;
     state.overLook = overLook;
     state.disabled = (draw->itemState & ODS_DISABLED) != 0;
     Draw(draw->hDC, ChooseBitmapButtonLook(state));

@@ -37,6 +37,10 @@ public:
     void SetTooltip(const std::wstring& text);
     void SetCheck(bool checked);
     bool GetCheck() const { return m_checked; }
+    // Lit: the over look also while the pointer is elsewhere (a button that
+    // waits to be used, as Apply with edits not yet applied).
+    void SetLit(bool lit);
+    bool Lit() const { return m_lit; }
     bool Hovering() const { return m_hovering; }
     const std::wstring& Text() const { return m_caption; }
     HWND Tooltip() const { return m_tooltip.Handle(); }
@@ -73,4 +77,5 @@ private:
     SkinTooltip m_tooltip;
     bool m_checked = false;
     bool m_hovering = false;
+    bool m_lit = false;
 };

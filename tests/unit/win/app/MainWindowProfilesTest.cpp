@@ -127,8 +127,13 @@ TEST_F(MainWindowTest, AutoSwitchBindsAProgramOnceAcrossProfiles) {
     EXPECT_EQ(GetTextField(config->profiles[0].programName), u"edit.exe");
     EXPECT_EQ(config->profiles[0].autoSwitch.get(), 1u);
 
-    // Profile 2 cannot have the same program.
+    // Profile 2 cannot have the same program. Leaving profile 1 asks about
+    // the binding not yet applied: applied.
+    InfoAnswer applyBinding;
+    applyBinding.ok = true;
+    ArmAnswer(applyBinding);
     Click(Hwnd(), w.ProfileSelector(1).Hwnd());
+    EXPECT_EQ(applyBinding.shown, 1);
     EXPECT_FALSE(w.AutoSwitchBox().GetCheck());
     InfoAnswer duplicate;
     duplicate.ok = true;

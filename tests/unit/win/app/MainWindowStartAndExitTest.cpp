@@ -147,7 +147,11 @@ TEST_F(MainWindowTest, ExitDuringTheProgramButtonsFileDialogStoresNothingAfterwa
     w.chosenFile = u"C:\\a.exe";
     Click(Hwnd(), w.AutoSwitchBox().Hwnd());
     ASSERT_EQ(GetTextField(config->profiles[0].programName), u"a.exe");
-    // This file dialog holds off nothing: the window ends while it is open.
+    // This file dialog holds off nothing: the window ends while it is open,
+    // once the binding not yet applied is (the exit asks).
+    InfoAnswer applyBinding;
+    applyBinding.ok = true;
+    ArmAnswer(applyBinding);
     w.chosenFile = u"C:\\b.exe";
     w.duringFileDialog = [&] { SendMessageW(w.Hwnd(), WM_CLOSE, 0, 0); };
     Click(Hwnd(), w.ProgramButton().Hwnd());
