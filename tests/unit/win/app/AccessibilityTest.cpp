@@ -434,7 +434,15 @@ TEST_F(AccessibilityTest, ChangesOnlyTheControlsSeeAreAnnounced) {
     auto click = [](HWND page, HWND button) {
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), LPARAM(button));
     };
+    // The profile is switched first: once the page holds edits, leaving the
+    // profile asks about them.
     const Case cases[] = {
+        {[&](CQ3MouseDlg& w) { click(w.Hwnd(), w.ProfileSelector(2).Hwnd()); },
+         [](CQ3MouseDlg& w) { return w.ProfileSelector(2).Hwnd(); },
+         EVENT_OBJECT_STATECHANGE,
+         L"Profile 3",
+         STATE_SYSTEM_SELECTED,
+         {}},
         {[](CQ3MouseDlg& w) { w.ShowPage(3); },
          [](CQ3MouseDlg& w) { return w.Tab(3).Hwnd(); },
          EVENT_OBJECT_STATECHANGE,
@@ -462,12 +470,6 @@ TEST_F(AccessibilityTest, ChangesOnlyTheControlsSeeAreAnnounced) {
         {[](CQ3MouseDlg& w) { SendMessageW(w.PerformancePage()->Hwnd(), kWmSliderValue, 17, kPointerSpeedSliderId); },
          [](CQ3MouseDlg& w) { return w.PerformancePage()->PointerSpeedSlider().Hwnd(); }, EVENT_OBJECT_VALUECHANGE,
          L"Pointer speed", 0, L"17"},
-        {[&](CQ3MouseDlg& w) { click(w.Hwnd(), w.ProfileSelector(2).Hwnd()); },
-         [](CQ3MouseDlg& w) { return w.ProfileSelector(2).Hwnd(); },
-         EVENT_OBJECT_STATECHANGE,
-         L"Profile 3",
-         STATE_SYSTEM_SELECTED,
-         {}},
         {[this](CQ3MouseDlg& w) {
              w.ShowPage(1);
              SetTextField(settings->bindings[3].displayText, u"Volume up");

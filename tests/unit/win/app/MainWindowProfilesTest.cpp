@@ -173,6 +173,8 @@ TEST_F(MainWindowTest, TheForegroundProgramSwitchesToItsProfileAndWritesItWithou
     SetTextField(config->profiles[2].programName, u"Notepad.exe");
     config->profiles[3].autoSwitch = 1;
     SetTextField(config->profiles[3].programName, u"game.exe");
+    // Bound as the program stores them: a switch reads the table afresh.
+    ASSERT_TRUE(w.Profiles().SaveConfigInfo());
 
     // Another program in front: nothing.
     log.clear();
