@@ -19,6 +19,7 @@
 #include "app/PeriodicWork.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
+#include "platform/DeviceNotification.h"
 #include "platform/DriverDevice.h"
 #include "platform/ProfileFiles.h"
 #include "platform/Registry.h"
@@ -64,14 +65,6 @@ public:
     // str_stored_changed for `profile`, with Overwrite, Reload and Cancel.
     virtual StoredAnswer AskStoredChanged(const std::u16string& profile) = 0;
 };
-
-// A device notification as the main window sees it.
-enum class MouseNotification { None, Arrived, Removed };
-
-// Decodes WM_DEVICECHANGE: `event` is wParam, `broadcast` the bytes lParam
-// points at, as long as its size field says. Only a device-interface
-// arrival or removal whose path holds the mouse's hardware ID counts.
-MouseNotification DecodeDeviceNotification(std::uintptr_t event, std::span<const std::uint8_t> broadcast);
 
 class CMainWindowController {
 public:

@@ -28,8 +28,6 @@ std::span<const PolygonPoint> ProfileSelectorPolygon(int index) {
     return kSelectors[index];
 }
 
-bool IsMouseDevicePath(std::u16string_view devicePath) { return ContainsIgnoringCase(devicePath, kMouseHardwareId); }
-
 std::u16string ProgramFileName(std::u16string_view path) {
     std::size_t cut = path.find_last_of(u"\\/");
     return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));

@@ -48,9 +48,6 @@ struct PolygonPoint {
 // The outline of profile selector k (0..4) in client coordinates, closed
 // back to its first point: the window region of its button.
 std::span<const PolygonPoint> ProfileSelectorPolygon(int index);
-// Whether a device-interface path from a device notification is the mouse's
-// (it contains the hardware ID, letters compared without case).
-bool IsMouseDevicePath(std::u16string_view devicePath);
 
 // The file name of a chosen program without its folder.
 std::u16string ProgramFileName(std::u16string_view path);

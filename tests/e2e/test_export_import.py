@@ -86,6 +86,16 @@ class ExportImportTest(ScenarioTest):
                           menu["y"] + 3 + MENU_ITEM_HEIGHT * (item - 1) + MENU_ITEM_HEIGHT // 2)
         wait_for(lambda: not (self.wine.window_of_class(MENU_CLASS) or {}).get("visible"), what="the menu closed")
 
+    def clipboard(self, name, text):
+        """Puts `text` on the clipboard, as copied from another program."""
+        clip = self.dir / name
+        clip.write_text(text)
+        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+
+    def event_list_menu(self):
+        """Right-clicks the macro page's event list (Burst, the only macro, shown with its rows)."""
+        self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+
     def file_dialog(self, title, path):
         """Names `path` in the file dialog `title` once it is in front, and confirms."""
         self.wine.shown(title, foreground=True)
@@ -142,15 +152,10 @@ class ExportImportTest(ScenarioTest):
 
     def test_macro_pasted_as_text_reaches_the_mouse_as_encoded(self):
         self.start_plugged()
-        clip = self.dir / "pasted.txt"
-        clip.write_text(PASTED_TEXT)
-        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
-
+        self.clipboard("pasted.txt", PASTED_TEXT)
         self.click(*TAB_MACROS)
-        # Burst is the only macro, shown with its rows; a right-click in its event list.
         self.rest_pointer()
-        x = (EVENT_LIST[0] + EVENT_LIST[2]) // 2
-        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.event_list_menu()
         self.choose(2)  # Paste text
 
         # The record the macro page stores for that text, as q7tctl builds it.
@@ -168,12 +173,10 @@ class ExportImportTest(ScenarioTest):
 
     def test_a_paste_far_longer_than_the_mouse_holds_is_cut_at_once(self):
         self.start_plugged()
-        clip = self.dir / "long.txt"
-        clip.write_text("down A\npause 30\nup A\npause 5\n" * 5000)  # 20,000 rows
-        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.clipboard("long.txt", "down A\npause 30\nup A\npause 5\n" * 5000)  # 20,000 rows
         self.click(*TAB_MACROS)
         self.rest_pointer()
-        self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.event_list_menu()
         # The window is asked to answer all through the paste, until the page
         # says how much of the macro the mouse keeps.
         answers = self.dir / "answers.log"
@@ -192,12 +195,10 @@ class ExportImportTest(ScenarioTest):
 
     def test_a_wrong_paste_is_refused_and_changes_nothing(self):
         self.start_plugged()
-        clip = self.dir / "wrong.txt"
-        clip.write_text("down A\npause -1\nup A\n")
-        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.clipboard("wrong.txt", "down A\npause -1\nup A\n")
         self.click(*TAB_MACROS)
         self.rest_pointer()
-        self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.event_list_menu()
         self.choose(2)  # Paste text
         message = self.wine.shown(INFO_TITLE)
         self.shot("refused", message)
@@ -211,15 +212,12 @@ class ExportImportTest(ScenarioTest):
     # long-pause marker and swallowed both.
     def test_every_pause_set_to_1270_reaches_the_mouse_whole(self):
         self.start_plugged()
-        clip = self.dir / "two keys.txt"
-        clip.write_text("down A\npause 100\nup A\npause 100\ndown B\nup B\n")
-        self.assertEqual(self.wine.run(PROBE, "clipboard", windows_path(clip)).returncode, 0)
+        self.clipboard("two keys.txt", "down A\npause 100\nup A\npause 100\ndown B\nup B\n")
         self.click(*TAB_MACROS)
         self.rest_pointer()
-        x = (EVENT_LIST[0] + EVENT_LIST[2]) // 2
-        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.event_list_menu()
         self.choose(2)  # Paste text
-        self.right_click(x, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
+        self.event_list_menu()
         self.choose(3)  # Set every pause to…
         prompt = self.wine.shown(PAUSE_PROMPT_TITLE, foreground=True)
         self.shot("pause-prompt", prompt)

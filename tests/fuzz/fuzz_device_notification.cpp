@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/MainWindowController.h"
+#include "platform/DeviceNotification.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);

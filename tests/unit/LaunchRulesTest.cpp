@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceBroadcast.h"
 #include "launcher/LaunchRules.h"
 
 namespace {
@@ -33,22 +34,6 @@ TEST(LaunchRule, TheProgramStartsAtOnceUnlessTheLauncherCanWaitForTheMouse) {
                 << c.presentAtStart << c.listening << c.presentWhenListening;
         }
     }
-}
-
-// A DEV_BROADCAST_DEVICEINTERFACE_W; `sizeField` overrides its dbch_size.
-std::vector<std::uint8_t> Broadcast(std::uint32_t type, const std::u16string& name,
-                                    std::optional<std::uint32_t> sizeField = std::nullopt) {
-    std::vector<std::uint8_t> b(28 + 2 * (name.size() + 1), 0);
-    std::uint32_t size = sizeField.value_or(std::uint32_t(b.size()));
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[i] = std::uint8_t(size >> (8 * i));
-        b[4 + i] = std::uint8_t(type >> (8 * i));
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        b[28 + 2 * i] = std::uint8_t(name[i]);
-        b[29 + 2 * i] = std::uint8_t(name[i] >> 8);
-    }
-    return b;
 }
 
 const std::u16string kMouse = u"\\\\?\\USB#vid_3f1c&pid_6b02#5&2c1e&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";

@@ -383,40 +383,4 @@ TEST(MainWindowController, ExitIsRefusedWhileAnyModalDialogIsOpen) {
     }
 }
 
-// A DEV_BROADCAST_DEVICEINTERFACE_W; `sizeField` overrides its dbch_size.
-std::vector<std::uint8_t> Broadcast(std::uint32_t type, const std::u16string& name,
-                                    std::optional<std::uint32_t> sizeField = std::nullopt) {
-    std::vector<std::uint8_t> b(28 + 2 * (name.size() + 1), 0);
-    std::uint32_t size = sizeField.value_or(std::uint32_t(b.size()));
-    for (int i = 0; i < 4; ++i)
-        b[std::size_t(i)] = std::uint8_t(size >> (8 * i)), b[4 + std::size_t(i)] = std::uint8_t(type >> (8 * i));
-    for (std::size_t i = 0; i < name.size(); ++i)
-        b[28 + 2 * i] = std::uint8_t(name[i]), b[29 + 2 * i] = std::uint8_t(name[i] >> 8);
-    return b;
-}
-
-TEST(DeviceNotifications, OnlyTheMouseInterfaceArrivingOrLeavingCounts) {
-    const std::u16string mouse = u"\\\\?\\USB#vid_3f1c&pid_6b02#5&2c1e&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-    const std::u16string other = u"\\\\?\\USB#VID_046D&PID_C077#1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-    struct Case {
-        std::uintptr_t event;
-        std::vector<std::uint8_t> bytes;
-        MouseNotification expected;
-    } cases[] = {
-        {0x8000, Broadcast(5, mouse), MouseNotification::Arrived},
-        {0x8004, Broadcast(5, mouse), MouseNotification::Removed},
-        {0x8001, Broadcast(5, mouse), MouseNotification::None},  // query remove
-        {0x0007, Broadcast(5, mouse), MouseNotification::None},  // devnodes changed
-        {0x8000, Broadcast(2, mouse), MouseNotification::None},  // a volume, not an interface
-        {0x8000, Broadcast(5, other), MouseNotification::None},
-        {0x8000, Broadcast(5, mouse, 28 + 2 * 12), MouseNotification::None},  // size cuts the name before the ID
-        {0x8000, Broadcast(5, mouse, 0xFFFFFFFF), MouseNotification::Arrived},  // a size past the end is cut to it
-        {0x8000, Broadcast(5, u""), MouseNotification::None},
-        {0x8000, std::vector<std::uint8_t>(28, 0), MouseNotification::None},
-        {0x8000, {}, MouseNotification::None},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecodeDeviceNotification(c.event, c.bytes), c.expected) << c.event << " " << c.bytes.size();
-}
-
 }  // namespace

@@ -30,14 +30,6 @@ TEST(MainWindowRules, ProfileSelectorPolygons) {
     EXPECT_TRUE(ProfileSelectorPolygon(-1).empty());
 }
 
-TEST(MainWindowRules, MouseDevicePaths) {
-    EXPECT_TRUE(IsMouseDevicePath(u"\\\\?\\USB#VID_3F1C&PID_6B02#5&1a2b&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"));
-    EXPECT_TRUE(IsMouseDevicePath(u"\\\\?\\usb#vid_3f1c&pid_6b02&mi_01#6&abc"));
-    EXPECT_FALSE(IsMouseDevicePath(u"\\\\?\\USB#VID_3F1C&PID_6B03#5"));
-    EXPECT_FALSE(IsMouseDevicePath(u"\\\\?\\USB#VID_046D&PID_C52B#5"));
-    EXPECT_FALSE(IsMouseDevicePath(u""));
-}
-
 TEST(MainWindowRules, ProgramFileNameDropsTheFolder) {
     EXPECT_EQ(ProgramFileName(u"C:\\Program Files\\Editor\\edit.exe"), u"edit.exe");
     EXPECT_EQ(ProgramFileName(u"Z:/games/run.exe"), u"run.exe");

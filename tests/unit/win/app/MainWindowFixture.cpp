@@ -57,8 +57,8 @@ MainWindowFixture::MainWindowFixture() {
 
 TestMainDlg& MainWindowFixture::Start() {
     MainWindowPorts ports{
-        device,    pauses,   registry, SystemProfileFiles(),         *settings, *config, programFolder,
-        &messages, &pointer, &actions, [this] { return foreground; }};
+        device,    pauses,   registry, SystemProfileFiles(),          *settings, *config, programFolder,
+        &messages, &pointer, &actions, [this] { return foreground; }, &user};
     window = std::make_unique<TestMainDlg>(ports);
     EXPECT_TRUE(window->Create());
     Pump();

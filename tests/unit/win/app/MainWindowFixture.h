@@ -97,6 +97,7 @@ protected:
     CFakeDriverDevice device{log, &mouse};
     CRecordingPauses pauses{log};
     CMemoryRegistry registry;
+    CMemoryRegistry user;  // the user's own registry: what is told once per user
     CRecordingMessages messages;
     CRecordingPointerSettings pointer;
     RecordingActions actions;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "MainWindowFixture.h"
 #include "UiTestSupport.h"
 #include "app/MainWindowRules.h"
 #include "app/TrayNotice.h"
@@ -38,7 +39,7 @@ const wchar_t kUnplugged[] = L"The mouse is away.";
 const wchar_t kUnpluggedTip[] = L"Q7T Gaming Mouse (away)";
 const wchar_t kClosed[] = L"Still here: Quit ends it.";
 
-class TrayNoticeWindowTest : public ::testing::Test {
+class TrayNoticeWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         const std::pair<std::u16string*, const char16_t*> texts[] = {
@@ -50,11 +51,6 @@ protected:
             saved.push_back({key, *key});
             *key = text;
         }
-        std::memset(settings.get(), 0, sizeof *settings);
-        std::memset(config.get(), 0, sizeof *config);
-        std::wstring f = folder.Path(L"");
-        programFolder = std::u16string(f.begin(), f.end());
-        if (programFolder.back() != u'\\') programFolder += u'\\';
         SetCursorPos(1270, 1010);
     }
     void TearDown() override {
@@ -62,52 +58,13 @@ protected:
         for (auto& [key, text] : saved) *key = text;
     }
 
-    CQ3MouseDlg& Start() {
-        MainWindowPorts ports{device,    pauses,  registry,      SystemProfileFiles(),
-                              *settings, *config, programFolder, &messages,
-                              &pointer,  nullptr, nullptr,       &user};
-        window = std::make_unique<CQ3MouseDlg>(ports);
-        EXPECT_TRUE(window->Create());
-        Pump();
-        return *window;
-    }
-    HWND Hwnd() const { return window->Hwnd(); }
     const NOTIFYICONDATAW& Tray() const { return window->TrayIconData(); }
-    void SendDeviceChange(WPARAM event) {
-        const std::wstring path = kMousePath;
-        std::vector<std::uint8_t> buffer(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) +
-                                         (path.size() + 1) * sizeof(wchar_t));
-        auto* d = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
-        d->dbcc_size = DWORD(buffer.size());
-        d->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-        std::memcpy(d->dbcc_name, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-        SendMessageW(Hwnd(), WM_DEVICECHANGE, event, LPARAM(buffer.data()));
-    }
+    void SendDeviceChange(WPARAM event) { MainWindowFixture::SendDeviceChange(event, kMousePath); }
     void ClickClose() {
         SendMessageW(Hwnd(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), LPARAM(window->CloseButton().Hwnd()));
     }
-    std::vector<std::uint32_t> Commands() const {
-        std::vector<std::uint32_t> out;
-        for (const ProtocolStep& s : log)
-            if (s.kind == ProtocolStep::Request && s.value == IOCTL_SEND_REQUEST && s.bytes.size() >= 4)
-                out.push_back(ReadLE32(s.bytes.data()));
-        return out;
-    }
 
     std::vector<std::pair<std::u16string*, std::u16string>> saved;
-    TempFolder folder;
-    std::u16string programFolder;
-    CSimulatedMouse mouse;
-    ProtocolLog log;
-    CFakeDriverDevice device{log, &mouse};
-    CRecordingPauses pauses{log};
-    CMemoryRegistry registry;
-    CMemoryRegistry user;
-    CRecordingMessages messages;
-    CRecordingPointerSettings pointer;
-    std::unique_ptr<DeviceSettings> settings = std::make_unique<DeviceSettings>();
-    std::unique_ptr<ConfigInfo> config = std::make_unique<ConfigInfo>();
-    std::unique_ptr<CQ3MouseDlg> window;
 };
 
 TEST_F(TrayNoticeWindowTest, TheTooltipAndShowSayWhenTheMouseIsAway) {
