@@ -26,7 +26,18 @@ void ExpectMessages(const std::vector<std::u16string>& shown, const std::vector<
     EXPECT_TRUE(shown[0].starts_with(expected.at(0))) << Narrow(shown[0]);
 }
 
-TEST_F(MainWindowControllerTest, ExportWritesTheChosenFileAndTellsWhatItCouldNot) {
+// Each case starts on profile 1 with its defaults saved, and no other file.
+class ProfileMenuTest : public MainWindowControllerTest {
+protected:
+    void StartOnProfileOne() {
+        files = CMemoryProfileFiles();
+        std::memset(&*config, 0, sizeof *config);
+        UseDefaultProfile();
+        files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
+    }
+};
+
+TEST_F(ProfileMenuTest, ExportWritesTheChosenFileAndTellsWhatItCouldNot) {
     const std::u16string out = u"C:\\Users\\me\\out.txt";
     struct Case {
         const char* what;
@@ -85,10 +96,7 @@ TEST_F(MainWindowControllerTest, ExportWritesTheChosenFileAndTellsWhatItCouldNot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        files = CMemoryProfileFiles();
-        std::memset(&*config, 0, sizeof *config);
-        UseDefaultProfile();
-        files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
+        StartOnProfileOne();
         mainView = CRecordingMainView();
         mainView.nameBox = u"From the box";
         mainView.chosenPath = c.chosen;
@@ -113,7 +121,7 @@ TEST_F(MainWindowControllerTest, ExportWritesTheChosenFileAndTellsWhatItCouldNot
     }
 }
 
-TEST_F(MainWindowControllerTest, ImportReplacesTheChosenProfileOnceConfirmed) {
+TEST_F(ProfileMenuTest, ImportReplacesTheChosenProfileOnceConfirmed) {
     const std::u16string in = u"C:\\Users\\me\\in.txt";
     // The settings key exists once the program has started.
     registry.PutValue(kSettingsKey, u"ConfigInfo", kRegBinary, std::vector<std::uint8_t>(sizeof(ConfigInfo)));
@@ -168,10 +176,7 @@ TEST_F(MainWindowControllerTest, ImportReplacesTheChosenProfileOnceConfirmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        files = CMemoryProfileFiles();
-        std::memset(&*config, 0, sizeof *config);
-        UseDefaultProfile();
-        files.files[store.ProfilePath(0)] = EncodeProfileFile(*settings, 0);
+        StartOnProfileOne();
         if (c.file) files.files[in] = *c.file;
         mainView = CRecordingMainView();
         mainView.chosenPath = in;
