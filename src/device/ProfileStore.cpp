@@ -8,7 +8,6 @@
 
 namespace {
 constexpr char16_t kFirstRun[] = u"FirstRun";
-constexpr char16_t kConfigInfo[] = u"ConfigInfo";
 constexpr char16_t kDefaultSetting[] = u"DefaultSetting";
 constexpr char16_t kConfigInfoBad[] = u"ConfigInfo.bad";
 
@@ -95,7 +94,7 @@ void CopyProfileFields(const ProfileEntry& from, ProfileEntry& to) {
 bool CProfileStore::SaveConfigInfo() {
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
-    return registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
+    return registry_.SetValue(key.Get(), kConfigInfoValue, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                               sizeof config_) == kRegOk;
 }
 
@@ -103,12 +102,8 @@ bool CProfileStore::ReadStoredTable(ConfigInfo& table) {
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return false;
     std::uint32_t type = 0;
-    std::uint32_t size = 0;
-    long result = registry_.QueryValue(key.Get(), kConfigInfo, type, nullptr, size);
-    std::vector<std::uint8_t> value(size);
-    if (result == kRegOk && size) result = registry_.QueryValue(key.Get(), kConfigInfo, type, value.data(), size);
-    if (result != kRegOk || type != kRegBinary) return false;
-    value.resize(size);
+    std::vector<std::uint8_t> value;
+    if (QueryConfigInfo(registry_, key.Get(), type, value) != kRegOk || type != kRegBinary) return false;
     DecodeConfigInfo(value, table);
     return true;
 }
@@ -175,12 +170,12 @@ ProfileChange CProfileStore::LoadConfigInfo(ProfileNotices& notices) {
     CScopedRegKey key(registry_);
     if (registry_.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) == kRegOk) {
         if (!ReadConfigInfo(key.Get()))
-            registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
+            registry_.SetValue(key.Get(), kConfigInfoValue, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                                sizeof config_);
     } else {
         bool created = false;
         if (registry_.CreateKey(kSettingsKey, kSettingsKeyAccess, key.Out(), created) == kRegOk)
-            registry_.SetValue(key.Get(), kConfigInfo, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
+            registry_.SetValue(key.Get(), kConfigInfoValue, kRegBinary, reinterpret_cast<const std::uint8_t*>(&config_),
                                sizeof config_);
     }
 
@@ -239,12 +234,8 @@ bool CProfileStore::ReadConfigInfo(RegKey key) {
     // The whole value: a longer one (written by another version, or grown by
     // hand) still holds the table in its first 8000 bytes.
     std::uint32_t type = 0;
-    std::uint32_t size = 0;
-    long result = registry_.QueryValue(key, kConfigInfo, type, nullptr, size);
-    std::vector<std::uint8_t> value(size);
-    if (result == kRegOk && size) result = registry_.QueryValue(key, kConfigInfo, type, value.data(), size);
-    if (result != kRegOk) return false;
-    value.resize(size);
+    std::vector<std::uint8_t> value;
+    if (QueryConfigInfo(registry_, key, type, value) != kRegOk) return false;
     if (type == kRegBinary) {
         DecodeConfigInfo(value, config_);
         return true;
@@ -430,4 +421,13 @@ std::optional<ProfileChange> CProfileStore::SwitchProfile(int index, bool writeT
     change.writeToDevice = writeToDevice;
     change.refreshControls = true;
     return change;
+}
+
+long QueryConfigInfo(IRegistry& registry, RegKey key, std::uint32_t& type, std::vector<std::uint8_t>& bytes) {
+    std::uint32_t size = 0;
+    long result = registry.QueryValue(key, kConfigInfoValue, type, nullptr, size);
+    bytes.assign(size, 0);
+    if (result == kRegOk && size) result = registry.QueryValue(key, kConfigInfoValue, type, bytes.data(), size);
+    if (result == kRegOk) bytes.resize(size);
+    return result;
 }

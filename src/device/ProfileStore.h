@@ -180,3 +180,9 @@ std::vector<std::uint8_t> EncodeProfileFile(const DeviceSettings& settings, std:
 // Decodes the bytes of "ConfigInfo": a longer value holds the table in its
 // first 8000 bytes, a short or empty one leaves the rest zero.
 void DecodeConfigInfo(const std::vector<std::uint8_t>& bytes, ConfigInfo& config);
+
+// The name of the profile table's value under the settings key.
+constexpr char16_t kConfigInfoValue[] = u"ConfigInfo";
+// The whole "ConfigInfo" value under the open settings key `key`, with its
+// type: kRegOk, or the registry's error (kRegNotFound when there is none).
+long QueryConfigInfo(IRegistry& registry, RegKey key, std::uint32_t& type, std::vector<std::uint8_t>& bytes);

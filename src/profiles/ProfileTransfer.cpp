@@ -20,8 +20,6 @@ std::u16string FolderOf(const std::u16string& path) {
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
-constexpr char16_t kTableValue[] = u"ConfigInfo";
-
 // The table's value as it stands, to put back when a later write fails.
 struct StoredValue {
     bool present = false;
@@ -36,16 +34,10 @@ bool ReadTableValue(IRegistry& registry, StoredValue& value) {
     long opened = registry.OpenKey(kSettingsKey, kKeyRead, key.Out());
     if (opened == kRegNotFound) return true;
     if (opened != kRegOk) return false;
-    std::uint32_t size = 0;
-    long result = registry.QueryValue(key.Get(), kTableValue, value.type, nullptr, size);
+    long result = QueryConfigInfo(registry, key.Get(), value.type, value.bytes);
     if (result == kRegNotFound) return true;
-    if (result != kRegOk) return false;
-    value.bytes.resize(size);
-    if (size != 0 && registry.QueryValue(key.Get(), kTableValue, value.type, value.bytes.data(), size) != kRegOk)
-        return false;
-    value.bytes.resize(size);
-    value.present = true;
-    return true;
+    value.present = result == kRegOk;
+    return value.present;
 }
 
 // The settings key opens for writing, or is not there yet and will be made.
@@ -61,7 +53,7 @@ bool WriteTable(IRegistry& registry, const ConfigInfo& table) {
     if (registry.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk &&
         registry.CreateKey(kSettingsKey, kSettingsKeyAccess, key.Out(), created) != kRegOk)
         return false;
-    return registry.SetValue(key.Get(), kTableValue, kRegBinary, reinterpret_cast<const std::uint8_t*>(&table),
+    return registry.SetValue(key.Get(), kConfigInfoValue, kRegBinary, reinterpret_cast<const std::uint8_t*>(&table),
                              sizeof table) == kRegOk;
 }
 
@@ -69,9 +61,9 @@ void RestoreTable(IRegistry& registry, const StoredValue& old) {
     CScopedRegKey key(registry);
     if (registry.OpenKey(kSettingsKey, kSettingsKeyAccess, key.Out()) != kRegOk) return;
     if (old.present)
-        registry.SetValue(key.Get(), kTableValue, old.type, old.bytes.data(), std::uint32_t(old.bytes.size()));
+        registry.SetValue(key.Get(), kConfigInfoValue, old.type, old.bytes.data(), std::uint32_t(old.bytes.size()));
     else
-        registry.DeleteValue(key.Get(), kTableValue);
+        registry.DeleteValue(key.Get(), kConfigInfoValue);
 }
 
 std::string CannotWrite(const std::u16string& path, FileStatus status) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string Lower(std::string_view text) { return AsciiLower(text); }
-
 std::string Colour(std::uint32_t bgr) {
     std::uint32_t rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
     std::string out = "#";  // appended, not concatenated: g++ 12 at -O3 warns falsely on "#" + text
@@ -288,7 +286,7 @@ const ProfileLine* FindProfileLine(std::string_view word) {
     return nullptr;
 }
 
-bool SameWords(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+bool SameWords(std::string_view a, std::string_view b) { return AsciiLower(a) == AsciiLower(b); }
 
 std::string EnglishText(std::string_view textKey) { return ToUtf8(std::u16string(BuiltInTextFor(textKey))); }
 std::string EnglishName(const FunctionInfo& info) { return EnglishText(info.textKey); }

@@ -100,17 +100,15 @@ bool TakeMacrosOption(CommandArgs& args, std::string& dir) {
     return true;
 }
 
-std::u16string Lower(std::u16string text) { return AsciiLower(text); }
-
 // The profile table's entry of a profile file: the one whose file has its
 // name, else "ProfileN.cfg" as the program names them, else the first
 // active entry, else profile 1.
 int EntryOf(const ConfigInfo& table, const std::string& profilePath) {
-    std::u16string name = Lower(FileNameOf(profilePath));
+    std::u16string name = AsciiLower(FileNameOf(profilePath));
     for (int i = 0; i < kProfileCount; ++i) {
         std::u16string file = GetTextField(table.profiles[i].profileFile);
         std::size_t slash = file.find_last_of(u"\\/");
-        if (!file.empty() && Lower(file.substr(slash == std::u16string::npos ? 0 : slash + 1)) == name) return i;
+        if (!file.empty() && AsciiLower(file.substr(slash == std::u16string::npos ? 0 : slash + 1)) == name) return i;
     }
     for (int i = 0; i < kProfileCount; ++i)
         if (name == u"profile" + FromUtf8(std::to_string(i + 1)) + u".cfg") return i;
