@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SavedTexts.h"
 #include "TestText.h"
 #include "localization/BuiltInTexts.h"
 #include "localization/TextTable.h"
@@ -22,15 +23,12 @@ const fs::path kShippedLanguageFile = fs::path(Q7T_TEST_DATA_DIR) / "language.xm
 class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const TextEntry& e : TextTable()) saved_.push_back(*e.text);
         dir_ = fs::temp_directory_path() /
                ("q7t-language-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        std::size_t i = 0;
-        for (const TextEntry& e : TextTable()) *e.text = saved_[i++];
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -45,7 +43,7 @@ protected:
         return n;
     }
 
-    std::vector<std::u16string> saved_;
+    CSavedTexts saved_;
     fs::path dir_;
 };
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "SavedTexts.h"
 #include "TestText.h"
 #include "localization/TextTable.h"
 #include "platform/fake/MemoryRegistry.h"
@@ -21,7 +22,6 @@ namespace {
 class TrayNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const TextEntry& e : TextTable()) saved_.push_back(*e.text);
         str_program_title = u"Q7T Gaming Mouse";
         str_exit = u"Exit";
         str_tray_running = u"Running.";
@@ -29,13 +29,9 @@ protected:
         str_tray_unplugged = u"Not connected.";
         str_tray_closed = u"Still here; to end it choose %s.";
     }
-    void TearDown() override {
-        std::size_t i = 0;
-        for (const TextEntry& e : TextTable()) *e.text = saved_[i++];
-    }
 
 private:
-    std::vector<std::u16string> saved_;
+    CSavedTexts saved_;
 };
 
 TEST_F(TrayNoticeTest, WhatTheIconSaysInEachCase) {
