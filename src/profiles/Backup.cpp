@@ -24,8 +24,7 @@ struct RawValue {
     std::vector<std::uint8_t> bytes;
 };
 
-std::optional<RawValue> ReadRaw(IRegistry& registry, std::u16string_view path, std::u16string_view name,
-                                long& result) {
+std::optional<RawValue> ReadRaw(IRegistry& registry, std::u16string_view path, std::u16string_view name, long& result) {
     CScopedRegKey key(registry);
     result = registry.OpenKey(path, kKeyRead, key.Out());
     if (result != kRegOk) return std::nullopt;
@@ -86,8 +85,12 @@ std::string EntryLines(const ProfileEntry& e) {
     t += "entry-file " + QuoteText(GetTextField(e.profileFile)) + "\n";
     t += "entry-program " + QuoteText(GetTextField(e.programName)) + "\n";
     t += "entry-macros";
-    for (const LE32& id : e.macroIds) t += " " + HexIdentifier(id);
-    return t + "\n";
+    for (const LE32& id : e.macroIds) {
+        t += ' ';
+        t += HexIdentifier(id);
+    }
+    t += '\n';
+    return t;
 }
 
 // Reads the lines of a backup, section by section.
@@ -98,8 +101,8 @@ public:
     std::unique_ptr<BackupContents> Read(std::string_view text) {
         if (!SplitTextLines(text, lines_, error_)) return nullptr;
         if (lines_.empty() || lines_[0].text != kBackupVersionLine)
-            return Fail(lines_.empty() ? 0 : lines_[0].number, "not a backup: it starts with " +
-                                                                   std::string(kBackupVersionLine));
+            return Fail(lines_.empty() ? 0 : lines_[0].number,
+                        "not a backup: it starts with " + std::string(kBackupVersionLine));
         result_ = std::make_unique<BackupContents>();
         std::size_t at = 1;
         result_->hasTable = !(at < lines_.size() && lines_[at].text == "table none");
@@ -135,8 +138,9 @@ private:
             std::set<std::string> seen;
             for (; !SectionEnds(at) && lines_[at].text.rfind("entry-", 0) == 0; ++at)
                 if (!EntryLine(lines_[at], profile.entry, seen)) return false;
-            if (seen.size() != 7) return Wrong(at < lines_.size() ? lines_[at].number : LastLine(),
-                                               "the profile table's entry is not whole (entry-magic ... entry-macros)");
+            if (seen.size() != 7)
+                return Wrong(at < lines_.size() ? lines_[at].number : LastLine(),
+                             "the profile table's entry is not whole (entry-magic ... entry-macros)");
         }
         if (!SectionEnds(at) && lines_[at].text == "no-profile-file") {
             ++at;
@@ -351,7 +355,8 @@ bool RestoreBackup(const BackupPlace& place, const BackupContents& backup, std::
     }
     std::array<std::u16string, kProfileCount> paths;
     for (int p = 0; p < kProfileCount; ++p) {
-        paths[std::size_t(p)] = BackupProfilePath(place, backup.hasTable ? &backup.profiles[std::size_t(p)].entry : nullptr, p);
+        paths[std::size_t(p)] =
+            BackupProfilePath(place, backup.hasTable ? &backup.profiles[std::size_t(p)].entry : nullptr, p);
         if (!ReadFileState(place.files, paths[std::size_t(p)], old, problem)) return false;
     }
 
@@ -400,7 +405,10 @@ std::u16string PreviousStatePath(const std::u16string& backupPath,
     std::size_t dot = backupPath.find_last_of(u'.');
     std::u16string stem = dot != std::u16string::npos && dot > nameAt ? backupPath.substr(0, dot) : backupPath;
     for (int n = 1;; ++n) {
-        std::u16string path = stem + u" (before restore" + (n > 1 ? u" " + FromUtf8(std::to_string(n)) : u"") + u").txt";
+        std::u16string path = stem;
+        path += u" (before restore";
+        if (n > 1) path += u' ' + FromUtf8(std::to_string(n));
+        path += u").txt";
         if (!taken(path)) return path;
     }
 }

@@ -128,7 +128,12 @@ std::string MacroBlockText(const MacroRecord& record) {
     block = block.substr(block.find('\n') + 1);
     std::size_t nameAt = block.find("\nname ");
     block.erase(nameAt + 1, block.find('\n', nameAt + 1) - nameAt);
-    return std::string("macro ") + QuoteText(record.Name()) + "\n" + block + "end\n";
+    std::string text = "macro ";
+    text += QuoteText(record.Name());
+    text += '\n';
+    text += block;
+    text += "end\n";
+    return text;
 }
 
 ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stored) {
@@ -139,7 +144,10 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
     for (const ProfileLine& line : HeaderLines()) line.write(line, profile, t);
     for (int b = 0; b < kButtonCount; ++b) AppendButton(t, profile.settings.bindings[b], b, bound);
     for (const ProfileLine& line : SettingLines()) line.write(line, profile, t);
-    for (const BoundMacros::Bound& m : bound.macros) t += "\n" + MacroBlockText(m.record);
+    for (const BoundMacros::Bound& m : bound.macros) {
+        t += '\n';
+        t += MacroBlockText(m.record);
+    }
     return out;
 }
 

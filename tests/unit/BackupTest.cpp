@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "MacroRows.h"
@@ -95,22 +96,22 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const { return {registry.Contents(), files.files}; }
+    // Each key with its values' sizes, each file with its size: what a failure shows.
     static std::string Describe(const Snapshot& s) {
-        std::string out;
+        std::ostringstream out;
         for (const auto& [key, values] : s.registry) {
-            out += ToUtf8(key) + ":";
-            for (const auto& [name, value] : values) out += " " + ToUtf8(name) + "=" + std::to_string(value.second.size());
-            out += "\n";
+            out << ToUtf8(key) << ':';
+            for (const auto& [name, value] : values) out << ' ' << ToUtf8(name) << '=' << value.second.size();
+            out << '\n';
         }
-        for (const auto& [path, bytes] : s.files) out += ToUtf8(path) + " " + std::to_string(bytes.size()) + "\n";
-        return out;
+        for (const auto& [path, bytes] : s.files) out << ToUtf8(path) << ' ' << bytes.size() << '\n';
+        return out.str();
     }
 
     CMemoryRegistry registry;
     CMemoryProfileFiles files;
-    BackupPlace place{registry, files, kFolder, [this](const std::u16string& path) {
-                          return files.files.erase(path) == 1;
-                      }};
+    BackupPlace place{registry, files, kFolder,
+                      [this](const std::u16string& path) { return files.files.erase(path) == 1; }};
 };
 
 TEST_F(BackupTest, BackupThenRestoreGivesBackTheSameStoreByteForByte) {
