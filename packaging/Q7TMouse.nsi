@@ -6,7 +6,10 @@
 ; generated file lists) and OUTFILE.
 ;
 ; Silent switches: /S, /D=<folder> (last on the line, unquoted, as NSIS wants);
-; the uninstaller takes /S and /PURGE (also remove profiles and macros).
+; the uninstaller takes /S and /PURGE (also remove profiles and macros). An
+; uninstaller runs on from a copy of itself in %TEMP% and its first process
+; returns at once; a script that must wait copies Uninstall.exe out of the
+; folder itself and runs the copy with _?=<folder> last (README).
 
 Unicode true
 ; A 64-bit setup for a 64-bit program: Program Files and the registry in the

@@ -193,6 +193,24 @@ void CMainWindowController::Apply() {
     if (WriteAsked()) TakeAppliedState();
 }
 
+bool CMainWindowController::ApplyRequested(int index) {
+    if (index >= 0) {
+        view_.MarkProfileSelectors(OnlySelector(index));
+        selected_ = index;
+        ProfileNotices notices;
+        std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false, notices);
+        ShowNotices(notices);
+        if (!change) return false;
+        ShowChange(*change);
+    } else {
+        TakeStoredChanges(false);
+    }
+    SetTextField(profiles_.Settings().profileName, view_.ProfileNameText());
+    if (!Write(true)) return false;
+    TakeAppliedState();
+    return true;
+}
+
 bool CMainWindowController::WriteAsked() {
     if (Write(true)) return true;
     // The user asked for the write: a mouse that cannot be reached (its

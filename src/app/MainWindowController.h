@@ -140,6 +140,13 @@ public:
     int SelectedProfile() const { return selected_; }
     bool ModalDialogOpen() const { return modalDialogOpen_; }
 
+    // Asked from outside (q7tctl's profile switch and apply, once the
+    // request's rules allowed it): profile `index` loaded as stored, shown
+    // and written with progress; index -1: the page as it is written, after
+    // what another program stored is taken where the page holds no edits.
+    // No question is asked. True when the settings reached the mouse.
+    bool ApplyRequested(int index);
+
 private:
     // The profile as loaded, applied or discarded: what the page is compared with.
     struct AppliedState {

@@ -120,16 +120,21 @@ void AppendButton(std::string& t, const ButtonBinding& binding, int button, cons
         t += std::string("  list-position ") + std::to_string(binding.macroPosition.get()) + "\n";
 }
 
-void AppendMacroBlock(std::string& t, const MacroRecord& record) {
+}  // namespace
+
+std::string MacroBlockText(const MacroRecord& record) {
     std::string block = MacroRecordText(record);
     // The block's own version line and name line give way to the header.
     block = block.substr(block.find('\n') + 1);
     std::size_t nameAt = block.find("\nname ");
     block.erase(nameAt + 1, block.find('\n', nameAt + 1) - nameAt);
-    t += std::string("\nmacro ") + QuoteText(record.Name()) + "\n" + block + "end\n";
+    std::string text = "macro ";
+    text += QuoteText(record.Name());
+    text += '\n';
+    text += block;
+    text += "end\n";
+    return text;
 }
-
-}  // namespace
 
 ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stored) {
     ProfileExport out;
@@ -139,7 +144,10 @@ ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stor
     for (const ProfileLine& line : HeaderLines()) line.write(line, profile, t);
     for (int b = 0; b < kButtonCount; ++b) AppendButton(t, profile.settings.bindings[b], b, bound);
     for (const ProfileLine& line : SettingLines()) line.write(line, profile, t);
-    for (const BoundMacros::Bound& m : bound.macros) AppendMacroBlock(t, m.record);
+    for (const BoundMacros::Bound& m : bound.macros) {
+        t += '\n';
+        t += MacroBlockText(m.record);
+    }
     return out;
 }
 

@@ -56,6 +56,8 @@ struct ProfileExport {
     std::vector<std::string> missing;
 };
 ProfileExport ProfileToText(const ProfileParts& profile, const MacroLookup& stored);
+// One macro as a block of the text: "macro "NAME"", its lines, "end".
+std::string MacroBlockText(const MacroRecord& record);
 
 struct ImportedProfile {
     ProfileParts profile;

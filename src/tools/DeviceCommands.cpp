@@ -17,6 +17,7 @@
 #include "localization/TextTable.h"
 #include "macros/MacroEncoding.h"
 #include "macros/MacroStore.h"
+#include "platform/TextLines.h"
 #include "tools/ApplyPlan.h"
 #include "tools/Commands.h"
 #include "tools/ToolFiles.h"
@@ -79,7 +80,11 @@ int ShowProfile(const std::string& path) {
     std::printf("magic: %08X (%s)\n", unsigned(s->magic.get()), valid ? "valid" : "not a profile");
     PrintSettings(*s);
     std::printf("trailing byte: %02X\n", trailing);
-    return valid ? 0 : 1;
+    if (valid) return 0;
+    if (!IsProfileFileLength(bytes.size()))
+        return Fail(path + " is not a profile: it holds " + std::to_string(bytes.size()) + " bytes, a profile " +
+                    std::to_string(kProfileFileSize));
+    return Fail(path + " is not a profile: its magic is not " + HexIdentifier(kSettingsMagic));
 }
 
 int NewProfile(CommandArgs args) {
@@ -133,16 +138,20 @@ int RunProfile(CommandArgs args) {
     if (args.empty()) return kUsageError;
     if (std::strcmp(args[0], "show") == 0 && args.size() == 2) return ShowProfile(args[1]);
     if (std::strcmp(args[0], "new") == 0) return NewProfile(args.subspan(1));
+#ifdef _WIN32
+    if (std::strcmp(args[0], "switch") == 0) return RunRemoteSwitch(args.subspan(1));
+#endif
     return RunProfileText(args);
 }
 
 int RunPlan(CommandArgs args) {
-    if (args.size() != 1 && !(args.size() == 3 && std::strcmp(args[1], "--macros") == 0)) return kUsageError;
+    std::string dir;
+    if (!TakeStoreOption(args, dir) || args.size() != 1) return kUsageError;
     ApplyPlanInput input;
     std::string problem;
     if (!ReadToolFile(args[0], kProfileFileSize, input.profileFile, problem)) return Fail(problem);
-    if (args.size() == 3) {
-        std::unique_ptr<CFolderRegistry> folder = OpenMacroFolder(args[2], problem);
+    if (!dir.empty()) {
+        std::unique_ptr<CFolderRegistry> folder = OpenMacroFolder(dir, problem);
         if (!folder) return Fail(problem);
         if (!ReadPlanStore(*folder, input))
             return Fail("cannot read the profile table (" + FolderProblem(*folder) + ")");

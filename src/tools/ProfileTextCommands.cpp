@@ -16,14 +16,9 @@
 #include "macros/MacroText.h"
 #include "platform/TextFormat.h"
 #include "platform/Utf8.h"
-#include "platform/fake/MemoryRegistry.h"
 #include "profiles/ProfileTransfer.h"
 #include "tools/Commands.h"
 #include "tools/ToolFiles.h"
-
-#ifdef _WIN32
-#include "platform/win/Win32Registry.h"
-#endif
 
 namespace {
 
@@ -51,52 +46,6 @@ bool ReadText(const std::string& path, std::string& text, std::string& problem) 
         return false;
     }
     text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-// The macro store and profile table a command works on: a folder, the
-// program's registry, or none (an empty store in memory, whose writes are
-// dropped: nothing is bound, and a profile that binds macros cannot be
-// imported).
-struct CommandStore {
-    std::unique_ptr<IRegistry> owned;
-    CFolderRegistry* folder = nullptr;
-    bool keepsMacros = true;
-
-    IRegistry& Registry() { return *owned; }
-    // " (DIR/0000002A.bin: it is a folder, not a file)", or "".
-    std::string Detail() const {
-        std::string why = folder ? FolderProblem(*folder) : std::string();
-        return why.empty() ? why : " (" + why + ")";
-    }
-};
-
-bool OpenStore(const std::string& dir, CommandStore& store, std::string& problem) {
-    if (!dir.empty()) {
-        std::unique_ptr<CFolderRegistry> folder = OpenMacroFolder(dir, problem);
-        if (!folder) return false;
-        store.folder = folder.get();
-        store.owned = std::move(folder);
-        return true;
-    }
-#ifdef _WIN32
-    store.owned = std::make_unique<CWin32Registry>();
-#else
-    store.owned = std::make_unique<CMemoryRegistry>();
-    store.keepsMacros = false;
-#endif
-    return true;
-}
-
-// Splits off "--macros DIR"; false on a usage error.
-bool TakeMacrosOption(CommandArgs& args, std::string& dir) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (std::strcmp(args[i], "--macros") != 0) continue;
-        if (i + 2 != args.size() || !dir.empty()) return false;
-        dir = args[i + 1];
-        args = args.first(i);
-        return true;
-    }
     return true;
 }
 
@@ -206,7 +155,7 @@ int MacroFromText(const std::string& textPath, const std::string& recordPath) {
 
 int RunProfileText(CommandArgs args) {
     std::string dir;
-    if (args.empty() || !TakeMacrosOption(args, dir)) return kUsageError;
+    if (args.empty() || !TakeStoreOption(args, dir)) return kUsageError;
     bool exporting = std::strcmp(args[0], "export") == 0 && args.size() == 2;
     bool importing = std::strcmp(args[0], "import") == 0 && args.size() == 3;
     if (!exporting && !importing) return kUsageError;

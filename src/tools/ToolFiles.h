@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,29 @@ std::string FolderProblem(const CFolderRegistry& registry);
 bool CheckFilePlace(const std::string& path, std::string& problem);
 // The last part of a path ("0000002A.bin").
 std::u16string FileNameOf(const std::string& path);
+
+// The macro store and profile table a command works on: a folder (--store
+// DIR), the program's registry (q7tctl.exe without it), or none (q7tctl
+// elsewhere without it: an empty store in memory, whose writes are dropped:
+// nothing is bound, and a profile that binds macros cannot be imported).
+struct CommandStore {
+    std::unique_ptr<IRegistry> owned;
+    CFolderRegistry* folder = nullptr;
+    bool keepsMacros = true;
+
+    IRegistry& Registry() { return *owned; }
+    // " (DIR/0000002A.bin: it is a folder, not a file)", or "".
+    std::string Detail() const;
+};
+// `dir` empty: the program's store, where there is one.
+bool OpenStore(const std::string& dir, CommandStore& store, std::string& problem);
+
+// Splits off "--store DIR" (or the older "--macros DIR"), which comes last;
+// false on a usage error.
+bool TakeStoreOption(std::span<char* const>& args, std::string& dir);
+
+// Removes a file; false with `problem` set (the system's reason).
+bool RemoveToolFile(const std::u16string& path, std::string& problem);
+
+// The folder q7tctl runs from, with its trailing separator; empty when unknown.
+std::string ExecutableFolder();

@@ -34,7 +34,7 @@ DEFAULT_FOLDER = r"C:\Program Files\Q7T Mouse"
 # What ships: the programs, the companions, the texts and the skins; not the
 # virtual mouse nor any test tool.
 PRODUCT_FILES = ["Q7TMouse.exe", "Start.exe", "DevBridge.dll", "HookTap.dll", "SkinPop.dll", "GrabView.exe",
-                 "language.xml"]
+                 "q7tctl.exe", "language.xml"]
 SKINS = sorted(p.relative_to(DIST).as_posix() for p in (DIST / "skins").rglob("*") if p.is_file())
 SHIPPED = PRODUCT_FILES + SKINS
 
@@ -220,6 +220,21 @@ class InstallerTest(ScenarioTest):
         self.uninstall(f'"{DEFAULT_FOLDER}\\Uninstall.exe" /S')
         self.assertEqual(self.files_under(folder), ["my notes.txt"])
         self.assertEqual(notes.read_text(), "mine")
+        self.assert_entries_gone()
+
+    # 3b
+    def test_the_waiting_form_of_the_silent_uninstall_returns_when_it_is_done(self):
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        folder = self.unix_path(DEFAULT_FOLDER)
+        # As the README gives it: the uninstaller run from a copy outside the
+        # folder with _?=, so that it works where it is and the command waits for it.
+        script = self.dir / "uninstall.cmd"
+        script.write_text(f'copy /y "{DEFAULT_FOLDER}\\Uninstall.exe" "%TEMP%\\Q7TUninstall.exe" >nul\r\n'
+                          f'"%TEMP%\\Q7TUninstall.exe" /S _?={DEFAULT_FOLDER}\r\n')
+        done = self.wine.run("cmd", "/c", windows_path(script), timeout=300)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # Nothing waited for: everything is gone once the command returned.
+        self.assertFalse(folder.exists())
         self.assert_entries_gone()
 
     # 4

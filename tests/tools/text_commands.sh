@@ -15,13 +15,15 @@ texts=$("$q7tctl" texts data/language.xml)
 [ "$(sed -n 135p <<<"$texts" | cut -d= -f1)" = str_led_spectrum ] || fail "texts: key 135"
 if grep -q '=$' <<<"$texts"; then fail "texts: an empty text"; fi
 
-# Escapes keep each text on one line; a missing file gives empty texts, status 0.
+# Escapes keep each text on one line; a missing file is a failure, with its reason.
 printf '<l><config><str_ok>a\\b\tc\r\nd</str_ok><str_tips>Gr\xc3\xb6\xc3\x9fe</str_tips></config></l>' >"$dir/l.xml"
 texts=$("$q7tctl" texts "$dir/l.xml")
 grep -qx 'str_ok=a\\\\b\\tc\\r\\nd' <<<"$texts" || fail "texts: escapes"
 grep -qx 'str_tips=Größe' <<<"$texts" || fail "texts: UTF-8 output"
-texts=$("$q7tctl" texts "$dir/absent.xml")
-[ "$(grep -c '=$' <<<"$texts")" -eq 166 ] || fail "texts: missing file"
+status=0
+"$q7tctl" texts "$dir/absent.xml" >"$dir/out" 2>"$dir/err" || status=$?
+[ "$status" -eq 1 ] && [ ! -s "$dir/out" ] || fail "texts: missing file gave $status"
+grep -q "absent.xml: no such file" "$dir/err" || fail "texts: missing file: $(cat "$dir/err")"
 
 # xml: the load result, then the reader's notes.
 [ "$("$q7tctl" xml data/language.xml | head -n 1)" = well-formed ] || fail "xml: shipped file"
@@ -35,7 +37,7 @@ out=$("$q7tctl" xml "$dir/two.xml")
 out=$("$q7tctl" defaults)
 grep -q 'button 0 (left): type 1 str_click.*"Left click"' <<<"$out" || fail "defaults: left button"
 grep -qx 'lift height: 128' <<<"$out" || fail "defaults: lift height"
-grep -q 'button 0 (left): type 1 str_click.*""' <<<"$("$q7tctl" defaults "$dir/absent.xml")" || fail "defaults: no texts"
+if "$q7tctl" defaults "$dir/absent.xml" >/dev/null 2>&1; then fail "defaults: a missing language file accepted"; fi
 
 # Usage errors: status 2 and a usage text on stderr.
 for args in "" "texts" "texts a b" "xml" "nonsense" "defaults a b"; do

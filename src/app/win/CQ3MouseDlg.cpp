@@ -388,6 +388,7 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;
     case kWmHideConfig: ShowWindow(m_hWnd, SW_HIDE); return 0;
     case kWmShowConfig: Show(false); return 0;
+    case WM_COPYDATA: return OnRemoteRequest(lParam);
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -134,6 +134,8 @@ protected:
     void OnEventActionFailed(WPARAM eventWord);
     // Whether one of the window's modal dialogs is open.
     bool OwnDialogOpen() const;
+    // WM_COPYDATA: a request of q7tctl.exe (MainWindowRemote.cpp); the answer.
+    LRESULT OnRemoteRequest(LPARAM lParam);
 
 private:
     // Show without asking for the mouse first: for callers that just did.
