@@ -59,8 +59,10 @@ TEST(SupportInfo, TheVersionIsTheBuildsDottedVersion) {
     const std::string version = Narrow(ProductVersion());
     int dots = 0;
     for (char c : version) {
-        if (c == '.') ++dots;
-        else EXPECT_TRUE(c >= '0' && c <= '9') << version;
+        if (c == '.')
+            ++dots;
+        else
+            EXPECT_TRUE(c >= '0' && c <= '9') << version;
     }
     EXPECT_EQ(dots, 2) << version;
 }

@@ -112,16 +112,22 @@ TEST_F(TrayProfilesTest, TheFallbackComesBackOnceTheListedProgramLeftTheFront) {
         std::optional<int> fallback;
         std::vector<Tick> ticks;
     } cases[] = {
-        {"off: the listed profile stays", std::nullopt, {{u"game.exe", false, 1, true}, {u"explorer.exe", false, 1, false}}},
+        {"off: the listed profile stays",
+         std::nullopt,
+         {{u"game.exe", false, 1, true}, {u"explorer.exe", false, 1, false}}},
         {"on: back to profile 3",
          2,
-         {{u"explorer.exe", false, 0, false}, {u"game.exe", false, 1, true}, {u"explorer.exe", false, 2, true},
+         {{u"explorer.exe", false, 0, false},
+          {u"game.exe", false, 1, true},
+          {u"explorer.exe", false, 2, true},
           {u"explorer.exe", false, 2, false}}},
         {"on: held under a dialog, made after it",
          2,
          {{u"game.exe", false, 1, true}, {u"explorer.exe", true, 1, false}, {u"explorer.exe", false, 2, true}}},
         {"back to profile 1", 0, {{u"game.exe", false, 1, true}, {u"explorer.exe", false, 0, true}}},
-        {"the fallback already shown: no write", 1, {{u"game.exe", false, 1, true}, {u"explorer.exe", false, 1, false}}},
+        {"the fallback already shown: no write",
+         1,
+         {{u"game.exe", false, 1, true}, {u"explorer.exe", false, 1, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
