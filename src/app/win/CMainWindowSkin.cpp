@@ -41,13 +41,14 @@ std::vector<FocusEntry> MainWindowFocusEntries(const MainWindowControls& c, CSki
     if (shownPage) shownPage->AddFocusEntries(entries, kFirstPageGroup);
     for (const CIrrButton& selector : c.selectors)
         entries.push_back({selector.Hwnd(), ControlKind::ProfileTab, kProfileGroup, selector.GetCheck()});
+    // The footer left to right: About beside the version, the fallback under the program.
     entries.push_back({c.nameBox, ControlKind::Edit});
+    entries.push_back({c.about.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.autoSwitch.Hwnd(), ControlKind::CheckBox});
     entries.push_back({c.program.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.fallback.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.reset.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.apply.Hwnd(), ControlKind::PushButton});
-    entries.push_back({c.fallback.Hwnd(), ControlKind::PushButton});
-    entries.push_back({c.about.Hwnd(), ControlKind::PushButton});
     return entries;
 }
 

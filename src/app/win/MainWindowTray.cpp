@@ -43,12 +43,11 @@ void CQ3MouseDlg::OnTrayCommand(unsigned command) {
 void CQ3MouseDlg::ShowProfileOnMouse(int profile) {
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
                                                   &str_profile5};
+    // The tooltip says what the mark means.
     for (int i = 0; i < kProfileCount; ++i) {
         CIrrButton& selector = m_controls.selectors[i];
         if (!selector.Hwnd()) continue;
-        // The mark is part of the caption, so that screen readers say it too.
-        const std::wstring caption = Wide(*names[i]) + (i == profile ? L" \u25C2" : L"");
-        SetWindowTextW(selector.Hwnd(), caption.c_str());
+        selector.badge = i == profile ? L"\u25C2" : L"";
         selector.SetTooltip(i == profile ? Wide(*names[i] + u": " + str_profile_on_mouse) : Wide(*names[i]));
         InvalidateRect(selector.Hwnd(), nullptr, FALSE);
     }
