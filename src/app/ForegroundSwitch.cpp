@@ -1,5 +1,6 @@
 #include "app/ForegroundSwitch.h"
 
+#include "device/ProfileStore.h"
 #include "platform/ByteOrder.h"
 
 namespace {
@@ -37,16 +38,62 @@ bool IsSwitchCandidate(const ProfileEntry& entry) {
     return entry.magic == kProfileEntryMagic && entry.autoSwitch != 0 && entry.programName[0] != 0;
 }
 
+namespace {
+
+// The first candidate in table order that lists the program.
+std::optional<int> ListingEntry(const ConfigInfo& config, std::u16string_view foregroundName) {
+    for (int i = 0; i < kProfileCount; ++i) {
+        const ProfileEntry& entry = config.profiles[i];
+        if (IsSwitchCandidate(entry) && SameProgramName(foregroundName, GetTextField(entry.programName))) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int> ProfileToSwitchTo(const ConfigInfo& config, int current, std::u16string_view foregroundName,
                                      bool dialogOpen) {
     if (dialogOpen) return std::nullopt;
-    for (int i = 0; i < kProfileCount; ++i) {
-        const ProfileEntry& entry = config.profiles[i];
-        if (!IsSwitchCandidate(entry)) continue;
-        if (!SameProgramName(foregroundName, GetTextField(entry.programName))) continue;
-        // The first match ends the scan, whether or not it is current.
-        if (i == current) return std::nullopt;
-        return i;
+    // The first match ends the scan, whether or not it is current.
+    std::optional<int> entry = ListingEntry(config, foregroundName);
+    if (!entry || *entry == current) return std::nullopt;
+    return entry;
+}
+
+std::optional<int> ProfileForTick(const ConfigInfo& config, int current, std::u16string_view foregroundName,
+                                  bool blocked, std::optional<int> fallback, SwitchMemory& memory) {
+    if (ListingEntry(config, foregroundName)) {
+        memory.listedInFront = true;
+        return ProfileToSwitchTo(config, current, foregroundName, blocked);
     }
-    return std::nullopt;
+    if (!memory.listedInFront) return std::nullopt;
+    if (!fallback) {
+        memory.listedInFront = false;
+        return std::nullopt;
+    }
+    if (blocked) return std::nullopt;
+    memory.listedInFront = false;
+    if (*fallback < 0 || *fallback >= kProfileCount || *fallback == current) return std::nullopt;
+    return fallback;
+}
+
+std::optional<int> LoadFallbackProfile(IRegistry& registry) {
+    CScopedRegKey key(registry);
+    if (registry.OpenKey(kSettingsKey, kKeyRead, key.Out()) != kRegOk) return std::nullopt;
+    std::uint8_t value[4] = {};
+    std::uint32_t type = 0, size = sizeof value;
+    if (registry.QueryValue(key.Get(), kFallbackProfileValue, type, value, size) != kRegOk) return std::nullopt;
+    if (type != kRegDword || size != sizeof value) return std::nullopt;
+    const std::uint32_t number = value[0] | value[1] << 8 | value[2] << 16 | std::uint32_t(value[3]) << 24;
+    if (number < 1 || number > std::uint32_t(kProfileCount)) return std::nullopt;
+    return int(number) - 1;
+}
+
+bool StoreFallbackProfile(IRegistry& registry, std::optional<int> profile) {
+    CScopedRegKey key(registry);
+    bool created = false;
+    if (registry.CreateKey(kSettingsKey, kKeyRead | kKeySetValue, key.Out(), created) != kRegOk) return false;
+    const bool on = profile && *profile >= 0 && *profile < kProfileCount;
+    const std::uint8_t value[4] = {std::uint8_t(on ? *profile + 1 : 0), 0, 0, 0};  // REG_DWORD is little-endian
+    return registry.SetValue(key.Get(), kFallbackProfileValue, kRegDword, value, sizeof value) == kRegOk;
 }

@@ -44,7 +44,15 @@ void CMainWindowController::ShowNotices(const ProfileNotices& notices) {
 int CMainWindowController::Write(bool showProgress) {
     // Told while the progress is still shown, as the save finds it: the
     // message box then comes up in front, where the user sees it.
-    return writer_.WriteSettingsToDevice(showProgress, [this](const ProfileNotices& notices) { ShowNotices(notices); });
+    const int written =
+        writer_.WriteSettingsToDevice(showProgress, [this](const ProfileNotices& notices) { ShowNotices(notices); });
+    lastWrite_ = written ? LastWrite::Written : LastWrite::Failed;
+    if (written) ++writes_;
+    if (written && onMouse_ != profiles_.CurrentProfile()) {
+        onMouse_ = profiles_.CurrentProfile();
+        view_.ShowProfileOnMouse(onMouse_);
+    }
+    return written;
 }
 
 void CMainWindowController::ShowChange(const ProfileChange& change) {
@@ -162,7 +170,12 @@ void CMainWindowController::LoadProfiles() {
     // Entries a stored table still marks active stay so until the next
     // switch, but only the current profile's selector is marked.
     change.selectors = OnlySelector(change.current);
+    // The mouse holds what was last written, and the table stores the
+    // profile current at that write.
+    onMouse_ = change.current;
+    fallback_ = LoadFallbackProfile(registry_);
     ShowChange(change);
+    view_.ShowProfileOnMouse(onMouse_);
 }
 
 void CMainWindowController::SelectProfile(int index) {
@@ -289,8 +302,8 @@ void CMainWindowController::OnProgramButton() {
 }
 
 void CMainWindowController::FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen) {
-    std::optional<int> entry = ProfileToSwitchTo(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram,
-                                                 dialogOpen || HasUnappliedEdits());
+    std::optional<int> entry = ProfileForTick(profiles_.Config(), profiles_.CurrentProfile(), foregroundProgram,
+                                              dialogOpen || HasUnappliedEdits(), fallback_, switchMemory_);
     if (!entry) return;
     ProfileNotices notices;
     std::optional<ProfileChange> change = profiles_.SwitchProfile(*entry, true, notices);
@@ -362,4 +375,26 @@ void CMainWindowController::ImportProfile(int index, std::uint32_t tickCount) {
         view_.SetAutoSwitchChecked(profiles_.Config().profiles[index].autoSwitch != 0);
         view_.RedrawFromSettings();
     }
+}
+
+void CMainWindowController::ChooseProfile(int index) {
+    if (index < 0 || index >= kProfileCount) return;
+    const int writesBefore = writes_;
+    if (!SettleEdits()) return;
+    if (index != profiles_.CurrentProfile()) {
+        ProfileNotices notices;
+        std::optional<ProfileChange> change = profiles_.SwitchProfile(index, false, notices);
+        ShowNotices(notices);
+        if (!change) return;
+        ShowChange(*change);
+    } else if (writes_ != writesBefore) {
+        return;  // the answer to the edits' question has just applied it
+    }
+    Apply();
+}
+
+bool CMainWindowController::SetFallbackProfile(std::optional<int> profile) {
+    if (!StoreFallbackProfile(registry_, profile)) return false;
+    fallback_ = profile;
+    return true;
 }

@@ -16,7 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/ForegroundSwitch.h"
 #include "app/PeriodicWork.h"
+#include "app/SupportInfo.h"
 #include "device/ProfileStore.h"
 #include "device/WriteSequence.h"
 #include "platform/DeviceNotification.h"
@@ -64,6 +66,8 @@ public:
     virtual EditsAnswer AskApplyEdits(const std::u16string& profile) = 0;
     // str_stored_changed for `profile`, with Overwrite, Reload and Cancel.
     virtual StoredAnswer AskStoredChanged(const std::u16string& profile) = 0;
+    // The profile the mouse holds now (-1: none known) marked on its selector.
+    virtual void ShowProfileOnMouse(int profile) = 0;
 };
 
 class CMainWindowController {
@@ -87,9 +91,23 @@ public:
     void OnProgramButton();
     // Timer 18: the profile bound to `foregroundProgram` becomes current and
     // is written to the mouse without progress, since the user did not ask;
-    // nothing while `dialogOpen` (see ProfileToSwitchTo) or while the page
-    // holds unapplied edits, which it would drop.
+    // after a listed program left the front, the fallback profile, when one
+    // is chosen (ProfileForTick); nothing while `dialogOpen` (see
+    // ProfileToSwitchTo) or while the page holds unapplied edits, which it
+    // would drop.
     void FollowForegroundProgram(std::u16string_view foregroundProgram, bool dialogOpen);
+    // A profile chosen from the notification menu: once the edits of the
+    // shown profile are settled, profile `index` is shown and applied as the
+    // Apply button applies it, with progress.
+    void ChooseProfile(int index);
+    // The fallback profile of the automatic switch (nothing: off), read at
+    // LoadProfiles; setting it stores it, false when the registry refused.
+    std::optional<int> FallbackProfile() const { return fallback_; }
+    bool SetFallbackProfile(std::optional<int> profile);
+    // The profile last written to the mouse (at start-up the one the table
+    // marks current), -1 when none; and how the last write ended.
+    int ProfileOnMouse() const { return onMouse_; }
+    LastWrite LastWriteResult() const { return lastWrite_; }
     // The names of the current profile's macros into the bindings' texts; a
     // button bound to a macro that cannot be loaded says it is missing.
     void RefreshMacroNames();
@@ -189,6 +207,11 @@ private:
     IProfileFiles& files_;
     IDriverDevice& device_;
     int selected_ = 0;
+    int onMouse_ = -1;
+    LastWrite lastWrite_ = LastWrite::None;
+    int writes_ = 0;  // the writes that reached the mouse
+    std::optional<int> fallback_;
+    SwitchMemory switchMemory_;
     std::unique_ptr<AppliedState> applied_;
     int shownUnapplied_ = -1;
     bool modalDialogOpen_ = false;

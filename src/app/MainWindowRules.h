@@ -21,6 +21,9 @@ constexpr unsigned kWmShowConfig = 1799;  // WM_SHOW_CONFIG
 // Commands of the notification menu.
 constexpr unsigned kCommandShow = 24576;
 constexpr unsigned kCommandExit = 24577;
+constexpr unsigned kCommandAbout = 24578;
+// Profile n (0..4) of the notification menu: made current and applied.
+constexpr unsigned kCommandFirstProfile = 24580;
 // Icons of the notification menu's items (item values).
 constexpr unsigned kShowItemIcon = 153;
 constexpr unsigned kExitItemIcon = 152;

@@ -1,5 +1,6 @@
 #include "app/TrayNotice.h"
 
+#include "app/MainWindowRules.h"
 #include "localization/TextTable.h"
 
 namespace {
@@ -50,4 +51,25 @@ bool RememberCloseNotice(IRegistry& userRegistry) {
     if (userRegistry.CreateKey(kUserSettingsKey, kKeyRead | kKeySetValue, key.Out(), created) != kRegOk) return false;
     const std::uint8_t one[4] = {1, 0, 0, 0};  // REG_DWORD is little-endian
     return userRegistry.SetValue(key.Get(), kCloseNoticeValue, kRegDword, one, sizeof one) == kRegOk;
+}
+
+std::vector<TrayMenuItem> TrayMenu(const ConfigInfo& config, int onMouse, bool mouseConnected) {
+    const std::u16string* tabs[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
+                                                 &str_profile5};
+    std::vector<TrayMenuItem> items;
+    for (int i = 0; i < kProfileCount; ++i) {
+        std::u16string name = GetTextField(config.profiles[i].profileName);
+        if (config.profiles[i].magic != kProfileEntryMagic || name.empty()) name = *tabs[i];
+        items.push_back({kCommandFirstProfile + unsigned(i), name, 0, i == onMouse, mouseConnected, false});
+    }
+    items.push_back({kCommandShow, str_config, kShowItemIcon, false, true, true});
+    items.push_back({kCommandAbout, str_about, 0, false, true, false});
+    items.push_back({kCommandExit, str_exit, kExitItemIcon, false, true, false});
+    return items;
+}
+
+std::optional<int> TrayMenuProfile(unsigned command) {
+    if (command < kCommandFirstProfile || command >= kCommandFirstProfile + unsigned(kProfileCount))
+        return std::nullopt;
+    return int(command - kCommandFirstProfile);
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "device/SettingsRecords.h"
 #include "platform/Registry.h"
 
 // The room NOTIFYICONDATAW gives each text, its terminating null included.
@@ -32,6 +34,25 @@ std::optional<TrayBalloon> BalloonOnShow(bool mouseConnected);
 // The close button hid the window: the first time for this user, a balloon
 // says that the program goes on in the notification area and how to exit.
 std::optional<TrayBalloon> BalloonOnClose(bool toldBefore);
+
+// One item of the notification icon's menu.
+struct TrayMenuItem {
+    unsigned command;  // kCommand* of MainWindowRules.h
+    std::u16string text;
+    unsigned icon;  // the item's icon resource, 0 for none
+    bool checked;  // the profile on the mouse
+    bool enabled;
+    bool separatorBefore;
+    bool operator==(const TrayMenuItem&) const = default;
+};
+
+// The menu: the five profiles by name (a profile without a name by its
+// tab's), the one on the mouse (`onMouse`, -1: none known) checked, each
+// one usable only while the mouse is connected, since choosing it writes to
+// the mouse; then Show, About and Exit.
+std::vector<TrayMenuItem> TrayMenu(const ConfigInfo& config, int onMouse, bool mouseConnected);
+// The profile (0..4) a command of that menu chooses, or nothing for another command.
+std::optional<int> TrayMenuProfile(unsigned command);
 
 // A text cut to `room` characters with its terminating null, ending with an
 // ellipsis where it was cut.

@@ -93,3 +93,10 @@ const char* FunctionNameKey(std::uint32_t type) {
     const FunctionInfo* f = FindFunction(type);
     return f ? f->textKey : nullptr;
 }
+
+Residence FunctionResidence(std::uint32_t type) {
+    constexpr std::uint32_t kProgramActionClass = 0x06;
+    if (type == FunctionType::AdvancedAction) return Residence::Program;
+    const FunctionInfo* f = FindFunction(type);
+    return f && (f->deviceCode & 0xFF) == kProgramActionClass ? Residence::Program : Residence::Mouse;
+}

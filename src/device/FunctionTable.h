@@ -43,3 +43,10 @@ const char* FunctionNameKey(std::uint32_t type);
 // The device code of a binding's function, or nothing for a type without one
 // (the slot then stays 0). Macros (type 6) get theirs from the macro write.
 std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& binding);
+
+// Whether a function works from the mouse alone or needs the program
+// running: the mouse plays keys, clicks, media keys and macros itself, but
+// only reports its program actions (sound, program, file, folder and the
+// screenshots, code class 0x06) to the program, which does them.
+enum class Residence { Mouse, Program };
+Residence FunctionResidence(std::uint32_t type);

@@ -141,6 +141,10 @@ inline constexpr const Setting* kSettings[] = {
     &kColourInUseSetting, &kCustomColourSetting, &kPresetColourSetting, &kSwatchSetting,
 };
 
+// Whether a setting works from the mouse alone: what the mouse keeps does;
+// what Windows is handed or only the program reads needs the program.
+constexpr bool LivesOnMouse(const Setting& setting) { return setting.home == SettingHome::Mouse; }
+
 // The choice of `setting` whose stored value is `stored`, or null.
 constexpr const SettingChoice* FindChoice(const Setting& setting, std::uint32_t stored) {
     for (const SettingChoice& choice : setting.choices)

@@ -54,7 +54,11 @@ class CXmlDocument;
     X(str_pause_prompt) X(str_tray_running) X(str_tray_unplugged_tip) X(str_tray_unplugged) \
     X(str_tray_closed) X(str_dpi_limit) X(str_pause_limit) X(str_export_unused) \
     X(str_apply_changes) X(str_discard) X(str_stored_changed) X(str_overwrite) X(str_reload) \
-    X(str_import_other_confirm)
+    X(str_import_other_confirm) \
+    X(str_about_version) X(str_about_program_folder) X(str_about_profile_folder) \
+    X(str_mouse_connected) X(str_mouse_not_connected) X(str_copy_support) X(str_support_copied) \
+    X(str_fallback_off) X(str_fallback_on) X(str_on_mouse) X(str_needs_program) \
+    X(str_profile_on_mouse)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -66,7 +70,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 166;
+constexpr std::size_t kTextKeyCount = 178;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -406,6 +406,15 @@ class Wine:
         out = self.run(*args, "/t", "REG_BINARY", "/d", data.hex(), "/f")
         assert out.returncode == 0, out.stderr
 
+    def reg_add_dword(self, key, value, number):
+        out = self.run("reg", "add", key, "/v", value, "/t", "REG_DWORD", "/d", str(number), "/f")
+        assert out.returncode == 0, out.stderr
+
+    def clipboard_text(self):
+        """The clipboard's text, or None when it holds none."""
+        out = self.run(PROBE, "paste", timeout=30)
+        return out.stdout if out.returncode == 0 else None
+
     def reg_values(self, key):
         """The string and DWORD values of a key as {name: text or int}, or None
         when the key is not there. Read from an export, which is UTF-16: the

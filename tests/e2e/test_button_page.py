@@ -316,7 +316,7 @@ class ButtonPageTest(ScenarioTest):
         self.wine.shown(COMBO_TITLE)
         ticks = TimerTicks(self.wine, MAIN_TITLE, self.dir)
         menu = self.tray_menu()
-        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # Exit
+        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] - 14)  # Exit, the last item
         wait_for(lambda: self.wine.window_of_class(MENU_CLASS) is None, timeout=20, what="the tray menu to close")
         # The menu's command is taken before a marker posted after it.
         ticks.wait_taken()

@@ -151,7 +151,7 @@ class ProgramTest(ScenarioTest):
         self.start_plugged()
         menu = self.tray_menu()
         self.shot("tray-menu", (0, 0, 1280, 1024))
-        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] * 3 // 4)  # the second item: Exit
+        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + menu["height"] - 14)  # the last item: Exit
         self.assertEqual(self.program.wait(20), 0)
         self.assertIn("unregister", self.app.commands())
         tray = self.wine.window(TRAY_TITLE)

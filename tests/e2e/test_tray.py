@@ -13,7 +13,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import DIST, MAIN_TITLE, MARKER_TIMER, PROBE, TRAY_TITLE, ScenarioTest, TimerTicks, wait_for  # noqa: E402
+from harness import (DIST, MAIN_TITLE, MARKER_TIMER, PROBE, PROGRESS_TITLE, REG_KEY, TRAY_TITLE,  # noqa: E402
+                     ScenarioTest, TimerTicks, wait_for)
 
 USER_KEY = r"HKCU\Software\VELDA\Q7TMouse"
 CLOSE = (806, 16)
@@ -21,6 +22,25 @@ WM_COMMAND = 0x0111
 EXIT_COMMAND = 24577  # the notification menu's Exit
 BALLOON_DELAY_MS = 2000  # Wine's tray makes a balloon this long after it is asked for
 WHOLE_SCREEN = (0, 0, 1280, 1024)
+MENU_ITEM = 22  # the height of an item of the notification menu
+ABOUT_LINK = (263, 530)
+ABOUT_COPY = (106, 143)  # "Copy support information" in About
+FOLLOWER = """q7t-profile 1
+auto-switch on
+program "notepad.exe"
+dpi 250 2500
+"""
+WM_CLOSE = 0x0010
+
+
+def stored_active(wine):
+    """The profile (1..5) marked active in the stored table, or None."""
+    table = wine.reg_binary(REG_KEY, "ConfigInfo")
+    if not table:
+        return None
+    active = [n + 1 for n in range(5) if int.from_bytes(table[n * 1600:n * 1600 + 4], "little") == 0xBEBE
+              and int.from_bytes(table[n * 1600 + 4:n * 1600 + 8], "little") == 1]
+    return active[0] if len(active) == 1 else None
 
 
 def texts():
@@ -125,6 +145,64 @@ class TrayTest(ScenarioTest):
         self.assertEqual(made, [], "a balloon made after the second close")
         self.assertNotIn(self.closed, self.shown_texts())
         self.shot("second-close", WHOLE_SCREEN)
+
+    def start_with_profile_3(self, text):
+        """The program started with profile 3 of that text in its folder and table."""
+        fixture = self.fixture({3: text})
+        self.app.profile(3).parent.mkdir(parents=True, exist_ok=True)
+        self.app.profile(3).write_bytes(fixture.profile(3).read_bytes())
+        self.start_with_table(fixture)
+
+    def dpi_levels(self):
+        """The DPI levels the mouse holds, as its state reports them."""
+        return self.app.mouse_state()["dpi"].lower()
+
+    def test_a_profile_chosen_from_the_tray_menu_reaches_the_mouse(self):
+        self.start_with_profile_3("q7t-profile 1\ndpi 250 2500\n")
+        menu = self.tray_menu()
+        self.shot("tray-menu", WHOLE_SCREEN)
+        before = len(self.app.log_lines())
+        # The third item: profile 3, below the menu's frame.
+        self.screen.click(menu["x"] + menu["width"] // 2, menu["y"] + 3 + 2 * MENU_ITEM + MENU_ITEM // 2)
+        self.wine.shown(PROGRESS_TITLE)  # the progress Apply shows
+        self.app.wait_write_done(before)
+        wait_for(lambda: stored_active(self.wine) == 3, what="profile 3 stored as current")
+        self.assertTrue(self.dpi_levels().startswith("0125"), self.dpi_levels())  # 250 and 2500 DPI
+        self.shot("profile-3-on-the-mouse")
+
+    def test_the_fallback_profile_comes_back_when_the_listed_program_leaves(self):
+        self.wine.reg_add_dword(REG_KEY, "FallbackProfile", 1)
+        self.start_with_profile_3(FOLLOWER)
+        self.shot("fallback-option")
+        before = len(self.app.log_lines())
+        self.wine.start("notepad", log=self.app.output)
+        wait_for(lambda: stored_active(self.wine) == 3, timeout=20, what="the switch to profile 3")
+        self.app.wait_write_done(before)
+        self.assertTrue(self.dpi_levels().startswith("0125"), self.dpi_levels())  # profile 3: 250 and 2500 DPI
+        notepad = wait_for(lambda: next((w["title"] for w in self.wine.windows()
+                                         if w["title"].endswith("Notepad") and w["visible"]), None),
+                           what="the editor's window")
+        before = len(self.app.log_lines())
+        self.assertTrue(self.wine.post(notepad, WM_CLOSE))
+        wait_for(lambda: stored_active(self.wine) == 1, timeout=20, what="the switch back to profile 1")
+        self.app.wait_write_done(before)
+        self.assertTrue(self.dpi_levels().startswith("020408"), self.dpi_levels())  # profile 1: 500, 1000, 2000
+        self.assertEqual(self.wine.reg_values(REG_KEY).get("FallbackProfile"), 1)
+
+    def test_about_copies_the_support_information(self):
+        self.start_plugged()
+        self.click(*ABOUT_LINK)
+        about = self.wine.shown("About")
+        self.shot("about", about)
+        self.click_in(about, *ABOUT_COPY)
+        text = wait_for(lambda: self.wine.clipboard_text(), what="the support text on the clipboard")
+        lines = [line for line in text.splitlines() if line]  # the console may double the line ends
+        self.assertEqual(lines[0], "Q7TMouse 1.0.0")
+        self.assertTrue(lines[1].startswith("Windows "))
+        self.assertIn("mouse: connected", lines)
+        self.assertIn("profile shown: 1, on the mouse: 1", lines)
+        self.assertTrue(any(line.startswith("profile 1: name ") and "active" in line for line in lines), lines)
+        self.shot("about-copied", self.wine.window("About"))
 
     @staticmethod
     def ticks_of(tap):

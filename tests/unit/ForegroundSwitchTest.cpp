@@ -4,6 +4,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "device/ProfileStore.h"
+#include "platform/fake/MemoryRegistry.h"
 
 #include "app/ForegroundSwitch.h"
 
@@ -95,6 +99,102 @@ TEST(ForegroundSwitch, ProgramNamesCompareAsWindowsFileNames) {
     for (const Case& c : cases) {
         EXPECT_EQ(SameProgramName(c.a, c.b), c.same);
         EXPECT_EQ(SameProgramName(c.b, c.a), c.same);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ticks of the foreground check one after the other: what each switches to.
+TEST(ForegroundSwitch, TheFallbackFollowsAListedProgramLeavingTheFront) {
+    struct Tick {
+        const char16_t* front;
+        bool blocked;
+        std::optional<int> expected;
+        int current;  // the current profile afterwards
+    };
+    struct Case {
+        const char* what;
+        int start;  // the current profile before the first tick
+        std::optional<int> fallback;
+        std::vector<Tick> ticks;
+    } cases[] = {
+        {"off: never back", 3, std::nullopt, {{u"game.exe", false, 2, 2}, {u"x.exe", false, std::nullopt, 2}}},
+        {"nothing listed was in front: no fallback", 3, 0, {{u"x.exe", false, std::nullopt, 3}}},
+        {"back once the listed program left",
+         3,
+         0,
+         {{u"game.exe", false, 2, 2},
+          {u"game.exe", false, std::nullopt, 2},
+          {u"x.exe", false, 0, 0},
+          {u"x.exe", false, std::nullopt, 0}}},
+        {"blocked: held, made at the first free tick",
+         3,
+         0,
+         {{u"game.exe", false, 2, 2}, {u"x.exe", true, std::nullopt, 2}, {u"x.exe", false, 0, 0}}},
+        {"blocked until the listed program is back: no fallback",
+         3,
+         0,
+         {{u"game.exe", false, 2, 2},
+          {u"x.exe", true, std::nullopt, 2},
+          {u"game.exe", false, std::nullopt, 2},
+          {u"x.exe", false, 0, 0}}},
+        {"already current: no switch, and none later",
+         3,
+         2,
+         {{u"game.exe", false, 2, 2}, {u"x.exe", false, std::nullopt, 2}, {u"y.exe", false, std::nullopt, 2}}},
+        {"from one listed program to another, then away",
+         3,
+         4,
+         {{u"game.exe", false, 2, 2}, {u"edit.exe", false, 1, 1}, {u"x.exe", false, 4, 4}}},
+        {"the listed program's own profile shown by hand counts",
+         2,
+         0,
+         {{u"game.exe", false, std::nullopt, 2}, {u"x.exe", false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto config = ConfigWith({{2, u"game.exe"}, {1, u"edit.exe"}});
+        SwitchMemory memory;
+        int current = c.start;
+        int tick = 0;
+        for (const Tick& t : c.ticks) {
+            SCOPED_TRACE(++tick);
+            std::optional<int> to = ProfileForTick(*config, current, t.front, t.blocked, c.fallback, memory);
+            EXPECT_EQ(to, t.expected);
+            if (to) current = *to;
+            EXPECT_EQ(current, t.current);
+        }
+    }
+}
+
+TEST(ForegroundSwitch, TheFallbackIsADwordOfTheProgramsKey) {
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::vector<std::uint8_t> bytes;
+        std::optional<int> read;
+    } cases[] = {
+        {"profile 1", kRegDword, {1, 0, 0, 0}, 0},
+        {"profile 5", kRegDword, {5, 0, 0, 0}, 4},
+        {"off", kRegDword, {0, 0, 0, 0}, std::nullopt},
+        {"no such profile", kRegDword, {6, 0, 0, 0}, std::nullopt},
+        {"high bytes count", kRegDword, {1, 0, 0, 1}, std::nullopt},
+        {"not a DWORD", kRegBinary, {1, 0, 0, 0}, std::nullopt},
+        {"too short", kRegDword, {1, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMemoryRegistry registry;
+        registry.PutValue(kSettingsKey, kFallbackProfileValue, c.type, c.bytes);
+        EXPECT_EQ(LoadFallbackProfile(registry), c.read);
+    }
+    CMemoryRegistry registry;
+    EXPECT_EQ(LoadFallbackProfile(registry), std::nullopt) << "off by default";
+    for (std::optional<int> profile : {std::optional<int>(3), std::optional<int>()}) {
+        ASSERT_TRUE(StoreFallbackProfile(registry, profile));
+        EXPECT_EQ(LoadFallbackProfile(registry), profile);
     }
 }
 

@@ -114,4 +114,28 @@ TEST(FunctionTable, DefaultsAreNamedFromTheTable) {
     str_click = saved;
 }
 
+// What works from the mouse alone: the mouse plays keys, clicks and macros;
+// it only reports program actions and screenshots to the program.
+TEST(FunctionTable, WhatTheMouseDoesAloneAndWhatNeedsTheProgram) {
+    struct Case {
+        std::uint32_t type;
+        Residence residence;
+    } cases[] = {
+        {FunctionType::Click, Residence::Mouse},
+        {FunctionType::DoubleClick, Residence::Mouse},
+        {FunctionType::Combination, Residence::Mouse},
+        {FunctionType::Macro, Residence::Mouse},
+        {FunctionType::ScrollUp, Residence::Mouse},
+        {FunctionType::VolumeUp, Residence::Mouse},
+        {FunctionType::Copy, Residence::Mouse},
+        {FunctionType::LockScreen, Residence::Mouse},
+        {FunctionType::Disable, Residence::Mouse},
+        {FunctionType::AdvancedAction, Residence::Program},
+        {FunctionType::ScreenshotScreen, Residence::Program},
+        {FunctionType::ScreenshotWindow, Residence::Program},
+        {FunctionType::ScreenshotArea, Residence::Program},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FunctionResidence(c.type), c.residence) << c.type;
+}
+
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(LanguageTest, ShippedFileHasEveryTextAndSafeTemplates) {
     ASSERT_TRUE(fs::is_regular_file(kShippedLanguageFile)) << kShippedLanguageFile;
     LoadLanguage(kShippedLanguageFile.u16string());
     for (const TextEntry& e : TextTable()) EXPECT_FALSE(e.text->empty()) << e.key;
-    for (const std::u16string* t : {&str_msg2, &str_msg3, &str_tray_unplugged_tip, &str_tray_closed}) {
+    for (const std::u16string* t : {&str_msg2, &str_msg3, &str_tray_unplugged_tip, &str_tray_closed, &str_about_version,
+                                    &str_about_program_folder, &str_about_profile_folder, &str_fallback_on}) {
         const auto at = t->find(u"%s");
         ASSERT_NE(at, std::u16string::npos) << Narrow(*t);
         std::u16string rest = t->substr(0, at) + t->substr(at + 2);
@@ -66,7 +67,7 @@ TEST_F(LanguageTest, TableHoldsTheKeysInLoadOrder) {
     EXPECT_STREQ(TextTable()[56].key, "str_PL");
     EXPECT_STREQ(TextTable()[134].key, "str_led_spectrum");
     EXPECT_STREQ(TextTable()[152].key, "str_pause_prompt");
-    EXPECT_STREQ(TextTable().back().key, "str_import_other_confirm");
+    EXPECT_STREQ(TextTable().back().key, "str_profile_on_mouse");
     EXPECT_EQ(TextTable()[18].text, &str_ok);
 }
 

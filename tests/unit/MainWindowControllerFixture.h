@@ -75,6 +75,8 @@ public:
         return storedAnswer;
     }
 
+    void ShowProfileOnMouse(int profile) override { onMouse = profile; }
+
     const DeviceSettings* shownSettings = nullptr;  // what RefreshControls shows
     std::u16string nameBox = u"My profile";
     bool autoSwitch = false;
@@ -97,6 +99,7 @@ public:
     StoredAnswer storedAnswer = StoredAnswer::Cancel;
     std::vector<std::u16string> storedQuestions;
     std::vector<std::pair<bool, std::u16string>> textDialogs;  // {save, the name offered}
+    int onMouse = -2;  // the profile marked as on the mouse; -2 before any
 };
 
 class MainWindowControllerTest : public ::testing::Test, public DeviceFixture {

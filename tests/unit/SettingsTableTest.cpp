@@ -109,4 +109,19 @@ TEST(SettingsTable, EachWordNamesOneSetting) {
     for (const Setting* setting : kSettings) EXPECT_TRUE(words.insert(setting->word).second) << setting->word;
 }
 
+// The DPI, report rate, lift and lighting stay in the mouse; the pointer
+// options are Windows' and the swatch the program's.
+TEST(SettingsTable, WhatLivesOnTheMouse) {
+    struct Case {
+        const Setting* setting;
+        bool onMouse;
+    } cases[] = {
+        {&kDpiSetting, true},          {&kReportRateSetting, true},    {&kLiftHeightSetting, true},
+        {&kEffectSetting, true},       {&kBrightnessSetting, true},    {&kLightingSpeedSetting, true},
+        {&kCustomColourSetting, true}, {&kPointerSpeedSetting, false}, {&kPointerPrecisionSetting, false},
+        {&kSwatchSetting, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LivesOnMouse(*c.setting), c.onMouse) << c.setting->word;
+}
+
 }  // namespace

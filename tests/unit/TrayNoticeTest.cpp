@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "SavedTexts.h"
 #include "TestText.h"
+#include "app/MainWindowRules.h"
 #include "localization/TextTable.h"
 #include "platform/fake/MemoryRegistry.h"
 
@@ -132,6 +134,51 @@ TEST(CloseNotice, ValuesThatDoNotSayShown) {
     refusing.denyWrites = true;
     EXPECT_FALSE(RememberCloseNotice(refusing));
     EXPECT_FALSE(CloseNoticeShown(refusing));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrayNoticeTest, TheMenuListsTheProfilesByNameWithTheOneOnTheMouseChecked) {
+    str_profile1 = u"Tab 1", str_profile2 = u"Tab 2", str_profile3 = u"Tab 3", str_profile4 = u"Tab 4";
+    str_profile5 = u"Tab 5", str_config = u"Show", str_about = u"About";
+    auto config = std::make_unique<ConfigInfo>();
+    const char16_t* names[kProfileCount] = {u"Work", u"", u"Game", u"Old", u"Draw"};
+    for (int i = 0; i < kProfileCount; ++i) {
+        config->profiles[i].magic = i == 3 ? 0 : kProfileEntryMagic;  // entry 4 never set up
+        SetTextField(config->profiles[i].profileName, names[i]);
+    }
+    struct Case {
+        const char* what;
+        int onMouse;
+        bool connected;
+    } cases[] = {{"profile 3 on the mouse", 2, true}, {"none known", -1, true}, {"mouse away", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrayMenuItem> menu = TrayMenu(*config, c.onMouse, c.connected);
+        const char16_t* texts[] = {u"Work", u"Tab 2", u"Game", u"Tab 4", u"Draw", u"Show", u"About", u"Exit"};
+        const unsigned commands[] = {kCommandFirstProfile,
+                                     kCommandFirstProfile + 1,
+                                     kCommandFirstProfile + 2,
+                                     kCommandFirstProfile + 3,
+                                     kCommandFirstProfile + 4,
+                                     kCommandShow,
+                                     kCommandAbout,
+                                     kCommandExit};
+        ASSERT_EQ(menu.size(), std::size(texts));
+        for (std::size_t i = 0; i < menu.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool profile = i < std::size_t(kProfileCount);
+            EXPECT_EQ(Narrow(menu[i].text), Narrow(texts[i]));
+            EXPECT_EQ(menu[i].command, commands[i]);
+            EXPECT_EQ(menu[i].checked, profile && int(i) == c.onMouse);
+            EXPECT_EQ(menu[i].enabled, !profile || c.connected) << "a profile is written to the mouse";
+            EXPECT_EQ(menu[i].separatorBefore, menu[i].command == kCommandShow);
+            EXPECT_EQ(TrayMenuProfile(menu[i].command), profile ? std::optional<int>(int(i)) : std::nullopt);
+        }
+    }
+    EXPECT_EQ(TrayMenuProfile(kCommandFirstProfile + kProfileCount), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "app/MainWindowRules.h"
 #include "app/win/MainWindowLayout.h"
+
+#include <utility>
 #include "controls/SkinColours.h"
 #include "controls/win/SkinLooks.h"
 #include "localization/TextTable.h"
@@ -39,9 +41,12 @@ std::vector<FocusEntry> MainWindowFocusEntries(const MainWindowControls& c, CSki
     if (shownPage) shownPage->AddFocusEntries(entries, kFirstPageGroup);
     for (const CIrrButton& selector : c.selectors)
         entries.push_back({selector.Hwnd(), ControlKind::ProfileTab, kProfileGroup, selector.GetCheck()});
+    // The footer left to right: About beside the version, the fallback under the program.
     entries.push_back({c.nameBox, ControlKind::Edit});
+    entries.push_back({c.about.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.autoSwitch.Hwnd(), ControlKind::CheckBox});
     entries.push_back({c.program.Hwnd(), ControlKind::PushButton});
+    entries.push_back({c.fallback.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.reset.Hwnd(), ControlKind::PushButton});
     entries.push_back({c.apply.Hwnd(), ControlKind::PushButton});
     return entries;
@@ -85,6 +90,15 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     captionColours(c.reset);
     c.reset.SetText(Wide(str_reset));
     c.reset.SetTooltip(Wide(str_reset));
+
+    // Text links on the footer's own face.
+    for (auto [link, rect] : {std::pair{&c.fallback, kFallbackRect}, std::pair{&c.about, kAboutRect}}) {
+        CreateButton(window, *link, rect, m_normal, m_normal, m_normal, m_normal);
+        link->textNormal = kPaintedText;
+        link->textOver = link->textPressed = kSkinTextLit;
+    }
+    c.about.SetText(Wide(str_about));
+    c.about.SetTooltip(Wide(str_about));
 
     const std::u16string* tabTips[4] = {&str_mouse_page, &str_performance_page, &str_led_page, &str_macro_page};
     for (int i = 0; i < 4; ++i) {

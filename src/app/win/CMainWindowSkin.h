@@ -22,6 +22,7 @@ struct MainWindowControls {
     CGDIBitmapBtn minimise, close;
     CGDIBitmapBtn tabs[4];
     CGDIBitmapBtn apply, reset, autoSwitch, program;
+    CGDIBitmapBtn fallback, about;  // text links of the footer
     CIrrButton selectors[kProfileCount];
     HWND nameBox = nullptr;
     CNamedControl nameBoxName;  // the name box as screen readers hear it

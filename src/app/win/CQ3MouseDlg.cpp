@@ -33,6 +33,7 @@ CQ3MouseDlg::CQ3MouseDlg(const MainWindowPorts& ports, HWND parent)
       m_progress(this),
       m_writer(m_driver.Link(), ports.registry, m_pointer, m_progress, m_profiles),
       m_controller(*this, m_profiles, m_writer, ports.registry, ports.files, ports.device),
+      m_programFolder(ports.programFolder),
       m_actions(ports.actions),
       m_foregroundProgram(ports.foregroundProgram) {}
 
@@ -60,6 +61,7 @@ BOOL CQ3MouseDlg::OnInitDialog() {
     if (!m_driver.Initialize(m_hWnd)) return TRUE;
     OpenDeviceWhileCreatingControls();
     m_controller.LoadProfiles();
+    ShowFallback();
     RefreshControls();
     RegisterDeviceNotifications();
 
@@ -285,13 +287,7 @@ void CQ3MouseDlg::OnProfileMenu(int index) {
 
 void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     HWND control = reinterpret_cast<HWND>(lParam);
-    if (!control) {
-        if (LOWORD(wParam) == kCommandShow)
-            Show(true);
-        else if (LOWORD(wParam) == kCommandExit)
-            Exit();
-        return;
-    }
+    if (!control) return OnTrayCommand(LOWORD(wParam));
     if (control == m_controls.nameBox) return;
     OnButton(control);
 }
@@ -314,6 +310,8 @@ void CQ3MouseDlg::OnButton(HWND button) {
         {m_controls.reset.Hwnd(), [this] { m_controller.Reset(); }},
         {m_controls.autoSwitch.Hwnd(), [this] { m_controller.OnAutoSwitchBox(); }},
         {m_controls.program.Hwnd(), [this] { m_controller.OnProgramButton(); }},
+        {m_controls.fallback.Hwnd(), [this] { OnFallbackButton(); }},
+        {m_controls.about.Hwnd(), [this] { OnAbout(); }},
     };
     for (int i = 0; i < kProfileCount; ++i)
         handlers.push_back({m_controls.selectors[i].Hwnd(), [this, i] { m_controller.SelectProfile(i); }});
@@ -321,13 +319,6 @@ void CQ3MouseDlg::OnButton(HWND button) {
 }
 
 bool CQ3MouseDlg::ChooseProgramFile(std::u16string& path) { return ChooseExeFile(m_hWnd, path); }
-
-void CQ3MouseDlg::OnTrayNotify(LPARAM mouseMessage) {
-    if (UINT(mouseMessage) == WM_LBUTTONDBLCLK)
-        Show(true);
-    else if (UINT(mouseMessage) == WM_RBUTTONUP)
-        m_trayIcon.ShowMenu();
-}
 
 LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Explorer started again: the window lives in the notification area, so

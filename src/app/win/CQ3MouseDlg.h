@@ -170,7 +170,14 @@ private:
     void CreatePage(int page);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnButton(HWND button);
+    // The notification icon's clicks and its menu's commands, the profile on
+    // the mouse, the fallback button and About (MainWindowTray.cpp).
     void OnTrayNotify(LPARAM mouseMessage);
+    void OnTrayCommand(unsigned command);
+    void ShowProfileOnMouse(int profile) override;
+    void OnFallbackButton();
+    void ShowFallback();
+    void OnAbout();
     void HideWindow(int showCommand);
     // The close button hides the window; the first time for this user the
     // notification icon says where the program went.
@@ -205,6 +212,7 @@ private:
     CWriteProgress m_progress;
     CSettingsWriter m_writer;
     CMainWindowController m_controller;
+    std::u16string m_programFolder;
     IEventActionRunner* m_actions;
     std::function<std::u16string()> m_foregroundProgram;
 

@@ -1,9 +1,42 @@
 #include "app/win/CTrayIcon.h"
 
+#include <algorithm>
 #include "app/MainWindowRules.h"
-#include "controls/win/CXPMenu.h"
+
+#include "controls/win/CTextMenu.h"
 #include "localization/TextTable.h"
+#include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
+#include "ui/Graphics.h"
+
+namespace {
+
+// The program's menu look with the profile on the mouse checked in the icon
+// column and the profiles that cannot be chosen greyed.
+class CTrayMenu : public CTextMenu {
+public:
+    void DrawItem(DRAWITEMSTRUCT* draw) override {
+        CTextMenu::DrawItem(draw);
+        HDC dc = draw->hDC;
+        const RECT& r = draw->rcItem;
+        if (draw->itemState & ODS_GRAYED) {
+            // A veil of the menu's fill over the item says it cannot be chosen now.
+            const CScopedBrush veil(CreateHatchBrush(HS_DIAGCROSS, 0xD1D8DB));
+            const RECT text{r.left + 25, r.top, r.right, r.bottom};
+            FillRect(dc, &text, veil.Get());
+        }
+        if (draw->itemState & ODS_CHECKED) {
+            const CScopedFont font(CreateSkinFont(14, 700));
+            const CSelection selected(dc, font.Get());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            RECT column{r.left, r.top, r.left + 25, r.bottom};
+            DrawTextW(dc, L"\u2713", 1, &column, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+};
+
+}  // namespace
 
 bool CTrayIcon::Add(HWND owner, HICON icon, const std::u16string& tip, const TrayBalloon& balloon) {
     m_data = NOTIFYICONDATAW{};
@@ -68,14 +101,30 @@ void CTrayIcon::Remove() {
     m_added = false;
 }
 
-void CTrayIcon::ShowMenu() {
+void CTrayIcon::ShowMenu(const std::vector<TrayMenuItem>& items) {
     HWND owner = m_data.hWnd;
-    XPMenuItem show{kShowItemIcon, kShowItemIcon, Wide(str_config)};
-    XPMenuItem exit{kExitItemIcon, kExitItemIcon, Wide(str_exit)};
-    CXPMenu menu;
+    std::vector<XPMenuItem> looks;
+    for (const TrayMenuItem& item : items) looks.push_back({item.icon, item.icon, Wide(item.text)});
+    CTrayMenu menu;
     if (!owner || !menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_OWNERDRAW, kCommandShow, &show);
-    menu.AppendMenu(MF_OWNERDRAW, kCommandExit, &exit);
+    // The icon column, the text's margins and the longest name in the item font.
+    int widest = 0;
+    {
+        CWindowDc dc(owner);
+        const CScopedFont font(CreateSkinFont(14, 500));
+        const CSelection selected(dc.Get(), font.Get());
+        for (const XPMenuItem& look : looks) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc.Get(), look.text.c_str(), int(look.text.size()), &size);
+            widest = std::max(widest, int(size.cx));
+        }
+    }
+    menu.SetWidth(25 + 8 + widest + 16);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].separatorBefore) menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+        UINT flags = MF_OWNERDRAW | (items[i].checked ? MF_CHECKED : 0) | (items[i].enabled ? 0 : MF_GRAYED);
+        menu.AppendMenu(flags, items[i].command, &looks[i]);
+    }
     SetForegroundWindow(owner);
     POINT at{};
     GetCursorPos(&at);

@@ -1,5 +1,6 @@
-// The main window's notification-area icon and its menu (Show, Exit). The
-// icon's messages (WM_TRAY_NOTIFY) and the menu's commands go to the owner.
+// The main window's notification-area icon and its menu (the five profiles,
+// Show, About, Exit; TrayMenu says what it holds). The icon's messages
+// (WM_TRAY_NOTIFY) and the menu's commands go to the owner.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "app/TrayNotice.h"
 
@@ -34,7 +36,7 @@ public:
     // A new tooltip, kept for the icon added again; true when the shell took it.
     bool SetTip(const std::u16string& tip);
     // The menu at the cursor, until a choice is made or it is dismissed.
-    void ShowMenu();
+    void ShowMenu(const std::vector<TrayMenuItem>& items);
 
     bool Added() const { return m_added; }
     const NOTIFYICONDATAW& Data() const { return m_data; }

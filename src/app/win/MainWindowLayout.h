@@ -22,6 +22,10 @@ constexpr RECT kMacroPageRect{0, 93, 820, 543};
 constexpr int kFooterTop = 471;
 
 constexpr RECT kVersionTextRect{10, 516, 220, 542};
+// The footer's text links: About beside the version, the fallback profile
+// of the automatic switch under the program button.
+constexpr RECT kAboutRect{226, 521, 300, 539};
+constexpr RECT kFallbackRect{372, 522, 640, 540};
 // The product's name in the title strip, right of the skin's mouse mark and
 // clear of the minimise button; in the caption's own font and colour.
 constexpr RECT kCaptionTextRect{36, 6, 360, 30};

@@ -94,8 +94,13 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
         SetTextColor(surface.Get(), TextColor(look));
         CaptionOffset offset = IrrCaptionOffset(length);
         // The anchor is in the owner's coordinates, as the skin image is.
-        TextOutW(surface.Get(), m_anchor.x + offset.dx - m_bounds.left, m_anchor.y + offset.dy - m_bounds.top, caption,
-                 length);
+        const int x = m_anchor.x + offset.dx - m_bounds.left, y = m_anchor.y + offset.dy - m_bounds.top;
+        TextOutW(surface.Get(), x, y, caption, length);
+        if (!badge.empty()) {
+            SIZE size{};
+            GetTextExtentPoint32W(surface.Get(), caption, length, &size);
+            TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
+        }
     }
     SaveDC(dc);
     SelectClipRgn(dc, m_region.Get());

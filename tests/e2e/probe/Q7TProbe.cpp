@@ -16,6 +16,8 @@
 //                           from this process as a screen reader asks), one a line
 //   clipboard FILE          puts the UTF-8 text of FILE on the clipboard (CF_UNICODETEXT),
 //                           as a user's copy in another program would
+//   paste                   prints the clipboard's text (CF_UNICODETEXT) as UTF-8;
+//                           exit 1 when it holds none
 //   responsive TITLE UNTIL  asks the window with that title to answer (WM_NULL,
 //                           waiting up to a second) again and again, prints
 //                           "ready" once it starts and then, once a window titled
@@ -232,6 +234,17 @@ int wmain(int argc, wchar_t** argv) {
         if (set) (void)memory.Release();
         std::printf(set ? "set\n" : "refused\n");
         return set ? 0 : 1;
+    }
+    if (argc == 2 && wcscmp(argv[1], L"paste") == 0) {
+        if (!OpenClipboard(nullptr)) return 1;
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        if (text) {
+            std::fputs(Utf8(text).c_str(), stdout);
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text ? 0 : 1;
     }
     if (argc == 4 && wcscmp(argv[1], L"responsive") == 0) {
         HWND w = FindWindowW(nullptr, argv[2]);

@@ -113,13 +113,14 @@ TEST_F(MainWindowTest, ArrivalOfAReadyMouseEnablesItAtOnce) {
     EXPECT_FALSE(KillTimer(Hwnd(), kReconnectTimer)) << "no reconnect timer when both requests were taken";
 }
 
-TEST_F(MainWindowTest, TheNotificationMenuOffersShowAndExitWithTheirIcons) {
+TEST_F(MainWindowTest, TheNotificationMenuOffersTheProfilesThenShowAboutAndExitWithTheirIcons) {
     TestMainDlg& w = Start();
     struct Seen {
         int items = -1;
-        UINT ids[2] = {};
-        DWORD icons[2] = {};
-        std::wstring texts[2];
+        UINT ids[9] = {};
+        UINT states[9] = {};
+        DWORD icons[9] = {};
+        std::wstring texts[9];
     };
     static Seen seen;
     seen = Seen{};
@@ -129,12 +130,13 @@ TEST_F(MainWindowTest, TheNotificationMenuOffersShowAndExitWithTheirIcons) {
         KillTimer(nullptr, id);
         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
         seen.items = GetMenuItemCount(menu);
-        for (int i = 0; i < 2 && i < seen.items; ++i) {
+        for (int i = 0; i < 9 && i < seen.items; ++i) {
             MENUITEMINFOW info{};
             info.cbSize = sizeof info;
-            info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE;
+            info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE | MIIM_STATE;
             GetMenuItemInfoW(menu, UINT(i), TRUE, &info);
             seen.ids[i] = info.wID;
+            seen.states[i] = info.fState;
             if (auto* item = reinterpret_cast<const XPMenuItem*>(info.dwItemData)) {
                 seen.icons[i] = item->normalIcon | (item->highlightIcon << 16);
                 seen.texts[i] = item->text;
@@ -147,13 +149,19 @@ TEST_F(MainWindowTest, TheNotificationMenuOffersShowAndExitWithTheirIcons) {
     str_exit = u"Exit";
     SendMessageW(Hwnd(), kWmTrayNotify, 0, WM_RBUTTONUP);
     Pump();
-    ASSERT_EQ(seen.items, 2);
-    EXPECT_EQ(seen.ids[0], kCommandShow);
-    EXPECT_EQ(seen.ids[1], kCommandExit);
-    EXPECT_EQ(seen.icons[0], DWORD(153 | 153 << 16));
-    EXPECT_EQ(seen.icons[1], DWORD(152 | 152 << 16));
-    EXPECT_EQ(seen.texts[0], L"Configure");
-    EXPECT_EQ(seen.texts[1], L"Exit");
+    // The five profiles, a separator, Show, About, Exit.
+    ASSERT_EQ(seen.items, 9);
+    for (int i = 0; i < kProfileCount; ++i) {
+        EXPECT_EQ(seen.ids[i], kCommandFirstProfile + UINT(i));
+        EXPECT_EQ((seen.states[i] & MFS_CHECKED) != 0, i == 0) << "profile 1 is on the mouse";
+    }
+    EXPECT_EQ(seen.ids[6], kCommandShow);
+    EXPECT_EQ(seen.ids[7], kCommandAbout);
+    EXPECT_EQ(seen.ids[8], kCommandExit);
+    EXPECT_EQ(seen.icons[6], DWORD(153 | 153 << 16));
+    EXPECT_EQ(seen.icons[8], DWORD(152 | 152 << 16));
+    EXPECT_EQ(seen.texts[6], L"Configure");
+    EXPECT_EQ(seen.texts[8], L"Exit");
     EXPECT_FALSE(w.Ended()) << "cancelled: nothing chosen";
     str_config.clear();
     str_exit.clear();

@@ -1,0 +1,41 @@
+// CAboutDlg: About, from the notification menu and the main window's footer.
+// A small skinned dialog on the information box's face: the product's name
+// and version, the folders the program uses, whether the mouse is connected,
+// "Copy support information" (SupportText to the clipboard) and OK. The row
+// left of OK keeps room for more buttons.
+#pragma once
+
+#include <string>
+
+#include "controls/win/CGDIBitmapBtn.h"
+#include "controls/win/CSkinnedDialog.h"
+
+class CAboutDlg : public CSkinnedDialog {
+public:
+    struct Facts {
+        std::u16string programFolder;
+        std::u16string profileFolder;
+        bool mouseConnected = false;
+        std::u16string supportText;
+    };
+    CAboutDlg(const Facts& facts, HWND parent);
+    ~CAboutDlg() override;
+
+    CGDIBitmapBtn& CopyButton() { return m_copy; }
+
+protected:
+    BOOL OnInitDialog() override;
+    bool PreTranslateMessage(MSG& message) override;
+    void PaintTexts(HDC dc) const override;
+    std::vector<ClickHandler> Clicks() override;
+
+private:
+    void CopySupportText();
+
+    Facts m_facts;
+    bool m_copied = false;
+    CGDIBitmapBtn m_ok, m_close, m_copy;
+};
+
+// The Windows version as "major.minor.build", as the system itself tells it.
+std::u16string WindowsVersionText();
