@@ -36,6 +36,7 @@ CComboDlg::~CComboDlg() { DestroyWindow(); }
 BOOL CComboDlg::OnInitDialog() {
     m_combination = KeyCombination{};
     m_keys = CombinationKeys{};
+    m_endingKey = 0;
     SetWindowTextW(m_hWnd, Wide(kComboDialogTitle).c_str());
     UseSkin(IDB_COMBO_NORMAL, IDB_COMBO_OVER, IDB_COMBO_PRESSED);
     CreateCloseButton(m_close, kCloseRect);
@@ -98,6 +99,16 @@ HWND CComboDlg::StopWindow(ComboStop stop) {
 }
 
 void CComboDlg::OnKey(std::uint32_t virtualKey, bool release) {
+    if (m_endingKey && release && virtualKey == m_endingKey) {
+        // Released before its own messages were read: they are in the queue
+        // now (the system queues them before it reports the release) and go
+        // with the dialog.
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+        Finish(m_endingOk);
+        return;
+    }
     // The hook reports the keys of every program; only those typed into this
     // dialog press its buttons.
     const ComboStop focus = GetForegroundWindow() == m_hWnd ? FocusedStop() : ComboStop::Key;
@@ -108,16 +119,26 @@ void CComboDlg::OnKey(std::uint32_t virtualKey, bool release) {
     case ComboCommand::MoveFocus: MoveKeyboardFocus(StopWindow(result.stop)); break;
     case ComboCommand::Press:
         if (result.stop == ComboStop::Ok || result.stop == ComboStop::Close) {
-            Finish(result.stop == ComboStop::Ok);
+            EndByKey(virtualKey, result.stop == ComboStop::Ok);
             return;
         }
         break;
-    case ComboCommand::Cancel: Finish(false); return;
+    case ComboCommand::Cancel: EndByKey(virtualKey, false); return;
     }
     ShowKeys();
 }
 
+void CComboDlg::EndByKey(std::uint32_t virtualKey, bool ok) {
+    if (!m_hooked) {
+        Finish(ok);
+        return;
+    }
+    m_endingKey = virtualKey;
+    m_endingOk = ok;
+}
+
 void CComboDlg::Finish(bool ok) {
+    m_endingKey = 0;
     if (ok) m_combination = m_keys.Combination();
     HookTapEntries& hook = HookTap();
     if (hook.SetHookStatus) hook.SetHookStatus(0, 0);
@@ -135,6 +156,11 @@ bool CComboDlg::PreTranslateMessage(MSG& message) {
     case WM_SYSKEYUP:
         // Every key is the dialog's own (Alt+F4 and Enter included): through
         // the hook when it reports, else from the window's own messages.
+        if (m_endingKey && message.wParam == m_endingKey &&
+            (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
+            Finish(m_endingOk);
+            return true;
+        }
         if (!m_hooked)
             OnKey(std::uint32_t(message.wParam), message.message == WM_KEYUP || message.message == WM_SYSKEYUP);
         return true;

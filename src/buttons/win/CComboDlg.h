@@ -41,6 +41,8 @@ protected:
 private:
     void OnKey(std::uint32_t virtualKey, bool release);
     void Finish(bool ok);
+    // OK or Cancel pressed by `virtualKey`.
+    void EndByKey(std::uint32_t virtualKey, bool ok);
     ComboStop FocusedStop() const;
     HWND StopWindow(ComboStop stop);
     // The boxes and the key box show what m_keys holds.
@@ -50,5 +52,10 @@ private:
     CGDIBitmapBtn m_boxes[4];
     CombinationKeys m_keys;
     bool m_hooked = false;
+    // A key reported by the hook that ends the dialog, and how. The hook's
+    // report comes before the key's own messages: the dialog ends on those
+    // (or on the key's release), so that they do not reach the owner.
+    std::uint32_t m_endingKey = 0;
+    bool m_endingOk = false;
     KeyCombination m_combination{};
 };
