@@ -221,20 +221,22 @@ class KeyboardTest(ScenarioTest):
         self.screen.key("a", "ctrl+Tab")
         self.shot("recording")
         self.screen.key("Pause")
-        keys = [(DOWN, VK_A), (UP, VK_A), (DOWN, VK_LCTRL), (DOWN, VK_TAB), (UP, VK_TAB), (UP, VK_LCTRL)]
+        # The releases of Ctrl and Tab come in the order the typing tool gives them.
+        presses = [(DOWN, VK_A), (UP, VK_A), (DOWN, VK_LCTRL), (DOWN, VK_TAB)]
+        releases = sorted([(UP, VK_LCTRL), (UP, VK_TAB)])
 
         def recorded():
             found = [events for name, events in self.stored_macros() if name == "New macro"]
-            return found and [e for e in found[0] if e[0] != DELAY] == keys and found[0]
+            keys = [e for e in found[0] if e[0] != DELAY] if found else []
+            return keys[:4] == presses and sorted(keys[4:]) == releases and found[0]
         events = wait_for(recorded, timeout=20, interval=0.5, what="the recorded macro with exactly the typed keys")
         self.assertTrue(all(e[0] == DELAY for e in events[1::2]), events)
         self.shot("recorded")
 
         # The recording is over: Shift+Tab moves again, back to the event
-        # list, whose menu Shift+F10 opens at the selected (last) row.
+        # list (which draws no focus frame), whose menu Shift+F10 opens at
+        # the selected (last) row.
         self.screen.key(*["shift+Tab"] * 4)
-        self.wait_frame("events-focused", (EVENT_LIST[0], EVENT_LIST[1] + MACRO_PAGE_TOP - PAGE_TOP,
-                                           EVENT_LIST[2], EVENT_LIST[3] + MACRO_PAGE_TOP - PAGE_TOP))
         self.screen.key("shift+F10")
         menu = self.keyboard_menu("event-list")
         list_left = self.w["x"] + EVENT_LIST[0]
@@ -262,10 +264,10 @@ class KeyboardTest(ScenarioTest):
         self.screen.type_text(windows_path(exported))
         self.screen.key("Return")
         self.wine.gone("Save As")
-        wait_for(lambda: exported.exists() and exported.read_text().endswith("end\n"), what="the exported text")
+        wait_for(lambda: exported.exists() and "\npreset-colour " in exported.read_text(), what="the exported text")
         text = exported.read_text()
-        self.assertTrue(text.startswith("q7t-profile 1\n"), text[:40])
-        self.assertIn("name ", text)
+        self.assertTrue(text.startswith('q7t-profile 1\nname "Profile 1"\n'), text[:40])
+        self.assertIn("button left: Left click\n", text)
 
 
 if __name__ == "__main__":
