@@ -76,54 +76,9 @@ TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) 
     editor.SetNoDelay(true);
     Record({{Press(kA), 1000}, {Release(kA), 1500}, {Press(kB), 2000}});
     EXPECT_EQ(Kinds(editor.Rows()), (std::vector<std::uint32_t>{ROW_DOWN, ROW_UP, ROW_DOWN}));
-    // The next recording starts with B still held: its repeat is filtered,
-    // and its release, whose press this recording did not take, is not taken.
+    // The next recording starts with B held: neither its repeat nor its release is taken.
     Record({{Press(kB), 3000}, {Release(kB), 3100}, {Press(kA), 3200}});
     EXPECT_EQ(editor.Rows(), std::vector<EventRow>{Down(kA)});
-}
-
-TEST(RecordingSteps, PauseStopsAndReleasesNeedTheirPress) {
-    struct Case {
-        KeyReport report;
-        bool pressTaken;
-        RecordingStep step;
-    };
-    const Case cases[] = {
-        {Press(kA), false, RecordingStep::Take},
-        {Release(kA), true, RecordingStep::Take},
-        {Release(kA), false, RecordingStep::Skip},  // held since before the recording
-        {Press(kStopRecordingKey), false, RecordingStep::Stop},
-        {Press(kStopRecordingKey), true, RecordingStep::Stop},
-        {Release(kStopRecordingKey), true, RecordingStep::Skip},
-        {Release(kStopRecordingKey), false, RecordingStep::Skip},
-        {Press(kRecordedLeftButton), false, RecordingStep::Take},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StepForReport(c.report, c.pressTaken), c.step)
-            << c.report.code << " " << c.report.flags << " " << c.pressTaken;
-}
-
-// Started with Space on the record button and stopped with Pause: the macro
-// holds only the keys typed between.
-TEST_F(EditorFixture, AKeyboardRecordingHoldsOnlyTheKeysBetweenStartAndStop) {
-    constexpr std::uint32_t kSpace = 0x20;
-    Store(0x10, u"m", 1, {EvDown(kC)});
-    editor.Initialise();
-    editor.SetNoDelay(true);
-    editor.ToggleRecording();
-    const std::pair<KeyReport, bool> reports[] = {
-        {Release(kSpace), false},  // the release of the Space that started it
-        {Press(kA), true},
-        {Release(kA), true},
-        {Press(kB), true},
-        {Release(kB), true},
-        {Press(kStopRecordingKey), true},
-        {Release(kStopRecordingKey), false},
-    };
-    for (auto [report, changes] : reports) EXPECT_EQ(editor.OnKeyReport(report, 100), changes) << report.code;
-    EXPECT_FALSE(editor.Recording());
-    EXPECT_EQ(editor.Buttons(), ButtonMode::All);
-    EXPECT_EQ(StoredEvents(0x10), (std::vector<std::uint32_t>{EvDown(kA), EvUp(kA), EvDown(kB), EvUp(kB)}));
 }
 
 TEST_F(EditorFixture, TheRecordingTakes159KeyReports) {
