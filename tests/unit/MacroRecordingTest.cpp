@@ -67,4 +67,3 @@ TEST(RecordingSteps, AKeyboardRecordingHoldsOnlyTheKeysBetweenStartAndStop) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Events(), (std::vector<std::uint32_t>{EvDown(kA), EvUp(kA), EvDown(kB), EvUp(kB)}));
 }
-

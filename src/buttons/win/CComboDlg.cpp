@@ -111,12 +111,14 @@ void CComboDlg::OnKey(std::uint32_t virtualKey, bool release) {
     }
     // The hook reports the keys of every program; only those typed into this
     // dialog press its buttons.
-    const ComboStop focus = GetForegroundWindow() == m_hWnd ? FocusedStop() : ComboStop::Key;
-    const ComboKeyResult result = m_keys.OnKey(virtualKey, release, focus);
+    const bool inFront = GetForegroundWindow() == m_hWnd;
+    const ComboKeyResult result = m_keys.OnKey(virtualKey, release, inFront ? FocusedStop() : ComboStop::Key);
     switch (result.command) {
     case ComboCommand::None: return;
     case ComboCommand::Recorded: break;
-    case ComboCommand::MoveFocus: MoveKeyboardFocus(StopWindow(result.stop)); break;
+    case ComboCommand::MoveFocus:
+        if (inFront) MoveKeyboardFocus(StopWindow(result.stop));
+        break;
     case ComboCommand::Press:
         if (result.stop == ComboStop::Ok || result.stop == ComboStop::Close) {
             EndByKey(virtualKey, result.stop == ComboStop::Ok);
