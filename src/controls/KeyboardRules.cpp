@@ -51,9 +51,13 @@ KeyCommand CommandForKey(ControlKind kind, bool grouped, KeyStroke stroke) {
     case vk::kSpace:
         if (stroke.ctrl || !IsButtonKind(kind)) return KeyCommand::None;
         return kind == ControlKind::MenuLabel ? KeyCommand::OpenMenu : KeyCommand::Activate;
-    case vk::kApps: return kind == ControlKind::MenuLabel ? KeyCommand::OpenMenu : KeyCommand::None;
+    case vk::kApps:
     case vk::kF10:
-        return kind == ControlKind::MenuLabel && stroke.shift && !stroke.ctrl ? KeyCommand::OpenMenu : KeyCommand::None;
+        // The Menu key, or Shift+F10 where a keyboard has none.
+        if (stroke.key == vk::kF10 && (!stroke.shift || stroke.ctrl)) return KeyCommand::None;
+        if (kind == ControlKind::MenuLabel) return KeyCommand::OpenMenu;
+        return kind == ControlKind::ProfileTab || kind == ControlKind::List ? KeyCommand::ContextMenu
+                                                                            : KeyCommand::None;
     case vk::kLeft:
     case vk::kUp:
     case vk::kRight:

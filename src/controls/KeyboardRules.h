@@ -18,7 +18,8 @@ enum class KeyCommand {
     NextPage,
     PreviousPage,
     Activate,  // as a click on the control
-    OpenMenu,
+    OpenMenu,  // a label's own menu, as its click
+    ContextMenu,  // the control's right-click menu (a profile tab's, a list's), at the control
     NextInGroup,
     PreviousInGroup,
     Close,  // as the window's close button

@@ -10,7 +10,7 @@
 
 class CXmlDocument;
 
-// The 157 language keys, in load order (four a line: the formatter leaves them).
+// The language keys, in load order (four a line: the formatter leaves them).
 // clang-format off
 #define Q7T_TEXT_KEYS(X) \
     X(str_program_title) X(str_company) X(str_config) X(str_about) \
@@ -58,7 +58,8 @@ class CXmlDocument;
     X(str_about_version) X(str_about_program_folder) X(str_about_profile_folder) \
     X(str_mouse_connected) X(str_mouse_not_connected) X(str_copy_support) X(str_support_copied) \
     X(str_fallback_off) X(str_fallback_on) X(str_on_mouse) X(str_needs_program) \
-    X(str_profile_on_mouse)
+    X(str_profile_on_mouse) \
+    X(str_combo_keys) X(str_macro_stop_pause) X(str_macro_record_tip)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -70,7 +71,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 178;
+constexpr std::size_t kTextKeyCount = 181;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -120,6 +120,7 @@ void MacroEditor::ToggleRecording() {
     rows_.clear();
     selectedRow_ = -1;
     recordedKeys_ = 0;
+    pressesTaken_.reset();
     lastEventTime_ = 0;
     recording_ = true;
 }
@@ -133,16 +134,31 @@ bool MacroEditor::OnKeyReport(KeyReport report, std::uint32_t tickCount) {
         capturedKey_ = report.code;
         return true;
     }
-    if (!recording_ || recordedKeys_ >= kMaxRecordedKeys) return false;
+    if (!recording_) return false;
+    const bool release = (report.flags & kKeyReleaseFlag) != 0;
+    const std::size_t key = report.code & 0xFF;
+    switch (StepForReport(report, pressesTaken_.test(key))) {
+    case RecordingStep::Stop: EndRecording(ButtonMode::All); return true;
+    case RecordingStep::Skip: return false;
+    case RecordingStep::Take: break;
+    }
+    if (recordedKeys_ >= kMaxRecordedKeys) return false;
+    pressesTaken_.set(key, !release);
     if (!noDelay_) {
         if (lastEventTime_ != 0) rows_.push_back(DelayRow(tickCount - lastEventTime_));
         lastEventTime_ = tickCount;
     }
-    rows_.push_back(MakeEventRow((report.flags & kKeyReleaseFlag) ? ROW_UP : ROW_DOWN, report.code));
+    rows_.push_back(MakeEventRow(release ? ROW_UP : ROW_DOWN, report.code));
     selectedRow_ = int(rows_.size()) - 1;
     ++recordedKeys_;
     lastAccepted_ = report;
     return true;
+}
+
+RecordingStep StepForReport(KeyReport report, bool pressTaken) {
+    const bool release = (report.flags & kKeyReleaseFlag) != 0;
+    if (report.code == kStopRecordingKey) return release ? RecordingStep::Skip : RecordingStep::Stop;
+    return release && !pressTaken ? RecordingStep::Skip : RecordingStep::Take;
 }
 
 std::optional<KeyReport> MacroEditor::MouseButtonReport(std::uint32_t code, bool pressed) const {

@@ -5,6 +5,7 @@
 // (macros/win/CMacroDlg) feeds it clicks and key reports and shows its rows.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,6 +38,21 @@ struct KeyReport {
     std::uint32_t flags = 0;
     bool operator==(const KeyReport&) const = default;
 };
+
+// The key that stops a recording from the keyboard: Pause, which games and
+// programs hardly ever take, so a macro loses nothing by never holding it.
+constexpr std::uint32_t kStopRecordingKey = 0x13;  // VK_PAUSE
+
+// What a recording does with a key report.
+enum class RecordingStep {
+    Take,
+    Skip,  // not part of the macro
+    Stop,  // ends the recording, itself not part of it
+};
+// A press of kStopRecordingKey stops the recording; its release is skipped,
+// and so is any release whose press the recording did not take (`pressTaken`):
+// the Space or Enter that pressed the record button, a key held since before.
+RecordingStep StepForReport(KeyReport report, bool pressTaken);
 
 // Which command buttons the page enables.
 enum class ButtonMode {
@@ -100,8 +116,9 @@ public:
     // The record button: starts or stops (and saves) a recording; nothing
     // without a selected macro.
     void ToggleRecording();
-    // A key report (also the drawn mouse buttons); `tickCount` in ms.
-    // True when it changed the rows or the captured key.
+    // A key report (also the drawn mouse buttons); `tickCount` in ms. While
+    // recording, StepForReport says what is taken. True when it changed the
+    // rows, the captured key or ended the recording.
     bool OnKeyReport(KeyReport report, std::uint32_t tickCount);
     // The report a drawn mouse button's press or release gives, when it counts.
     std::optional<KeyReport> MouseButtonReport(std::uint32_t code, bool pressed) const;
@@ -185,6 +202,7 @@ private:
     ButtonMode buttons_ = ButtonMode::All;
 
     int recordedKeys_ = 0;
+    std::bitset<256> pressesTaken_;  // keys whose press this recording took and whose release it has not
     std::uint32_t lastEventTime_ = 0;
     std::uint32_t capturedKey_ = 0;
     std::u16string valueField_;

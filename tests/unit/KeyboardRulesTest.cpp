@@ -43,6 +43,15 @@ TEST(KeyboardRules, CommandForEachKeyAndKind) {
         {MenuLabel, false, {vk::kF10, false, true}, OpenMenu},
         {MenuLabel, false, {vk::kF10}, None},
         {PushButton, false, {vk::kApps}, None},
+        // The Menu key and Shift+F10 open a profile tab's or a list's right-click menu.
+        {ProfileTab, true, {vk::kApps}, ContextMenu},
+        {ProfileTab, true, {vk::kF10, false, true}, ContextMenu},
+        {List, false, {vk::kApps}, ContextMenu},
+        {List, false, {vk::kF10, false, true}, ContextMenu},
+        {List, false, {vk::kF10, true, true}, None},
+        {ProfileTab, true, {vk::kF10}, None},
+        {PageTab, true, {vk::kApps}, None},
+        {Edit, false, {vk::kF10, false, true}, None},
         // A text box, a list and a slider keep Space and Enter.
         {Edit, false, {vk::kSpace}, None},
         {Edit, false, {vk::kEnter}, None},

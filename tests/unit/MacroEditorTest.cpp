@@ -76,9 +76,9 @@ TEST_F(EditorFixture, RecordingWithoutPausesAndTheRepeatFilterAcrossRecordings) 
     editor.SetNoDelay(true);
     Record({{Press(kA), 1000}, {Release(kA), 1500}, {Press(kB), 2000}});
     EXPECT_EQ(Kinds(editor.Rows()), (std::vector<std::uint32_t>{ROW_DOWN, ROW_UP, ROW_DOWN}));
-    // The next recording starts with B still held: its repeat is filtered.
-    Record({{Press(kB), 3000}, {Release(kB), 3100}});
-    EXPECT_EQ(editor.Rows(), std::vector<EventRow>{Up(kB)});
+    // The next recording starts with B held: neither its repeat nor its release is taken.
+    Record({{Press(kB), 3000}, {Release(kB), 3100}, {Press(kA), 3200}});
+    EXPECT_EQ(editor.Rows(), std::vector<EventRow>{Down(kA)});
 }
 
 TEST_F(EditorFixture, TheRecordingTakes159KeyReports) {

@@ -108,6 +108,11 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         c.tabs[i].accessibleKind = ControlKind::PageTab;
         c.tabs[i].SetTooltip(Wide(*tabTips[i]));
     }
+    // The dialog manager gives the focus to its first tab stop when the
+    // window is first activated and whenever it has none saved: the first
+    // page tab, not the first control made (Minimise). The keys themselves
+    // are the program's own (HandleKeyboard), so the style orders nothing else.
+    SetWindowLongPtrW(c.tabs[0].Hwnd(), GWL_STYLE, GetWindowLongPtrW(c.tabs[0].Hwnd(), GWL_STYLE) | WS_TABSTOP);
 
     const std::u16string* names[kProfileCount] = {&str_profile1, &str_profile2, &str_profile3, &str_profile4,
                                                   &str_profile5};

@@ -10,7 +10,6 @@
 #include "buttons/win/SkinPopLibrary.h"
 #include "controls/KeyboardRules.h"
 #include "controls/win/CInfoDlg.h"
-#include "controls/win/CTextMenu.h"
 #include "controls/win/ClickTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
@@ -279,12 +278,6 @@ bool CQ3MouseDlg::PreTranslateMessage(MSG& message) {
     return CDialog::PreTranslateMessage(message);
 }
 
-void CQ3MouseDlg::OnProfileMenu(int index) {
-    int choice = ShowTextMenu(m_hWnd, {str_export_profile, str_import_profile});
-    if (choice == 1) m_controller.ExportProfile(index);
-    if (choice == 2) m_controller.ImportProfile(index, GetTickCount());
-}
-
 void CQ3MouseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     HWND control = reinterpret_cast<HWND>(lParam);
     if (!control) return OnTrayCommand(LOWORD(wParam));
@@ -332,6 +325,7 @@ LRESULT CQ3MouseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATEAPP: m_active = m_active && wParam; break;
     }
     const LRESULT result = HandleMessage(message, wParam, lParam);
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) PlaceStartFocus();
     switch (message) {
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -362,6 +356,9 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
         break;
     case WM_CLOSE: Exit(); return 0;
+    case WM_CONTEXTMENU:
+        if (OnContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+        break;
     case WM_COMMAND:
         OnCommand(wParam, lParam);
         CheckEditsAfter(MSG{m_hWnd, message, wParam, lParam, 0, {}});

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,8 +195,13 @@ private:
     bool IsMousePresent();
     bool IsOwnWindow(HWND hwnd) const;
     // A profile tab's right-click menu: its profile exported to a text file,
-    // or replaced by the profile of one.
-    void OnProfileMenu(int index);
+    // or replaced by the profile of one. At the pointer, or at `at` (screen).
+    void OnProfileMenu(int index, std::optional<POINT> at = std::nullopt);
+    // WM_CONTEXTMENU: a profile tab's menu asked for from the keyboard
+    // (lParam -1: the Menu key, Shift+F10), at the tab. False for another window.
+    bool OnContextMenu(HWND control, LPARAM at);
+    // The first activation puts the focus on the chosen page tab, shown.
+    void PlaceStartFocus();
 
     IDriverDevice& m_device;
     DeviceSettings& m_settings;
@@ -234,4 +240,5 @@ private:
     int m_page = 0;
     bool m_initialized = false;
     bool m_editCheckPosted = false;
+    bool m_startFocusPlaced = false;
 };

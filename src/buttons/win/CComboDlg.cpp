@@ -35,6 +35,8 @@ CComboDlg::~CComboDlg() { DestroyWindow(); }
 
 BOOL CComboDlg::OnInitDialog() {
     m_combination = KeyCombination{};
+    m_keys = CombinationKeys{};
+    m_endingKey = 0;
     SetWindowTextW(m_hWnd, Wide(kComboDialogTitle).c_str());
     UseSkin(IDB_COMBO_NORMAL, IDB_COMBO_OVER, IDB_COMBO_PRESSED);
     CreateCloseButton(m_close, kCloseRect);
@@ -46,47 +48,127 @@ BOOL CComboDlg::OnInitDialog() {
         m_boxes[i].checkable = true;
         m_boxes[i].SetTooltip(kBoxNames[i]);
     }
+    // The key box: where typed keys are recorded, the combination its caption.
+    m_key.Create(kKeyRect, m_hWnd);
+    m_skins.Dress(m_key, kKeyRect);
+    m_key.overLook = false;
+    m_key.textLeft = 5;
+    m_key.textNormal = m_key.textOver = m_key.textPressed = kSkinFaceText;
+    m_key.accessibleKind = ControlKind::Edit;
+    m_key.accessibleName = Wide(str_combo_title);
+    m_key.SetTooltip(Wide(str_combo_keys));
+    ShowKeys();
 
     HookTapEntries& hook = HookTap();
     if (hook.SetReciveWindow) hook.SetReciveWindow(m_hWnd);
     if (hook.SetHookStatus) hook.SetHookStatus(1, 0);
-    return TRUE;
+    m_hooked = hook.SetReciveWindow && hook.SetHookStatus;
+    SetFocus(m_key.Hwnd());
+    return FALSE;  // the focus is set
 }
 
-ModifierBoxes CComboDlg::Ticked() const {
-    return {.ctrl = m_boxes[kCtrl].GetCheck(),
-            .shift = m_boxes[kShift].GetCheck(),
-            .alt = m_boxes[kAlt].GetCheck(),
-            .win = m_boxes[kWin].GetCheck()};
+void CComboDlg::ShowKeys() {
+    const ModifierBoxes& boxes = m_keys.Boxes();
+    const bool ticked[4] = {boxes.ctrl, boxes.alt, boxes.shift, boxes.win};
+    for (int i = 0; i < 4; ++i) m_boxes[i].SetCheck(ticked[i]);
+    const KeyCombination shown = m_keys.Combination();
+    m_key.SetText(Wide(CombinationText(shown.modifiers, shown.keyCode, false)));
 }
 
-void CComboDlg::OnKey(std::uint32_t virtualKey) {
-    ModifierBoxes boxes = Ticked();
-    if (TickForModifierKey(virtualKey, boxes)) {
-        const bool ticked[4] = {boxes.ctrl, boxes.alt, boxes.shift, boxes.win};
-        for (int i = 0; i < 4; ++i)
-            if (ticked[i] && !m_boxes[i].GetCheck()) {
-                m_boxes[i].SetCheck(true);
-                InvalidateRect(m_boxes[i].Hwnd(), nullptr, FALSE);
-            }
+ComboStop CComboDlg::FocusedStop() const {
+    constexpr ComboStop kBoxStops[4] = {ComboStop::Ctrl, ComboStop::Alt, ComboStop::Shift, ComboStop::Win};
+    const HWND focus = GetFocus();
+    if (focus && focus == m_ok.Hwnd()) return ComboStop::Ok;
+    if (focus && focus == m_close.Hwnd()) return ComboStop::Close;
+    for (int i = 0; i < 4; ++i)
+        if (focus && focus == m_boxes[i].Hwnd()) return kBoxStops[i];
+    return ComboStop::Key;
+}
+
+HWND CComboDlg::StopWindow(ComboStop stop) {
+    switch (stop) {
+    case ComboStop::Ok: return m_ok.Hwnd();
+    case ComboStop::Close: return m_close.Hwnd();
+    case ComboStop::Ctrl: return m_boxes[kCtrl].Hwnd();
+    case ComboStop::Alt: return m_boxes[kAlt].Hwnd();
+    case ComboStop::Shift: return m_boxes[kShift].Hwnd();
+    case ComboStop::Win: return m_boxes[kWin].Hwnd();
+    case ComboStop::Key: break;
+    }
+    return m_key.Hwnd();
+}
+
+void CComboDlg::OnKey(std::uint32_t virtualKey, bool release) {
+    if (m_endingKey && release && virtualKey == m_endingKey) {
+        // Released before its own messages were read: they are in the queue
+        // now (the system queues them before it reports the release) and go
+        // with the dialog.
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+        Finish(m_endingOk);
         return;
     }
-    m_lastKey = virtualKey;
-    m_combination.keyCode = std::uint8_t(virtualKey);
-    InvalidateRect(m_hWnd, &kKeyRect, FALSE);
+    // The hook reports the keys of every program; only those typed into this
+    // dialog press its buttons.
+    const bool inFront = GetForegroundWindow() == m_hWnd;
+    const ComboKeyResult result = m_keys.OnKey(virtualKey, release, inFront ? FocusedStop() : ComboStop::Key);
+    switch (result.command) {
+    case ComboCommand::None: return;
+    case ComboCommand::Recorded: break;
+    case ComboCommand::MoveFocus:
+        if (inFront) MoveKeyboardFocus(StopWindow(result.stop));
+        break;
+    case ComboCommand::Press:
+        if (result.stop == ComboStop::Ok || result.stop == ComboStop::Close) {
+            EndByKey(virtualKey, result.stop == ComboStop::Ok);
+            return;
+        }
+        break;
+    case ComboCommand::Cancel: EndByKey(virtualKey, false); return;
+    }
+    ShowKeys();
+}
+
+void CComboDlg::EndByKey(std::uint32_t virtualKey, bool ok) {
+    if (!m_hooked) {
+        Finish(ok);
+        return;
+    }
+    m_endingKey = virtualKey;
+    m_endingOk = ok;
 }
 
 void CComboDlg::Finish(bool ok) {
-    if (ok) m_combination = MakeCombination(Ticked(), m_lastKey);
+    m_endingKey = 0;
+    if (ok) m_combination = m_keys.Combination();
     HookTapEntries& hook = HookTap();
     if (hook.SetHookStatus) hook.SetHookStatus(0, 0);
+    m_hooked = false;
     EndDialog(ok && IsCombinationSet(m_combination) ? IDOK : IDCANCEL);
 }
 
 bool CComboDlg::PreTranslateMessage(MSG& message) {
-    // Enter, Esc and Space are keys to record, not commands of the dialog.
-    if (IsDiscardedKey(KeyFilter::CombinationDialog, KeyFocusOf(message.hwnd), message.message, message.wParam))
+    switch (message.message) {
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: ShowFocusCues(false); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // Every key is the dialog's own (Alt+F4 and Enter included): through
+        // the hook when it reports, else from the window's own messages.
+        if (m_endingKey && message.wParam == m_endingKey &&
+            (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
+            Finish(m_endingOk);
+            return true;
+        }
+        if (!m_hooked)
+            OnKey(std::uint32_t(message.wParam), message.message == WM_KEYUP || message.message == WM_SYSKEYUP);
         return true;
+    case WM_CHAR:
+    case WM_SYSCHAR: return true;
+    }
     return CDialog::PreTranslateMessage(message);
 }
 
@@ -94,24 +176,25 @@ void CComboDlg::PaintTexts(HDC target) const {
     constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP;
     DrawLine(target, str_combo_title, kTitleRect, kLeft);
     DrawLine(target, str_combo_tips, kTipsRect, kLeft);
-    DrawLine(target, CombinationText(m_combination.modifiers, m_combination.keyCode, false), kKeyRect,
-             kLeft | DT_CENTER);
 }
 
 std::vector<ClickHandler> CComboDlg::Clicks() {
     std::vector<ClickHandler> clicks{{m_ok.Hwnd(), [this] { Finish(true); }},
                                      {m_close.Hwnd(), [this] { Finish(false); }}};
-    for (CGDIBitmapBtn& box : m_boxes)
-        clicks.push_back({box.Hwnd(), [&box] {
-                              box.SetCheck(!box.GetCheck());
-                              InvalidateRect(box.Hwnd(), nullptr, FALSE);
+    constexpr ComboStop kBoxStops[4] = {ComboStop::Ctrl, ComboStop::Alt, ComboStop::Shift, ComboStop::Win};
+    for (int i = 0; i < 4; ++i)
+        clicks.push_back({m_boxes[i].Hwnd(), [this, stop = kBoxStops[i]] {
+                              m_keys.ToggleBox(stop);
+                              ShowKeys();
+                              // Typing goes on in the key box after a box is clicked.
+                              SetFocus(m_key.Hwnd());
                           }});
     return clicks;
 }
 
 LRESULT CComboDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case kWmHookKey: OnKey(std::uint32_t(wParam)); return 0;
+    case kWmHookKey: OnKey(std::uint32_t(wParam), (lParam & 0x80) != 0); return 0;
     case WM_CLOSE: Finish(false); return 0;
     }
     return CSkinnedDialog::WindowProc(message, wParam, lParam);

@@ -1,8 +1,10 @@
 // CComboDlg: the combination-key dialog run by the button page (template 158;
 // looks 161 normal, 159 over, 160 pressed; 349 x 185, centred). Four boxes for
-// Ctrl, Alt, Shift and Win and one key caught system-wide through HookTap.dll,
-// so Enter, Esc and Space are recorded instead of ending the dialog. OK ends
-// with IDOK when something was set; the close button always with IDCANCEL.
+// Ctrl, Alt, Shift and Win and one key caught system-wide through HookTap.dll.
+// The keyboard follows CombinationKeys: in the key box Enter, Esc and Space
+// are recorded instead of ending the dialog, Tab and Shift+Tab reach OK, the
+// close button and the boxes. OK ends with IDOK when something was set; the
+// close button always with IDCANCEL.
 #pragma once
 
 #include "buttons/KeyCombination.h"
@@ -25,6 +27,7 @@ public:
     CGDIBitmapBtn& OkButton() { return m_ok; }
     CGDIBitmapBtn& CloseButton() { return m_close; }
     CGDIBitmapBtn& Box(int index) { return m_boxes[index]; }  // Ctrl, Alt, Shift, Win
+    CGDIBitmapBtn& KeyBox() { return m_key; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -36,12 +39,23 @@ protected:
     std::vector<ClickHandler> Clicks() override;
 
 private:
-    void OnKey(std::uint32_t virtualKey);
+    void OnKey(std::uint32_t virtualKey, bool release);
     void Finish(bool ok);
-    ModifierBoxes Ticked() const;
+    // OK or Cancel pressed by `virtualKey`.
+    void EndByKey(std::uint32_t virtualKey, bool ok);
+    ComboStop FocusedStop() const;
+    HWND StopWindow(ComboStop stop);
+    // The boxes and the key box show what m_keys holds.
+    void ShowKeys();
 
-    CGDIBitmapBtn m_ok, m_close;
+    CGDIBitmapBtn m_ok, m_close, m_key;
     CGDIBitmapBtn m_boxes[4];
-    std::uint32_t m_lastKey = 0;
+    CombinationKeys m_keys;
+    bool m_hooked = false;
+    // A key reported by the hook that ends the dialog, and how. The hook's
+    // report comes before the key's own messages: the dialog ends on those
+    // (or on the key's release), so that they do not reach the owner.
+    std::uint32_t m_endingKey = 0;
+    bool m_endingOk = false;
     KeyCombination m_combination{};
 };

@@ -12,7 +12,7 @@ void CTextMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
     measure->itemWidth = UINT(std::max<int>(int(measure->itemWidth), m_width));
 }
 
-int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts) {
+int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts, std::optional<POINT> at) {
     std::vector<XPMenuItem> items;
     for (const std::u16string& text : texts) items.push_back({0, 0, Wide(text)});
     CTextMenu menu;
@@ -31,7 +31,8 @@ int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts) {
     }
     menu.SetWidth(25 + 8 + widest + 16);
     for (std::size_t i = 0; i < items.size(); ++i) menu.AppendMenu(MF_OWNERDRAW, i + 1, &items[i]);
-    POINT at{};
-    GetCursorPos(&at);
-    return int(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner));
+    POINT pointer{};
+    if (!at) GetCursorPos(&pointer);
+    const POINT where = at.value_or(pointer);
+    return int(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, where.x, where.y, owner));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "controls/win/CXPMenu.h"
@@ -18,6 +19,7 @@ private:
     int m_width = 75;
 };
 
-// Shows the texts as a menu at the pointer and waits for the choice: the
+// Shows the texts as a menu at the pointer (or at `at`, screen coordinates,
+// for a menu asked for from the keyboard) and waits for the choice: the
 // chosen text's one-based position, 0 when the menu was closed without one.
-int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts);
+int ShowTextMenu(HWND owner, std::initializer_list<std::u16string> texts, std::optional<POINT> at = std::nullopt);

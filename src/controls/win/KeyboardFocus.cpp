@@ -9,12 +9,6 @@ namespace {
 
 bool g_focusCues = false;
 
-void SetFocusCues(bool shown) {
-    if (g_focusCues == shown) return;
-    g_focusCues = shown;
-    if (HWND focus = GetFocus()) InvalidateRect(focus, nullptr, FALSE);
-}
-
 // The entry that has the focus: the control itself or a window inside it
 // (a slider's thumb, a list's rename field).
 int FocusedEntry(std::span<const FocusEntry> entries) {
@@ -37,16 +31,22 @@ std::vector<FocusStop> Stops(std::span<const FocusEntry> entries) {
 // the mouse would make it do.
 void Click(HWND control) { SendMessageW(control, BM_CLICK, 0, 0); }
 
-void MoveFocus(HWND to) {
-    SetFocusCues(true);
+}  // namespace
+
+bool FocusCuesShown() { return g_focusCues; }
+
+void ShowFocusCues(bool shown) {
+    if (g_focusCues == shown) return;
+    g_focusCues = shown;
+    if (HWND focus = GetFocus()) InvalidateRect(focus, nullptr, FALSE);
+}
+
+void MoveKeyboardFocus(HWND to) {
+    ShowFocusCues(true);
     if (to && GetFocus() != to) SetFocus(to);
     // The control that already had the focus shows it now.
     if (to) InvalidateRect(to, nullptr, FALSE);
 }
-
-}  // namespace
-
-bool FocusCuesShown() { return g_focusCues; }
 
 void DrawFocusFrame(HDC dc, const RECT& rect) {
     const CScopedBrush accent(CreateSolidBrush(kSkinAccent));
@@ -58,15 +58,16 @@ bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEnt
     switch (message.message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_NCLBUTTONDOWN: SetFocusCues(false); return false;
+    case WM_NCLBUTTONDOWN: ShowFocusCues(false); return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: break;
     default: return false;
     }
     const std::vector<FocusEntry> list = entries();
     const int current = FocusedEntry(list);
-    const KeyStroke stroke{unsigned(message.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
-                           message.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+    // F10 is a system key without Alt: bit 29 of a key message tells Alt.
+    const bool alt = (message.lParam & (LPARAM(1) << 29)) != 0 || GetKeyState(VK_MENU) < 0;
+    const KeyStroke stroke{unsigned(message.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, alt};
     const FocusEntry none{};
     const FocusEntry& focused = current >= 0 ? list[std::size_t(current)] : none;
     const KeyCommand command = CommandForKey(focused.kind, focused.group != 0, stroke);
@@ -74,13 +75,13 @@ bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEnt
     case KeyCommand::NextControl:
     case KeyCommand::PreviousControl: {
         const int next = NextFocusStop(Stops(list), current, command == KeyCommand::PreviousControl);
-        if (next >= 0) MoveFocus(list[std::size_t(next)].hwnd);
+        if (next >= 0) MoveKeyboardFocus(list[std::size_t(next)].hwnd);
         return true;
     }
     case KeyCommand::NextPage:
     case KeyCommand::PreviousPage:
         if (!actions.changePage) return false;
-        SetFocusCues(true);
+        ShowFocusCues(true);
         actions.changePage(command == KeyCommand::NextPage);
         return true;
     case KeyCommand::Close:
@@ -94,12 +95,19 @@ bool HandleKeyboard(const MSG& message, const std::function<std::vector<FocusEnt
         if (current < 0 || !FocusCuesShown()) return false;
         Click(focused.hwnd);
         return true;
+    case KeyCommand::ContextMenu:
+        // As the system asks for a menu from the keyboard: the control's
+        // window (or its parent) opens it at the control.
+        if (current < 0) return false;
+        ShowFocusCues(true);
+        SendMessageW(focused.hwnd, WM_CONTEXTMENU, WPARAM(focused.hwnd), LPARAM(-1));
+        return true;
     case KeyCommand::NextInGroup:
     case KeyCommand::PreviousInGroup: {
         const int next = StepInGroup(Stops(list), current, command == KeyCommand::PreviousInGroup);
         if (next < 0 || next == current) return true;
         const FocusEntry& target = list[std::size_t(next)];
-        MoveFocus(target.hwnd);
+        MoveKeyboardFocus(target.hwnd);
         if (ArrowsChoose(target.kind) && !target.chosen) Click(target.hwnd);
         return true;
     }

@@ -29,6 +29,11 @@ struct KeyboardActions {
 
 // Whether the focused control shows its focus look.
 bool FocusCuesShown();
+// Shown once the keyboard is used, hidden again by a mouse press: for a
+// window that reads its keys elsewhere than through HandleKeyboard.
+void ShowFocusCues(bool shown);
+// The focus moved by the keyboard to `to`, which shows it.
+void MoveKeyboardFocus(HWND to);
 // A one-pixel frame in the accent colour just inside `rect`.
 void DrawFocusFrame(HDC dc, const RECT& rect);
 

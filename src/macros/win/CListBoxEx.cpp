@@ -90,6 +90,18 @@ void CListBoxEx::Select(int index) {
     if (m_hWnd) SendMessageW(m_hWnd, LB_SETCURSEL, index, 0);
 }
 
+POINT CListBoxEx::MenuPoint() const {
+    RECT client{}, row{};
+    GetClientRect(m_hWnd, &client);
+    POINT at{client.left, client.top};
+    const int selected = Selection();
+    if (selected >= 0 && SendMessageW(m_hWnd, LB_GETITEMRECT, WPARAM(selected), LPARAM(&row)) != LB_ERR &&
+        row.bottom > client.top && row.bottom <= client.bottom)
+        at = {row.left + 8, row.bottom};
+    ClientToScreen(m_hWnd, &at);
+    return at;
+}
+
 std::wstring CListBoxEx::RowText(int index) const {
     if (!m_hWnd) return {};
     LRESULT length = SendMessageW(m_hWnd, LB_GETTEXTLEN, index, 0);

@@ -56,6 +56,9 @@ public:
     void Select(int index);
     std::wstring RowText(int index) const;
     std::uint32_t ItemWord(int index) const;
+    // Where a menu asked for from the keyboard opens (screen coordinates):
+    // below the selected row when it is in view, else at the list's top left.
+    POINT MenuPoint() const;
 
     // Owner settings, made after Create.
     void SetRowHeight(short height);

@@ -146,6 +146,7 @@ void CMacroDlg::CreateControls() {
     Dress(m_record, kRecordRect, normal, m_over, m_pressed);
     m_record.textLeft = kRecordTextLeft;
     m_record.SetText(Wide(str_macro_start));
+    m_record.SetTooltip(Wide(str_macro_record_tip));
     Dress(m_noDelay, kNoDelayRect, normal, m_over, m_pressed);
     m_noDelay.checkable = true;
     Dress(m_keyChoice, kKeyChoiceRect, normal, normal, m_pressed);
@@ -276,7 +277,7 @@ void CMacroDlg::ShowModel() {
     for (CGDIBitmapBtn* b : {&m_newMacro, &m_deleteMacro, &m_insertEvent, &m_deleteEvent, &m_modifyEvent})
         EnableWindow(b->Hwnd(), all);
     EnableWindow(m_record.Hwnd(), m_editor.Buttons() != ButtonMode::None);
-    const std::u16string& caption = m_editor.Recording() ? str_macro_end : str_macro_start;
+    const std::u16string& caption = m_editor.Recording() ? str_macro_stop_pause : str_macro_start;
     if (m_record.Text() != Wide(caption)) m_record.SetText(Wide(caption));
     m_noDelay.SetCheck(m_editor.NoDelay());
 
@@ -382,7 +383,12 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
         OnEventListMenu();
         return true;
     }
-    // While keys are recorded they are the macro's; otherwise Enter and
+    // While a recording runs every key is the macro's (the hook reports it):
+    // none moves the focus, changes the page or presses a button; Pause
+    // stops the recording.
+    const bool keyMessage = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+    if (keyMessage && m_editor.Recording() && (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd))) return true;
+    // While keys are captured they are the value's; otherwise Enter and
     // Space go on to press the focused button.
     const bool commandKey = (message.wParam == VK_RETURN || message.wParam == VK_SPACE) && !m_keyReporting;
     if (IsDiscardedKey(KeyFilter::MacroPage, KeyFocusOf(message.hwnd), message.message, message.wParam) &&
@@ -391,8 +397,8 @@ bool CMacroDlg::PreTranslateMessage(MSG& message) {
     return CSkinPage::PreTranslateMessage(message);
 }
 
-void CMacroDlg::OnEventListMenu() {
-    int choice = ShowTextMenu(m_hWnd, {str_copy_text, str_paste_text, str_set_pauses});
+void CMacroDlg::OnEventListMenu(std::optional<POINT> at) {
+    int choice = ShowTextMenu(m_hWnd, {str_copy_text, str_paste_text, str_set_pauses}, at);
     if (choice == 1) {
         SetClipboardText(m_hWnd, FromUtf8(m_editor.CopyText()));
     } else if (choice == 2) {
@@ -420,6 +426,12 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_editor.OnKeyReport({std::uint32_t(wParam), std::uint32_t(lParam)}, GetTickCount())) ShowModel();
         return 0;
     case kWmButtonPressNotify: OnMouseButton(wParam, reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_CONTEXTMENU:
+        // From the keyboard (lParam -1): at the selected row, else the list's
+        // top; a right-click opens the menu itself, at the pointer.
+        if (reinterpret_cast<HWND>(wParam) != m_events.Hwnd()) break;
+        if (lParam == LPARAM(-1)) OnEventListMenu(m_events.MenuPoint());
+        return 0;
     case kWmListSelect: OnListSelect(UINT(wParam), int(lParam)); return 0;
     case kWmListTextEdited:
         if (wParam == kMacroListId) OnRenamed(int(lParam));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
@@ -65,8 +66,9 @@ private:
     // A macro made with a new identifier, added to the list and chosen.
     void NewMacro();
     void DeleteMacro();
-    // The event list's right-click menu: copy as text, paste text, set every pause.
-    void OnEventListMenu();
+    // The event list's menu: copy as text, paste text, set every pause; at
+    // the pointer (a right-click) or at `at` (screen, from the keyboard).
+    void OnEventListMenu(std::optional<POINT> at = std::nullopt);
     // The controls as the model says.
     void ShowModel();
     void ShowEvents();

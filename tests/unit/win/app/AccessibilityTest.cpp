@@ -215,7 +215,7 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryDialogHasANameAndARole) {
              return info;
          },
          3},
-        {"key combination", [] { return std::make_unique<CComboDlg>(); }, 6},
+        {"key combination", [] { return std::make_unique<CComboDlg>(); }, 7},
         {"macro manager", [this] { return std::make_unique<CDlgMacro>(registry); }, 3},
         {"progress", [] { return std::make_unique<CProgressDlg>(); }, 1},
     };

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "controls/win/CInfoDlg.h"
+#include "controls/win/KeyboardFocus.h"
 #include "localization/TextTable.h"
 #include "platform/ByteOrder.h"
 
@@ -62,6 +63,10 @@ TestMainDlg& MainWindowFixture::Start() {
     window = std::make_unique<TestMainDlg>(ports);
     EXPECT_TRUE(window->Create());
     Pump();
+    // The window shows its focus look from the start; these tests click with
+    // messages, without the mouse press that hides it, so Enter in the
+    // dialogs they answer keeps the dialog's own meaning, as after a click.
+    ShowFocusCues(false);
     return *window;
 }
 
