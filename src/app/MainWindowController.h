@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -119,6 +120,14 @@ public:
     // current profile's controls then show it. A file that cannot be read,
     // is no profile (with the line of the fault) or cannot be stored is told.
     void ImportProfile(int index, std::uint32_t tickCount);
+    // About's "Back up...": once the page's edits are settled, the whole
+    // store (profiles, table, every macro) written to a text file the user names.
+    void BackUpEverything();
+    // About's "Restore...": a backup the user names, read and checked, and
+    // after one question put in place of the whole store, the state before
+    // kept beside it; then shown and written to the mouse. `removeFile`
+    // deletes a profile file the backup has none of.
+    void RestoreEverything(const std::function<bool(const std::u16string&)>& removeFile);
     // Whether the page differs from the profile as last loaded, applied or
     // discarded: its settings, the name box, the entry's auto-switch flag,
     // program and macros.

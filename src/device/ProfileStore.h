@@ -106,6 +106,8 @@ public:
     // and the current profile stay.
     std::optional<ProfileChange> SwitchProfile(int entryIndex, bool writeToDevice, ProfileNotices& notices);
 
+    // With its trailing backslash.
+    const std::u16string& ProgramFolder() const { return programFolder_; }
     // Program folder, "Profile\", "Profile<n>.cfg".
     std::u16string ProfilePath(int entryIndex) const;
 

@@ -59,7 +59,9 @@ class CXmlDocument;
     X(str_mouse_connected) X(str_mouse_not_connected) X(str_copy_support) X(str_support_copied) \
     X(str_fallback_off) X(str_fallback_on) X(str_on_mouse) X(str_needs_program) \
     X(str_profile_on_mouse) \
-    X(str_combo_keys) X(str_macro_stop_pause) X(str_macro_record_tip)
+    X(str_combo_keys) X(str_macro_stop_pause) X(str_macro_record_tip) \
+    X(str_back_up) X(str_restore) X(str_backup_done) X(str_backup_failed) X(str_restore_confirm) \
+    X(str_restore_done) X(str_restore_failed)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -71,7 +73,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 181;
+constexpr std::size_t kTextKeyCount = 188;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

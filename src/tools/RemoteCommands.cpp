@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/RemoteRequest.h"
 #include "device/SettingsRecords.h"

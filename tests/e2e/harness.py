@@ -691,6 +691,14 @@ class ScenarioTest(unittest.TestCase):
         x, y = centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
         self.click(x, y + (self.page_top if page_top is None else page_top))
 
+    def file_dialog(self, title, path):
+        """Names `path` in the file dialog `title` once it is in front, and confirms."""
+        self.wine.shown(title, foreground=True)
+        self.screen.key("End", "shift+Home")  # the name the dialog offers gives way
+        self.screen.type_text(windows_path(path))
+        self.screen.key("Return")
+        self.wine.gone(title)
+
     def rest_pointer(self):
         self.screen.xdotool("mousemove", "--sync", self.w["x"] + RESTING[0], self.w["y"] + RESTING[1])
 

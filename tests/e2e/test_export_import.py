@@ -96,14 +96,6 @@ class ExportImportTest(ScenarioTest):
         """Right-clicks the macro page's event list (Burst, the only macro, shown with its rows)."""
         self.right_click((EVENT_LIST[0] + EVENT_LIST[2]) // 2, MACRO_PAGE_TOP + EVENT_LIST[1] + 100)
 
-    def file_dialog(self, title, path):
-        """Names `path` in the file dialog `title` once it is in front, and confirms."""
-        self.wine.shown(title, foreground=True)
-        self.screen.key("End", "shift+Home")  # the name the dialog offers gives way
-        self.screen.type_text(windows_path(path))
-        self.screen.key("Return")
-        self.wine.gone(title)
-
     def table_entry(self, index):
         table = self.wine.reg_binary(REG_KEY, "ConfigInfo")
         return table[index * ENTRY_SIZE:(index + 1) * ENTRY_SIZE]

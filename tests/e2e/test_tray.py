@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (DIST, MAIN_TITLE, MARKER_TIMER, PROBE, PROGRESS_TITLE, REG_KEY, TRAY_TITLE,  # noqa: E402
+from harness import (DIST, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MARKER_TIMER, PROBE, PROGRESS_TITLE, REG_KEY, TRAY_TITLE,  # noqa: E402
                      ScenarioTest, TimerTicks, wait_for)
 
 USER_KEY = r"HKCU\Software\VELDA\Q7TMouse"
@@ -24,13 +24,29 @@ BALLOON_DELAY_MS = 2000  # Wine's tray makes a balloon this long after it is ask
 WHOLE_SCREEN = (0, 0, 1280, 1024)
 MENU_ITEM = 22  # the height of an item of the notification menu
 ABOUT_LINK = (263, 530)
-ABOUT_COPY = (106, 143)  # "Copy support information" in About
+ABOUT_COPY = (106, 126)  # "Copy support information" in About
+ABOUT_BACK_UP = (61, 148)
+ABOUT_RESTORE = (173, 148)
+INFO_OK = (273, 143)  # the OK of a message (dialog pixels)
+QUESTION_OK = (211, 143)  # the OK of a question with OK and Cancel
 FOLLOWER = """q7t-profile 1
 auto-switch on
 program "notepad.exe"
 dpi 250 2500
 """
 WM_CLOSE = 0x0010
+BURST_PROFILE = """q7t-profile 1
+name "Keeper"
+button upper side: macro "Burst"
+dpi 500 1500 3000
+
+macro "Burst"
+id 0000002a
+down A
+pause 11
+up A
+end
+"""
 
 
 def stored_active(wine):
@@ -119,7 +135,8 @@ class TrayTest(ScenarioTest):
         self.wait_shown(self.closed, "the balloon of the first close")
         self.shot("first-close-balloon", WHOLE_SCREEN)
         self.assertEqual(self.wine.reg_values(USER_KEY).get("CloseNoticeShown"), 1)
-        self.assertIsNone(self.wine.reg_values(r"HKLM\Software\VELDA\Q7TMouse").get("CloseNoticeShown"))
+        # Per user only: the machine's key, when there is one, holds no such value.
+        self.assertIsNone((self.wine.reg_values(r"HKLM\Software\VELDA\Q7TMouse") or {}).get("CloseNoticeShown"))
 
         # The program again, for the same user. Wine's tray makes a balloon
         # with a timer (BALLOON_CREATE_TIMER, 1) on the icon's window two
@@ -203,6 +220,58 @@ class TrayTest(ScenarioTest):
         self.assertIn("profile shown: 1, on the mouse: 1", lines)
         self.assertTrue(any(line.startswith("profile 1: name ") and "active" in line for line in lines), lines)
         self.shot("about-copied", self.wine.window("About"))
+
+    def about_link(self, link):
+        self.click(*ABOUT_LINK)
+        self.click_in(self.wine.shown("About"), *link)
+        self.wine.gone("About")
+
+    def answer_message(self, name, at):
+        message = self.wine.shown(INFO_TITLE, foreground=True)
+        self.shot(name, message)
+        self.click_in(message, *at)
+        self.wine.gone(INFO_TITLE)
+
+    def test_about_backs_up_everything_and_restores_it(self):
+        # Profile 1 as the user set it up and applied it, its macro stored.
+        made = self.fixture({1: BURST_PROFILE})
+        (self.app.folder / "Profile").mkdir(exist_ok=True)
+        self.app.profile(1).write_bytes(made.profile(1).read_bytes())
+        self.wine.reg_add_binary(MACRO_KEY + r"\0000002a", None, made.macros()[0x2A])
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", made.table())
+        self.start_plugged()
+        self.apply()
+        levels = self.dpi_levels()
+        table = self.wine.reg_binary(REG_KEY, "ConfigInfo")
+        burst = self.wine.reg_binary(MACRO_KEY + r"\0000002a", None)
+
+        backup = self.dir / "everything.txt"
+        self.about_link(ABOUT_BACK_UP)
+        self.file_dialog("Save As", backup)
+        self.answer_message("backed-up", INFO_OK)
+        text = backup.read_text()
+        self.assertTrue(text.startswith("q7t-backup 1\n"), text[:40])
+        self.assertIn('name "Keeper"', text)
+        self.assertIn('macro "Burst"', text)
+
+        # Another program then leaves the store changed: the table as another
+        # set of profiles has it, the macro gone.
+        other = self.fixture({1: FOLLOWER})
+        self.wine.reg_add_binary(REG_KEY, "ConfigInfo", other.table())
+        self.wine.reg_delete(MACRO_KEY + r"\0000002a")
+
+        before = len(self.app.log_lines())
+        self.about_link(ABOUT_RESTORE)
+        self.file_dialog("Open", backup)
+        self.answer_message("restore-question", QUESTION_OK)
+        self.app.wait_write_done(before)
+        self.answer_message("restored", INFO_OK)
+        self.assertEqual(self.wine.reg_binary(REG_KEY, "ConfigInfo"), table)
+        self.assertEqual(self.wine.reg_binary(MACRO_KEY + r"\0000002a", None), burst)
+        self.assertEqual(self.dpi_levels(), levels)
+        kept = (self.dir / "everything (before restore).txt").read_text()
+        self.assertIn('program "notepad.exe"', kept)  # the state before, as the other program left it
+        self.shot("after-restore")
 
     @staticmethod
     def ticks_of(tap):

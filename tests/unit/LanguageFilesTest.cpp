@@ -35,7 +35,8 @@ std::vector<KeyText> ConfigTexts(CXmlDocument& doc) {
     std::vector<KeyText> texts;
     doc.Rewind();
     if (!doc.FindChildElement(u"config") || !doc.EnterElement()) return texts;
-    while (doc.FindChildElement(u"")) texts.push_back({Narrow(doc.ElementName(doc.CurrentChild())), doc.GetChildText()});
+    while (doc.FindChildElement(u""))
+        texts.push_back({Narrow(doc.ElementName(doc.CurrentChild())), doc.GetChildText()});
     return texts;
 }
 
@@ -64,12 +65,16 @@ std::vector<std::u16string> FormatArguments(const std::u16string& text) {
 
 std::string Joined(const std::vector<std::u16string>& arguments) {
     std::string out;
-    for (const std::u16string& a : arguments) out += (out.empty() ? "" : " ") + Narrow(a);
+    for (const std::u16string& a : arguments) {
+        if (!out.empty()) out.push_back(' ');
+        out.append(Narrow(a));
+    }
     return out.empty() ? "(none)" : out;
 }
 
 bool Blank(const std::u16string& text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
 std::vector<fs::path> TranslationFiles() {
@@ -104,7 +109,8 @@ TEST_P(LanguageFileTest, MatchesTheEnglishFile) {
     std::map<std::string, std::u16string> translated;
     for (const KeyText& t : ConfigTexts(doc)) {
         EXPECT_TRUE(translated.emplace(t.key, t.text).second) << name << ": " << t.key << " appears twice";
-        EXPECT_FALSE(Blank(t.text)) << name << ": " << t.key << " is empty or unreadable (write & as &amp; and < as &lt;)";
+        EXPECT_FALSE(Blank(t.text)) << name << ": " << t.key
+                                    << " is empty or unreadable (write & as &amp; and < as &lt;)";
     }
 
     std::set<std::string> known;
@@ -116,8 +122,8 @@ TEST_P(LanguageFileTest, MatchesTheEnglishFile) {
             continue;
         }
         EXPECT_EQ(Joined(FormatArguments(found->second)), Joined(FormatArguments(e.text)))
-            << name << ": " << e.key << " must hold the English text's format arguments, in order: "
-            << Narrow(found->second);
+            << name << ": " << e.key
+            << " must hold the English text's format arguments, in order: " << Narrow(found->second);
     }
     for (const auto& [key, text] : translated)
         EXPECT_TRUE(known.count(key)) << name << ": " << key << " is no key of language.xml";
@@ -147,11 +153,8 @@ TEST(FormatArgumentsOfTexts, AreFoundInOrder) {
         const char16_t* text;
         const char* arguments;
     } cases[] = {
-        {u"No argument", "(none)"},
-        {u"Button %s: %s failed", "%s %s"},
-        {u"%d of %s, 100%% done", "%d %s %%"},
-        {u"Wait 5 % longer", "(none)"},
-        {u"%-5ld left at the end%", "%-5ld"},
+        {u"No argument", "(none)"},     {u"Button %s: %s failed", "%s %s"},   {u"%d of %s, 100%% done", "%d %s %%"},
+        {u"Wait 5 % longer", "(none)"}, {u"%-5ld left at the end%", "%-5ld"},
     };
     for (const Case& c : cases) EXPECT_EQ(Joined(FormatArguments(c.text)), c.arguments) << Narrow(c.text);
 }

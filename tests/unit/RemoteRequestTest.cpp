@@ -6,8 +6,7 @@ namespace {
 
 TEST(RemoteRequest, EncodesAsTheLayoutSaysAndReadsBack) {
     std::vector<std::uint8_t> bytes = EncodeRemoteRequest({RemoteCommand::SwitchProfile, 2, 0x01020304});
-    const std::vector<std::uint8_t> expected = {'Q', '7', 'T', 'R', 1, 0, 0, 0, 1, 0, 0, 0,
-                                                2,   0,   0,   0,   4, 3, 2, 1};
+    const std::vector<std::uint8_t> expected = {'Q', '7', 'T', 'R', 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1};
     EXPECT_EQ(bytes, expected);
     RemoteAnswer answer = RemoteAnswer::Done;
     std::optional<RemoteRequest> read = DecodeRemoteRequest(bytes, answer);
@@ -25,14 +24,10 @@ TEST(RemoteRequest, WhatIsNotARequestOfThisVersionIsRefused) {
         int value;  // the new byte; -1: cut
         RemoteAnswer answer;
     } cases[] = {
-        {"no magic", 0, 'X', RemoteAnswer::BadRequest},
-        {"version 2", 4, 2, RemoteAnswer::UnknownVersion},
-        {"version 0", 4, 0, RemoteAnswer::UnknownVersion},
-        {"command 0", 8, 0, RemoteAnswer::BadRequest},
-        {"command 3", 8, 3, RemoteAnswer::BadRequest},
-        {"apply with a profile", 12, 1, RemoteAnswer::BadRequest},
-        {"cut short", 19, -1, RemoteAnswer::BadRequest},
-        {"header alone", 8, -1, RemoteAnswer::BadRequest},
+        {"no magic", 0, 'X', RemoteAnswer::BadRequest},    {"version 2", 4, 2, RemoteAnswer::UnknownVersion},
+        {"version 0", 4, 0, RemoteAnswer::UnknownVersion}, {"command 0", 8, 0, RemoteAnswer::BadRequest},
+        {"command 3", 8, 3, RemoteAnswer::BadRequest},     {"apply with a profile", 12, 1, RemoteAnswer::BadRequest},
+        {"cut short", 19, -1, RemoteAnswer::BadRequest},   {"header alone", 8, -1, RemoteAnswer::BadRequest},
         {"nothing", 0, -1, RemoteAnswer::BadRequest},
     };
     for (const Case& c : cases) {
@@ -65,7 +60,9 @@ TEST(RemoteRequest, TheRulesOfWhatIsRefused) {
     } cases[] = {
         {"ready", ready, RemoteAnswer::Done, RemoteAnswer::Done},
         {"another session", {false, true, false, false}, RemoteAnswer::OtherSession, RemoteAnswer::OtherSession},
-        {"another session, nothing else right", {false, false, true, true}, RemoteAnswer::OtherSession,
+        {"another session, nothing else right",
+         {false, false, true, true},
+         RemoteAnswer::OtherSession,
          RemoteAnswer::OtherSession},
         {"a dialog open", {true, true, true, false}, RemoteAnswer::DialogOpen, RemoteAnswer::DialogOpen},
         {"a dialog open, unplugged", {true, false, true, false}, RemoteAnswer::DialogOpen, RemoteAnswer::DialogOpen},

@@ -30,13 +30,17 @@ BOOL CAboutDlg::OnInitDialog() {
     UseSkin(IDB_INFO_OK_NORMAL, IDB_INFO_OK_OVER, IDB_INFO_OK_PRESSED);
     CreateCloseButton(m_close, RECT{300, 0, 329, 29});
     CreateCaptionButton(m_ok, RECT{240, 127, 306, 159}, str_ok);
-    // A text link on the face, left of OK, where later buttons have room.
-    const RECT copyRect{12, 132, 200, 154};
-    m_copy.Create(copyRect, m_hWnd);
-    m_skins.Dress(m_copy, copyRect);
-    m_copy.textNormal = kSkinText;
-    m_copy.textOver = m_copy.textPressed = kSkinTextLit;
-    m_copy.SetText(Wide(str_copy_support));
+    // Text links on the face, left of OK: the support text above the backup's two.
+    const auto link = [this](CGDIBitmapBtn& button, const RECT& rect, const std::u16string& text) {
+        button.Create(rect, m_hWnd);
+        m_skins.Dress(button, rect);
+        button.textNormal = kSkinText;
+        button.textOver = button.textPressed = kSkinTextLit;
+        button.SetText(Wide(text));
+    };
+    link(m_copy, RECT{12, 116, 230, 136}, str_copy_support);
+    link(m_backUp, RECT{12, 138, 110, 158}, str_back_up);
+    link(m_restore, RECT{116, 138, 230, 158}, str_restore);
     SetFocus(m_hWnd);
     return FALSE;
 }
@@ -51,22 +55,26 @@ void CAboutDlg::PaintTexts(HDC dc) const {
         m_copied ? str_support_copied : std::u16string(),
     };
     // Right of the face's information mark, as the information box's message.
-    int top = 36;
+    int top = 32;
     for (const std::u16string& line : lines) {
-        DrawLine(dc, line, RECT{90, top, 320, top + 17});
-        top += 17;
+        DrawLine(dc, line, RECT{90, top, 320, top + 16});
+        top += 16;
     }
 }
 
 std::vector<ClickHandler> CAboutDlg::Clicks() {
     return {{m_close.Hwnd(), [this] { EndDialog(IDCANCEL); }},
             {m_ok.Hwnd(), [this] { EndDialog(IDOK); }},
-            {m_copy.Hwnd(), [this] { CopySupportText(); }}};
+            {m_copy.Hwnd(), [this] { CopySupportText(); }},
+            {m_backUp.Hwnd(), [this] { EndDialog(kAboutBackUp); }},
+            {m_restore.Hwnd(), [this] { EndDialog(kAboutRestore); }}};
 }
 
 bool CAboutDlg::PreTranslateMessage(MSG& message) {
     const auto entries = [this] {
         return std::vector<FocusEntry>{{m_copy.Hwnd(), ControlKind::PushButton},
+                                       {m_backUp.Hwnd(), ControlKind::PushButton},
+                                       {m_restore.Hwnd(), ControlKind::PushButton},
                                        {m_ok.Hwnd(), ControlKind::PushButton},
                                        {m_close.Hwnd(), ControlKind::PushButton}};
     };

@@ -1,14 +1,17 @@
 // CAboutDlg: About, from the notification menu and the main window's footer.
 // A small skinned dialog on the information box's face: the product's name
 // and version, the folders the program uses, whether the mouse is connected,
-// "Copy support information" (SupportText to the clipboard) and OK. The row
-// left of OK keeps room for more buttons.
+// "Copy support information" (SupportText to the clipboard), "Back up...",
+// "Restore..." and OK. The two last end the dialog with kAboutBackUp or
+// kAboutRestore: the main window does them once About is closed.
 #pragma once
 
 #include <string>
 
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CSkinnedDialog.h"
+
+constexpr INT_PTR kAboutBackUp = 100, kAboutRestore = 101;
 
 class CAboutDlg : public CSkinnedDialog {
 public:
@@ -34,7 +37,7 @@ private:
 
     Facts m_facts;
     bool m_copied = false;
-    CGDIBitmapBtn m_ok, m_close, m_copy;
+    CGDIBitmapBtn m_ok, m_close, m_copy, m_backUp, m_restore;
 };
 
 // The Windows version as "major.minor.build", as the system itself tells it.

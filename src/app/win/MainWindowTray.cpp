@@ -86,5 +86,10 @@ void CQ3MouseDlg::OnAbout() {
     const CAboutDlg::Facts facts{m_programFolder, m_programFolder + u"Profile\\", connected, SupportText(support)};
     // Shown like the window's own messages, so that exit waits for it.
     CAboutDlg dialog(facts, m_hWnd);
-    dialog.DoModal();
+    const INT_PTR answer = dialog.DoModal();
+    if (answer == kAboutBackUp) {
+        m_controller.BackUpEverything();
+    } else if (answer == kAboutRestore) {
+        m_controller.RestoreEverything([](const std::u16string& path) { return DeleteFileW(Wide(path).c_str()) != 0; });
+    }
 }
