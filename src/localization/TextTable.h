@@ -54,7 +54,8 @@ class CXmlDocument;
     X(str_pause_prompt) X(str_tray_running) X(str_tray_unplugged_tip) X(str_tray_unplugged) \
     X(str_tray_closed) X(str_dpi_limit) X(str_pause_limit) X(str_export_unused) \
     X(str_apply_changes) X(str_discard) X(str_stored_changed) X(str_overwrite) X(str_reload) \
-    X(str_import_other_confirm)
+    X(str_import_other_confirm) \
+    X(str_hide_to_tray) X(str_program_button) X(str_macro_rename) X(str_millimetres)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -66,7 +67,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 166;
+constexpr std::size_t kTextKeyCount = 170;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

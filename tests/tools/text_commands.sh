@@ -6,12 +6,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The shipped language file: 166 keys in load order, none empty.
+# The shipped language file: 170 keys in load order, none empty.
 texts=$("$q7tctl" texts data/language.xml)
-[ "$(wc -l <<<"$texts")" -eq 166 ] || fail "texts: line count"
+[ "$(wc -l <<<"$texts")" -eq 170 ] || fail "texts: line count"
 [ "$(head -n 1 <<<"$texts" | cut -d= -f1)" = str_program_title ] || fail "texts: first key"
 [ "$(sed -n 153p <<<"$texts" | cut -d= -f1)" = str_pause_prompt ] || fail "texts: key 153"
-[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_import_other_confirm ] || fail "texts: last key"
+[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_millimetres ] || fail "texts: last key"
 [ "$(sed -n 135p <<<"$texts" | cut -d= -f1)" = str_led_spectrum ] || fail "texts: key 135"
 if grep -q '=$' <<<"$texts"; then fail "texts: an empty text"; fi
 
@@ -21,7 +21,7 @@ texts=$("$q7tctl" texts "$dir/l.xml")
 grep -qx 'str_ok=a\\\\b\\tc\\r\\nd' <<<"$texts" || fail "texts: escapes"
 grep -qx 'str_tips=Größe' <<<"$texts" || fail "texts: UTF-8 output"
 texts=$("$q7tctl" texts "$dir/absent.xml")
-[ "$(grep -c '=$' <<<"$texts")" -eq 166 ] || fail "texts: missing file"
+[ "$(grep -c '=$' <<<"$texts")" -eq 170 ] || fail "texts: missing file"
 
 # xml: the load result, then the reader's notes.
 [ "$("$q7tctl" xml data/language.xml | head -n 1)" = well-formed ] || fail "xml: shipped file"
