@@ -50,7 +50,9 @@ public:
         return ULONG(left);
     }
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_standard.Get()->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return m_standard.Get()->GetTypeInfoCount(count);
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
         return m_standard.Get()->GetTypeInfo(index, locale, info);
     }
@@ -149,7 +151,9 @@ public:
         return ReturnNumber(next, end);
     }
 
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return m_standard.Get()->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        return m_standard.Get()->get_accParent(parent);
+    }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
         if (value) *value = nullptr;
         return S_FALSE;

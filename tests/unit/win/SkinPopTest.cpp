@@ -231,9 +231,15 @@ TEST(SkinPopLibrary, ScreenReadersHearEachEntryAndTheHighlightAsTheFocus) {
         },
         0, GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
+    SetCursorPos(100, 100);
     Owner owner;
     ASSERT_TRUE(Open(owner.window, List()));
     HWND menu = MenuWindow();
+    // The menu opens with its corner under the pointer, on its border:
+    // nothing is lit until the keys move the highlight.
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+    g_focusEvents.clear();
     std::vector<HeardEntry> entries = Entries(menu);
     ASSERT_EQ(entries.size(), 3u);
     const wchar_t* names[] = {L"Seven", L"Advanced", L"Five"};
