@@ -4,7 +4,8 @@ chosen controls with the names and states of the language file, and a click
 changes what is heard; the numbered circles are heard as their buttons, a
 dialog by the caption it paints, a message by its text, the function menu's
 entries one by one as the highlight moves, and the owner-drawn menus' items
-by the text their data holds for screen readers. Screenshots of each page
+by the text their data holds for screen readers (read by the window tests:
+Wine's menus cannot be read from another process). Screenshots of each page
 are kept under build/e2e/."""
 
 import json
@@ -13,7 +14,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (INFO_TITLE, MAIN_TITLE, PAGE_TOP, PROBE, PROFILE, RESET, ScenarioTest, centre,  # noqa: E402
+from harness import (INFO_TITLE, MAIN_TITLE, PAGE_TOP, PROBE, RESET, ScenarioTest, centre,  # noqa: E402
                      wait_for)
 
 # Active Accessibility's roles and states (oleacc.h).
@@ -21,9 +22,8 @@ LIST, PAGE_TAB, INDICATOR, GRAPHIC, TEXT, PUSH_BUTTON, CHECK_BUTTON, RADIO_BUTTO
     0x21, 0x25, 0x27, 0x28, 0x2A, 0x2B, 0x2C, 0x2D, 0x30, 0x33)
 ROLES = {LIST, PAGE_TAB, INDICATOR, GRAPHIC, TEXT, PUSH_BUTTON, CHECK_BUTTON, RADIO_BUTTON, PROGRESS_BAR, SLIDER}
 UNAVAILABLE, SELECTED, FOCUSED, CHECKED, INVISIBLE = 0x1, 0x2, 0x4, 0x10, 0x8000
-DIALOG, MENU_ITEM, STATIC_TEXT = 0x12, 0x0C, 0x29
+POPUP_MENU, MENU_ITEM, DIALOG, STATIC_TEXT = 0x0B, 0x0C, 0x12, 0x29
 ROLES |= {STATIC_TEXT}
-MSAA_MENU_SIG = 0xAA0DF00D
 
 COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE, SUBMENU_TITLE = "SkinPopMenu", "SkinPopSubmenu"
@@ -176,44 +176,33 @@ class AccessibilityTest(ScenarioTest):
             self.assertEqual(entries[submenu[0]["focus"]]["name"], "Forward")
             self.assertTrue(all(e["role"] == MENU_ITEM and e["name"] for e in entries.values()), submenu)
             first = self.wine.probe_lines("entries", MENU_TITLE)
-            self.assertEqual(entries and first[0]["role"], 0x0B)  # a popup menu
+            self.assertEqual(first[0]["role"], POPUP_MENU)
             lit = {e["child"]: e for e in first[1:]}[first[0]["focus"]]
             self.assertEqual((lit["name"], lit["state"] & FOCUSED), ("Mouse functions", FOCUSED))
-            # Out of the submenu, up to the basic functions, into them, down to Copy.
-            self.screen.key("Left", "Up", "Right", "Down")
 
             def heard():
-                return [line for line in focus_log.read_text(errors="replace").splitlines()[1:]
-                        if '"VeldaSkinPopMenu"' in line]
-            wait_for(lambda: any('"Copy"' in line for line in heard()), what="Copy heard")
-            names = [json.loads(line)["name"] for line in heard()]
-            self.assertEqual(names, ["Forward", "Mouse functions", "Basic functions", "Cut", "Copy"])
-            self.assertTrue(all(json.loads(line)["role"] == MENU_ITEM for line in heard()))
+                """The menu's entries heard taking the focus, in order (a line being written is left for later)."""
+                lines = [json.loads(line) for line in focus_log.read_text(errors="replace").splitlines()[1:]
+                         if line.endswith("}")]
+                return [e for e in lines if e["class"] == "VeldaSkinPopMenu" and e["child"] > 0]
+
+            # Opened: its group and the function in it (in either order, one key's work).
+            wait_for(lambda: len(heard()) >= 2, what="the opened menu heard")
+            self.assertEqual(sorted(e["name"] for e in heard()), ["Forward", "Mouse functions"])
+            # Out of the submenu, up to the basic functions, into them, down to Copy: each heard as it is lit.
+            for key, name in (("Left", "Mouse functions"), ("Up", "Basic functions"), ("Right", "Cut"),
+                              ("Down", "Copy")):
+                count = len(heard())
+                self.screen.key(key)
+                wait_for(lambda: len(heard()) > count, what=f"{name} heard")
+                self.assertEqual([e["name"] for e in heard()[count:]], [name])
+            self.assertTrue(all(e["role"] == MENU_ITEM for e in heard()))
             self.screen.key("Return")
             self.wine.gone(MENU_TITLE)
         finally:
             focus.kill()
         self.apply()
         self.assertEqual(int(self.app.mouse_state()["buttons"][4], 16), 0x00060100)
-
-    # 7
-    def test_owner_drawn_menu_items_carry_their_texts_for_screen_readers(self):
-        # Right-click on a profile tab: export and import.
-        self.screen.click(self.w["x"] + PROFILE[1][0], self.w["y"] + PROFILE[1][1], button=3)
-        wait_for(lambda: self.wine.window_of_class("#32768"), what="the profile menu")
-        self.shot("profile-menu", (0, 0, 1280, 1024))
-        items = self.wine.probe_lines("menudata")
-        self.assertEqual([(i["ownerdrawn"], i["signature"], i["text"]) for i in items],
-                         [(True, MSAA_MENU_SIG, "Export profile…"), (True, MSAA_MENU_SIG, "Import profile…")])
-        self.screen.key("Escape")
-        wait_for(lambda: not self.wine.window_of_class("#32768"), what="the profile menu closed")
-        # The notification icon's menu.
-        self.tray_menu()
-        items = self.wine.probe_lines("menudata")
-        self.assertTrue(items and all(i["ownerdrawn"] and i["signature"] == MSAA_MENU_SIG and i["text"]
-                                      for i in items), items)
-        self.assertIn("Exit", [i["text"] for i in items])
-        self.screen.key("Escape")
 
 
 if __name__ == "__main__":

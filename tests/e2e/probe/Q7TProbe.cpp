@@ -23,10 +23,6 @@
 //   focus                   prints "ready", then each focus event of any
 //                           process (EVENT_OBJECT_FOCUS, asked from outside as a
 //                           screen reader hears it), one a line, until ended
-//   menudata                the entries of the open popup menu (#32768) as a
-//                           screen reader reads an owner-drawn item: the
-//                           MSAAMENUINFO at the start of its item data, read
-//                           from the menu's process, one a line
 //   clipboard FILE          puts the UTF-8 text of FILE on the clipboard (CF_UNICODETEXT),
 //                           as a user's copy in another program would
 //   responsive TITLE UNTIL  asks the window with that title to answer (WM_NULL,
@@ -46,6 +42,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/win/ScopedHandles.h"
 
@@ -190,7 +187,23 @@ int PrintEntries(HWND w) {
     return 0;
 }
 
+// The focus events in the order they came. Asking about one pumps messages
+// while the other process answers, and with them the next events: each is
+// queued as it comes and asked about in turn, so that they are printed in
+// their order.
+struct FocusEvent {
+    HWND w;
+    LONG objectId, childId;
+};
+std::vector<FocusEvent> g_focusQueue;
+
 void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND w, LONG objectId, LONG childId, DWORD, DWORD) {
+    g_focusQueue.push_back({w, objectId, childId});
+    // The system may call in from within GetMessage without a message to return: one wakes the loop.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void PrintFocus(HWND w, LONG objectId, LONG childId) {
     IAccessible* object = nullptr;
     VARIANT child;
     VariantInit(&child);
@@ -205,39 +218,6 @@ void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND w, LONG objectId, LONG childId,
                 Described(object, id).c_str());
     std::fflush(stdout);
     object->Release();
-}
-
-// What oleacc reads of an owner-drawn menu item in another process: the item
-// data's address from the menu, then the MSAAMENUINFO there and its text.
-int PrintMenuData() {
-    HWND popup = FindWindowW(L"#32768", nullptr);
-    if (!popup || !IsWindowVisible(popup)) return 1;
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-    DWORD processId = 0;
-    GetWindowThreadProcessId(popup, &processId);
-    const CScopedHandle owner(OpenProcess(PROCESS_VM_READ, FALSE, processId));
-    HANDLE process = owner.Get();
-    const int count = menu ? GetMenuItemCount(menu) : -1;
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_DATA | MIIM_FTYPE;
-        const bool got = GetMenuItemInfoW(menu, UINT(i), TRUE, &info) != FALSE;
-        MSAAMENUINFO data{};
-        SIZE_T read = 0;
-        const bool hasData =
-            got && info.dwItemData && process &&
-            ReadProcessMemory(process, reinterpret_cast<const void*>(info.dwItemData), &data, sizeof data, &read) &&
-            read == sizeof data;
-        std::wstring text(hasData && data.dwMSAASignature == MSAA_MENU_SIG ? data.cchWText : 0, L'\0');
-        if (!text.empty() &&
-            !ReadProcessMemory(process, data.pszWText, text.data(), text.size() * sizeof(wchar_t), &read))
-            text.clear();
-        std::printf("{\"item\": %d, \"ownerdrawn\": %s, \"signature\": %lu, \"text\": %s}\n", i,
-                    got && (info.fType & MFT_OWNERDRAW) ? "true" : "false",
-                    hasData ? static_cast<unsigned long>(data.dwMSAASignature) : 0UL, Json(Utf8(text.c_str())).c_str());
-    }
-    return count > 0 ? 0 : 1;
 }
 
 // A tooltip's text is not its window title: GetWindowText reads only the
@@ -349,10 +329,17 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
         MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        std::size_t printed = 0;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&message);
+            // Events that come while one is asked about join the queue behind it.
+            for (; printed < g_focusQueue.size(); ++printed) {
+                const FocusEvent e = g_focusQueue[printed];  // a copy: the queue may grow meanwhile
+                PrintFocus(e.w, e.objectId, e.childId);
+            }
+        }
         return 0;
     }
-    if (argc == 2 && wcscmp(argv[1], L"menudata") == 0) return PrintMenuData();
     if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0) {
         std::FILE* file = _wfopen(argv[2], L"rb");
         if (!file) return 1;
@@ -412,7 +399,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::fputs(
         "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | self TITLE | "
-        "entries TITLE | focus | menudata | clipboard FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | "
+        "entries TITLE | focus | clipboard FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | "
         "mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;
