@@ -145,6 +145,11 @@ class AccessibilityTest(ScenarioTest):
 
     # 5
     def test_the_combination_dialog_is_heard_by_its_caption(self):
+        # Opened by a click, the function menu closes on Escape as well.
+        self.click_page(LABEL_4)
+        self.wine.shown(MENU_TITLE)
+        self.screen.key("Escape")
+        self.wine.gone(MENU_TITLE)
         self.click_page(LABEL_4)
         self.wine.shown(MENU_TITLE)
         self.screen.key("Down", "Return")
