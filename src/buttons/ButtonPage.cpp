@@ -71,6 +71,39 @@ void ButtonPage::StoreFunction(int button, std::uint32_t type) {
     SetTextField(binding.displayText, FunctionName(type));
 }
 
+std::size_t ButtonPage::CurrentEntry() const {
+    if (selected_ < 0 || selected_ >= kButtonCount) return 0;
+    const ButtonBinding& binding = settings_.bindings[selected_];
+    const std::uint32_t type = binding.type.get();
+    // The (group, item) the binding's choice came back as; a function may sit
+    // in any of the function groups, or be a top-level entry of its own.
+    auto matches = [&](std::uint32_t group, std::uint32_t item) {
+        switch (type) {
+        case kMacroType: return group == kMenuMacros && item == binding.macroPosition.get();
+        case kCombinationType: return group == kMenuCombination && item == kMenuCombination;
+        case kAdvancedAction: {
+            const std::uint32_t code = binding.data.action.actionCode.get();
+            return group == kMenuAdvanced && item >= kMenuSound && item <= kMenuFolder &&
+                   ActionCodeFor(item, selected_) == code;
+        }
+        default:
+            if (item != type) return false;
+            if (group == item) return type == kMenuScrollUp || type == kMenuScrollDown;
+            return group == kMenuBasic || group == kMenuMouse || group == kMenuScreenshot || group == kMenuMedia ||
+                   group == kMenuSystem;
+        }
+    };
+    const std::vector<MenuItemRecord>& items = menu_.items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint32_t parent = items[i].parent.get();
+        const std::uint32_t group = parent == kTopLevelParent ? items[i].id.get()
+                                    : parent < items.size()   ? items[parent].id.get()
+                                                              : kTopLevelParent;
+        if (matches(group, items[i].id.get())) return i;
+    }
+    return 0;
+}
+
 void ButtonPage::OnChoice(std::uint32_t item, std::uint32_t group) {
     int b = selected_;
     if (b < 0 || b >= kButtonCount) return;

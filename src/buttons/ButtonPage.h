@@ -56,6 +56,10 @@ public:
 
     // A click on label `button`: selects it and builds its menu.
     const std::vector<MenuItemRecord>& OpenMenu(int button);
+    // Where the menu just opened starts, for the keyboard: the list position
+    // of the entry that stores the selected button's binding as it is, or 0
+    // (the first entry) when none does.
+    std::size_t CurrentEntry() const;
     // kWmMenuChoice: the chosen item id and its group (the id of its
     // top-level entry, or its own for a top-level entry).
     void OnChoice(std::uint32_t item, std::uint32_t group);

@@ -1,5 +1,24 @@
 #include "buttons/PerformancePage.h"
 
+#include <algorithm>
+
+std::u16string LiftHeightText(int stored, std::u16string_view unit) {
+    // The scale's ends in tenths, and the rounding of the steps between them.
+    constexpr int kLowTenths = 5, kHighTenths = 30;
+    const int steps = kLiftHeightRange.maximum - kLiftHeightRange.minimum;
+    const int step = std::clamp(stored, kLiftHeightRange.minimum, kLiftHeightRange.maximum) - kLiftHeightRange.minimum;
+    const int tenths = kLowTenths + (step * (kHighTenths - kLowTenths) * 2 + steps) / (steps * 2);
+    // At most "3.0": one digit, the point and the tenth.
+    std::u16string text(1, char16_t(u'0' + tenths / 10));
+    if (tenths % 10 != 0) {
+        text += u'.';
+        text += char16_t(u'0' + tenths % 10);
+    }
+    if (!unit.empty()) text += u' ';
+    text += unit;
+    return text;
+}
+
 void PerformancePage::ReloadFromSettings() {
     m_view.precision = m_settings.pointerPrecision == 1;
     m_view.pointerSpeed = int(m_settings.pointerSpeed.get());

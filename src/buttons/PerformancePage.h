@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "controls/SliderMath.h"
 #include "device/SettingsRecords.h"
@@ -42,6 +44,12 @@ constexpr unsigned kPointerSpeedSliderId = 512;
 constexpr unsigned kLiftHeightSliderId = 513;
 constexpr ValueRange kPointerSpeedRange{int(kPointerSpeedSetting.minimum), int(kPointerSpeedSetting.maximum)};
 constexpr ValueRange kLiftHeightRange{int(kLiftHeightSetting.minimum), int(kLiftHeightSetting.maximum)};
+
+// The lift height as the scale painted over its slider reads it: 0.5 at the
+// lowest setting to 3 at the highest in even steps, to a tenth, with `unit`
+// ("1.6 mm"; "3 mm" without a zero tenth). A setting out of range reads as
+// the nearest end.
+std::u16string LiftHeightText(int stored, std::u16string_view unit);
 
 // What the page's controls show.
 struct PerformanceView {

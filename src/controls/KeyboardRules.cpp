@@ -15,7 +15,9 @@ bool IsButtonKind(ControlKind kind) {
     case ControlKind::Edit:
     case ControlKind::List:
     case ControlKind::ProgressBar:
-    case ControlKind::Picture: break;
+    case ControlKind::Picture:
+    case ControlKind::Label:
+    case ControlKind::Dialog: break;
     }
     return false;
 }

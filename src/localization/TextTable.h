@@ -61,7 +61,8 @@ class CXmlDocument;
     X(str_profile_on_mouse) \
     X(str_combo_keys) X(str_macro_stop_pause) X(str_macro_record_tip) \
     X(str_back_up) X(str_restore) X(str_backup_done) X(str_backup_failed) X(str_restore_confirm) \
-    X(str_restore_done) X(str_restore_failed)
+    X(str_restore_done) X(str_restore_failed) \
+    X(str_hide_to_tray) X(str_program_button) X(str_macro_rename) X(str_millimetres)
 // clang-format on
 
 #define Q7T_DECLARE_TEXT(key) extern std::u16string key;
@@ -73,7 +74,7 @@ struct TextEntry {
     std::u16string* text;
 };
 
-constexpr std::size_t kTextKeyCount = 188;
+constexpr std::size_t kTextKeyCount = 192;
 
 // Every entry of the table, in load order.
 std::span<const TextEntry> TextTable();

@@ -1,5 +1,7 @@
 #include "platform/AccessibleFacts.h"
 
+#include <string>
+
 namespace {
 
 std::int32_t RoleOf(ControlKind kind) {
@@ -16,6 +18,8 @@ std::int32_t RoleOf(ControlKind kind) {
     case ControlKind::List: return accessible_role::kList;
     case ControlKind::ProgressBar: return accessible_role::kProgressBar;
     case ControlKind::Picture: return accessible_role::kGraphic;
+    case ControlKind::Label: return accessible_role::kStaticText;
+    case ControlKind::Dialog: return accessible_role::kDialog;
     }
     return accessible_role::kGraphic;
 }
@@ -51,7 +55,7 @@ AccessibleFacts DescribeControl(const ControlFacts& control) {
     if (control.checked) state |= OnStateOf(control.kind);
     if (control.kind == ControlKind::PageTab || control.kind == ControlKind::ProfileTab)
         state |= accessible_state::kSelectable;
-    if (control.kind == ControlKind::Picture) {
+    if (control.kind == ControlKind::Picture || control.kind == ControlKind::Label) {
         state |= accessible_state::kReadOnly;
     } else if (control.disabled) {
         state |= accessible_state::kUnavailable;
@@ -68,5 +72,27 @@ std::u16string GroupedName(std::u16string_view group, std::u16string_view item) 
     std::u16string name(group);
     if (!name.empty() && !item.empty()) name += u": ";
     name += item;
+    return name;
+}
+
+AccessibleFacts DescribeMenuItem(const MenuItemFacts& item) {
+    AccessibleFacts facts;
+    facts.name = item.text;
+    facts.role = accessible_role::kMenuItem;
+    // As Windows' own menus say it: the lit item has the focus (the keys act
+    // on it), and an item that opens a submenu says so.
+    facts.state = accessible_state::kFocusable;
+    if (item.highlighted) facts.state |= accessible_state::kFocused | accessible_state::kHotTracked;
+    if (item.hasSubmenu) facts.state |= accessible_state::kHasPopup;
+    return facts;
+}
+
+std::u16string ColourName(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    std::u16string name = u"RGB ";
+    const std::uint8_t parts[3] = {red, green, blue};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) name += u", ";
+        for (char c : std::to_string(parts[i])) name += char16_t(c);
+    }
     return name;
 }

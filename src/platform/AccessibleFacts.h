@@ -15,10 +15,14 @@
 
 // Active Accessibility's role numbers (ROLE_SYSTEM_*).
 namespace accessible_role {
+constexpr std::int32_t kMenuPopup = 0x0B;
+constexpr std::int32_t kMenuItem = 0x0C;
+constexpr std::int32_t kDialog = 0x12;
 constexpr std::int32_t kList = 0x21;
 constexpr std::int32_t kPageTab = 0x25;
 constexpr std::int32_t kIndicator = 0x27;
 constexpr std::int32_t kGraphic = 0x28;
+constexpr std::int32_t kStaticText = 0x29;
 constexpr std::int32_t kText = 0x2A;
 constexpr std::int32_t kPushButton = 0x2B;
 constexpr std::int32_t kCheckButton = 0x2C;
@@ -35,9 +39,11 @@ constexpr std::int32_t kFocused = 0x4;
 constexpr std::int32_t kPressed = 0x8;
 constexpr std::int32_t kChecked = 0x10;
 constexpr std::int32_t kReadOnly = 0x40;
+constexpr std::int32_t kHotTracked = 0x80;
 constexpr std::int32_t kInvisible = 0x8000;
 constexpr std::int32_t kFocusable = 0x100000;
 constexpr std::int32_t kSelectable = 0x200000;
+constexpr std::int32_t kHasPopup = 0x40000000;
 }  // namespace accessible_state
 
 // A control as its window knows it.
@@ -65,3 +71,14 @@ AccessibleFacts DescribeControl(const ControlFacts& control);
 // One control of a group, named after the group: "Report rate: 500 Hz",
 // "Button 4: Forward". An empty group leaves the item's name alone.
 std::u16string GroupedName(std::u16string_view group, std::u16string_view item);
+
+// One entry of a popup menu drawn by the program itself.
+struct MenuItemFacts {
+    std::u16string_view text;
+    bool highlighted = false;  // the item the keys act on, lit
+    bool hasSubmenu = false;
+};
+AccessibleFacts DescribeMenuItem(const MenuItemFacts& item);
+
+// A colour as a screen reader says it, from its red, green and blue: "RGB 255, 128, 0".
+std::u16string ColourName(std::uint8_t red, std::uint8_t green, std::uint8_t blue);

@@ -16,4 +16,6 @@ enum class ControlKind {
     List,
     ProgressBar,
     Picture,  // part of the skin, not something to use
+    Label,  // a text to read (a message), not something to use
+    Dialog,  // a dialog window itself, named by the caption it paints
 };

@@ -25,6 +25,9 @@ constexpr char16_t kMouseHardwareId[] = u"VID_3F1C&PID_6B02";
 constexpr unsigned kWmHookKey = 0x400 + 10;  // WM_HOOK_KEY (1034)
 // SkinPop.dll to the menu's owner: wParam the chosen item's id, lParam its group.
 constexpr unsigned kWmMenuChoice = 0x400 + 257;  // WM_MENU_CHOICE (1281)
+// The button page to SkinPop.dll's open menu: start on the entry at list
+// position wParam (its submenu opened when it lies in one), as for the keys.
+constexpr unsigned kWmMenuStartAt = 0x400 + 258;
 
 // Tool dialog titles: the main window closes these when the mouse goes away
 // or the program exits.

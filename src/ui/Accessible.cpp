@@ -30,7 +30,8 @@ HRESULT ReturnNumber(std::int32_t number, VARIANT* out) {
 
 class CAccessibleWindow final : public IAccessible {
 public:
-    CAccessibleWindow(HWND hwnd, CScopedCom<IAccessible> standard) : m_hWnd(hwnd), m_standard(std::move(standard)) {}
+    CAccessibleWindow(HWND hwnd, CScopedCom<IAccessible> standard, bool frame)
+        : m_hWnd(hwnd), m_standard(std::move(standard)), m_frame(frame) {}
     CAccessibleWindow(const CAccessibleWindow&) = delete;
     CAccessibleWindow& operator=(const CAccessibleWindow&) = delete;
 
@@ -77,16 +78,16 @@ public:
         return m_standard.Get()->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        std::optional<AccessibleFacts> facts = Facts(child);
+        std::optional<AccessibleFacts> facts = ClientFacts(child);
         if (facts && facts->value) return ReturnText(*facts->value, value);
         return m_standard.Get()->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (std::optional<AccessibleFacts> facts = Facts(child)) return ReturnNumber(facts->role, role);
+        if (std::optional<AccessibleFacts> facts = ClientFacts(child)) return ReturnNumber(facts->role, role);
         return m_standard.Get()->get_accRole(child, role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (std::optional<AccessibleFacts> facts = Facts(child)) return ReturnNumber(facts->state, state);
+        if (std::optional<AccessibleFacts> facts = ClientFacts(child)) return ReturnNumber(facts->state, state);
         return m_standard.Get()->get_accState(child, state);
     }
 
@@ -148,22 +149,28 @@ private:
         CWindow* window = CWindow::FromHandle(m_hWnd);
         return window ? window->Accessible() : std::nullopt;
     }
+    // The same for what only the client object says: the frame keeps the
+    // system's role, state and value.
+    std::optional<AccessibleFacts> ClientFacts(const VARIANT& child) const {
+        return m_frame ? std::nullopt : Facts(child);
+    }
 
     HWND m_hWnd;
     CScopedCom<IAccessible> m_standard;  // one reference, released with this object
+    bool m_frame;
     std::atomic<ULONG> m_references{1};
 };
 
 }  // namespace
 
-LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam) {
+LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam, bool frame) {
     CScopedCom<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+    if (FAILED(CreateStdAccessibleObject(hwnd, frame ? OBJID_WINDOW : OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.Out()))) ||
         !standard)
         return 0;
     // The system keeps its own reference for whoever asked; ours goes with `object`.
-    const CScopedCom<CAccessibleWindow> object(new CAccessibleWindow(hwnd, std::move(standard)));
+    const CScopedCom<CAccessibleWindow> object(new CAccessibleWindow(hwnd, std::move(standard), frame));
     const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, object.Get());
     return answer > 0 ? answer : 0;
 }

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
-// The answer to WM_GETOBJECT for OBJID_CLIENT of `hwnd`; 0 when no object
-// could be made (the caller then leaves the message to the system).
-LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam);
+// The answer to WM_GETOBJECT for OBJID_CLIENT of `hwnd`, or for OBJID_WINDOW
+// (`frame`: the window's frame object, of which only the name is the
+// window's own, so that a dialog is heard by the caption it paints and not
+// by its title); 0 when no object could be made (the caller then leaves the
+// message to the system).
+LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam, bool frame = false);

@@ -254,11 +254,17 @@ LRESULT CALLBACK CWindow::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return done;
     }
     // Screen readers ask for the client object; the others (the window's
-    // frame, its caret) stay the system's. The identifier is compared as the
-    // DWORD it is: 64-bit Windows may sign-extend it in lParam.
-    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
-        object->Accessible()) {
-        if (LRESULT answer = AnswerAccessibleObject(hwnd, wParam)) return answer;
+    // frame, its caret) stay the system's, but for a dialog's frame, whose
+    // name is heard as it opens. The identifier is compared as the DWORD it
+    // is: 64-bit Windows may sign-extend it in lParam.
+    if (message == WM_GETOBJECT) {
+        const DWORD id = static_cast<DWORD>(lParam);
+        if (id == static_cast<DWORD>(OBJID_CLIENT) || id == static_cast<DWORD>(OBJID_WINDOW)) {
+            const bool frame = id == static_cast<DWORD>(OBJID_WINDOW);
+            const std::optional<AccessibleFacts> facts = object->Accessible();
+            if (facts && (!frame || facts->role == accessible_role::kDialog))
+                if (LRESULT answer = AnswerAccessibleObject(hwnd, wParam, frame)) return answer;
+        }
     }
     return object->WindowProc(message, wParam, lParam);
 }

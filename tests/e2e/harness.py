@@ -500,6 +500,16 @@ class Wine:
         out = self.run(PROBE, "accessible", title, timeout=60)
         return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
 
+    def probe_lines(self, *args):
+        """The probe's answer of one JSON object a line (its other commands: self, entries, menudata)."""
+        out = self.run(PROBE, *args, timeout=60)
+        if out.returncode != 0:
+            raise RuntimeError(f"Q7TProbe {' '.join(map(str, args))} ended with exit {out.returncode}: {out.stdout}")
+        return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
+    def probe_json(self, *args):
+        return self.probe_lines(*args)[0]
+
     def mouse_speed(self):
         return int(self.run(PROBE, "mousespeed").stdout.strip())
 

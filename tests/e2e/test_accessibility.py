@@ -1,20 +1,33 @@
 """The program as a screen reader finds it, from another process under Wine:
 every control shown on each page answers with a name and a role of its own,
 chosen controls with the names and states of the language file, and a click
-changes what is heard. Screenshots of each page are kept under build/e2e/."""
+changes what is heard; the numbered circles are heard as their buttons, a
+dialog by the caption it paints, a message by its text, the function menu's
+entries one by one as the highlight moves, and the owner-drawn menus' items
+by the text their data holds for screen readers (read by the window tests:
+Wine's menus cannot be read from another process). Screenshots of each page
+are kept under build/e2e/."""
 
+import json
 import sys
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import MAIN_TITLE, PAGE_TOP, ScenarioTest, centre, wait_for  # noqa: E402
+from harness import (INFO_TITLE, MAIN_TITLE, PAGE_TOP, PROBE, RESET, ScenarioTest, centre,  # noqa: E402
+                     wait_for)
 
 # Active Accessibility's roles and states (oleacc.h).
 LIST, PAGE_TAB, INDICATOR, GRAPHIC, TEXT, PUSH_BUTTON, CHECK_BUTTON, RADIO_BUTTON, PROGRESS_BAR, SLIDER = (
     0x21, 0x25, 0x27, 0x28, 0x2A, 0x2B, 0x2C, 0x2D, 0x30, 0x33)
 ROLES = {LIST, PAGE_TAB, INDICATOR, GRAPHIC, TEXT, PUSH_BUTTON, CHECK_BUTTON, RADIO_BUTTON, PROGRESS_BAR, SLIDER}
-UNAVAILABLE, SELECTED, CHECKED, INVISIBLE = 0x1, 0x2, 0x10, 0x8000
+UNAVAILABLE, SELECTED, FOCUSED, CHECKED, INVISIBLE = 0x1, 0x2, 0x4, 0x10, 0x8000
+POPUP_MENU, MENU_ITEM, DIALOG, STATIC_TEXT = 0x0B, 0x0C, 0x12, 0x29
+ROLES |= {STATIC_TEXT}
+
+COMBO_TITLE = "VeldaQ7TComboDlg"
+MENU_TITLE, SUBMENU_TITLE = "SkinPopMenu", "SkinPopSubmenu"
+LABEL_4 = (132, 156, 263, 182)  # button page pixels
 
 TABS = {1: ((46, 56, 78, 86), "Buttons"), 2: ((93, 56, 130, 86), "Performance"),
         3: ((145, 56, 178, 86), "Lighting"), 4: ((193, 56, 226, 86), "Macros")}
@@ -24,14 +37,15 @@ DPI_1000 = (277, 124, 323, 139)  # performance page pixels
 # SELECTED and UNAVAILABLE they have).
 HEARD = {
     1: {"Buttons": (PAGE_TAB, SELECTED), "Profile 1": (PAGE_TAB, SELECTED), "Apply": (PUSH_BUTTON, 0),
-        "Minimise": (PUSH_BUTTON, 0), "Close window": (PUSH_BUTTON, 0), "Profile name:": (TEXT, 0),
+        "Minimise": (PUSH_BUTTON, 0), "Hide to the notification area": (PUSH_BUTTON, 0), "Profile name:": (TEXT, 0),
         "Switch with a program": (CHECK_BUTTON, 0), "Button 1: Left click": (PUSH_BUTTON, 0),
         "Button 4: Forward": (PUSH_BUTTON, 0)},
     2: {"Performance": (PAGE_TAB, SELECTED), "Sensitivity levels (DPI): 500": (CHECK_BUTTON, CHECKED),
         "Sensitivity levels (DPI): 250": (CHECK_BUTTON, 0), "Report rate: 1000 Hz": (RADIO_BUTTON, CHECKED),
         "Enhance pointer precision": (CHECK_BUTTON, 0), "Pointer speed": (SLIDER, 0), "Lift height": (SLIDER, 0)},
     3: {"Lighting": (PAGE_TAB, SELECTED), "Custom colour": (RADIO_BUTTON, CHECKED),
-        "Preset colours": (RADIO_BUTTON, 0), "Colour cycle": (RADIO_BUTTON, UNAVAILABLE),
+        "Preset colours": (RADIO_BUTTON, 0), "Preset colours: RGB 250, 5, 126": (RADIO_BUTTON, 0),
+        "Colour cycle": (RADIO_BUTTON, UNAVAILABLE),
         "Spectrum": (RADIO_BUTTON, CHECKED), "Custom colour: R": (SLIDER, 0), "Speed": (TEXT, 0)},
     4: {"Macros": (LIST, 0), "Events": (LIST, 0), "Start recording": (PUSH_BUTTON, 0), "New macro": (PUSH_BUTTON, 0),
         "Repeat": (TEXT, 0), "Record without pauses": (CHECK_BUTTON, 0)},
@@ -84,6 +98,116 @@ class AccessibilityTest(ScenarioTest):
         self.click(x, y + PAGE_TOP)
         wait_for(lambda: not self.heard(name, CHECK_BUTTON)["state"] & CHECKED, what=f"{name} heard unchecked")
         self.assertEqual(self.heard("Pointer speed", SLIDER)["value"], "10")
+
+    # 3
+    def test_the_numbered_circles_are_heard_as_their_buttons_and_sliders_once(self):
+        self.show_page(1)
+        controls = self.wine.accessible(MAIN_TITLE)
+        for n in range(1, 8):
+            named = [c for c in controls if c["name"].startswith(f"Button {n}: ") and c["role"] == PUSH_BUTTON]
+            # The label and the circle on the mouse's picture, both named for the button and its function.
+            self.assertEqual(len(named), 2, named)
+            self.assertEqual(named[0]["name"], named[1]["name"])
+        self.show_page(2)
+        controls = self.wine.accessible(MAIN_TITLE)
+        for name, value in (("Lift height", "1.6 mm"), ("Pointer speed", "10")):
+            heard = [c for c in controls if c["name"] == name]
+            self.assertEqual(len(heard), 1, heard)
+            self.assertEqual((heard[0]["role"], heard[0]["value"]), (SLIDER, value))
+
+    def focused(self, title):
+        return [c["name"] for c in self.wine.accessible(title) if c["state"] & FOCUSED]
+
+    # 4
+    def test_a_message_is_read_by_its_caption_and_text_with_the_focus_on_its_answer(self):
+        before = len(self.app.log_lines())
+        self.click(*RESET)
+        question = self.wine.shown(INFO_TITLE, foreground=True)
+        self.shot("reset-question", question)
+        heard = self.wine.probe_json("self", INFO_TITLE)
+        self.assertEqual((heard["frame"], heard["name"], heard["role"]), ("Notice", "Notice", DIALOG))
+        controls = self.wine.accessible(INFO_TITLE)
+        self.assertIn(("Restore the default settings of this profile?", STATIC_TEXT),
+                      [(c["name"], c["role"]) for c in controls])
+        self.assertTrue(all(c["name"] for c in controls), controls)
+        self.assertEqual(self.focused(INFO_TITLE), ["OK"])
+        # Escape is Cancel, wherever the focus is: nothing is sent.
+        self.screen.key("Escape")
+        self.wine.gone(INFO_TITLE)
+        self.assertEqual(self.app.commands(before), [])
+        # Enter on the focused answer confirms: the defaults reach the mouse.
+        self.click(*RESET)
+        self.wine.shown(INFO_TITLE, foreground=True)
+        wait_for(lambda: self.focused(INFO_TITLE) == ["OK"], what="the focus on OK")
+        self.screen.key("Return")
+        self.app.wait_write_done(before)
+        self.assertEqual(self.app.mouse_state()["lift"], 128)
+
+    # 5
+    def test_the_combination_dialog_is_heard_by_its_caption(self):
+        # Opened by a click, the function menu closes on Escape as well.
+        self.click_page(LABEL_4)
+        self.wine.shown(MENU_TITLE)
+        self.screen.key("Escape")
+        self.wine.gone(MENU_TITLE)
+        self.click_page(LABEL_4)
+        self.wine.shown(MENU_TITLE)
+        self.screen.key("Down", "Return")
+        dialog = self.wine.shown(COMBO_TITLE)
+        self.shot("combination-dialog", dialog)
+        heard = self.wine.probe_json("self", COMBO_TITLE)
+        self.assertEqual((heard["frame"], heard["name"], heard["role"]), ("Key combination", "Key combination", DIALOG))
+        controls = self.wine.accessible(COMBO_TITLE)
+        self.assertTrue(controls and all(c["found"] and c["name"] for c in controls), controls)
+        self.wine.post(COMBO_TITLE, 0x10, 0, 0)  # WM_CLOSE
+        self.wine.gone(COMBO_TITLE)
+
+    # 6
+    def test_the_function_menu_is_heard_entry_by_entry_from_the_keyboard(self):
+        focus_log = self.dir / "focus-events.log"
+        focus = self.wine.start(PROBE, "focus", log=focus_log)
+        try:
+            wait_for(lambda: "ready" in focus_log.read_text(errors="replace"), what="the focus probe")
+            # Tab to label 4, as the screen reader hears it focused.
+            self.wine.shown(MAIN_TITLE, foreground=True)
+            wait_for(lambda: self.screen.key("Tab") or "Button 4: Forward" in self.focused(MAIN_TITLE),
+                     timeout=60, interval=0.5, what="label 4 focused")
+            self.screen.key("Return")
+            self.wine.shown(SUBMENU_TITLE)
+            self.shot("menu-opened-on-forward", (0, 0, 1280, 1024))
+            # Opened from the keyboard, on the label's function: Forward, in its submenu.
+            submenu = self.wine.probe_lines("entries", SUBMENU_TITLE)
+            entries = {e["child"]: e for e in submenu[1:]}
+            self.assertEqual(entries[submenu[0]["focus"]]["name"], "Forward")
+            self.assertTrue(all(e["role"] == MENU_ITEM and e["name"] for e in entries.values()), submenu)
+            first = self.wine.probe_lines("entries", MENU_TITLE)
+            self.assertEqual(first[0]["role"], POPUP_MENU)
+            lit = {e["child"]: e for e in first[1:]}[first[0]["focus"]]
+            self.assertEqual((lit["name"], lit["state"] & FOCUSED), ("Mouse functions", FOCUSED))
+
+            def heard():
+                """The menu's entries heard taking the focus, in order (a line being written is left for later)."""
+                lines = [json.loads(line) for line in focus_log.read_text(errors="replace").splitlines()[1:]
+                         if line.endswith("}")]
+                return [e for e in lines if e["class"] == "VeldaSkinPopMenu" and e["child"] > 0]
+
+            # Opened: its group and the function in it (in either order, one key's work).
+            wait_for(lambda: len(heard()) >= 2, what="the opened menu heard")
+            self.assertEqual(sorted(e["name"] for e in heard()), ["Forward", "Mouse functions"])
+            # Out of the submenu, up to the basic functions, into them, down to Copy: each heard as it is lit.
+            for key, name in (("Left", "Mouse functions"), ("Up", "Basic functions"), ("Right", "Cut"),
+                              ("Down", "Copy")):
+                count = len(heard())
+                self.screen.key(key)
+                wait_for(lambda: len(heard()) > count, what=f"{name} heard")
+                self.assertEqual([e["name"] for e in heard()[count:]], [name])
+            self.assertTrue(all(e["role"] == MENU_ITEM for e in heard()))
+            self.screen.key("Return")
+            self.wine.gone(MENU_TITLE)
+        finally:
+            focus.kill()
+        self.apply()
+        self.assertEqual(int(self.app.mouse_state()["buttons"][4], 16), 0x00060100)
 
 
 if __name__ == "__main__":

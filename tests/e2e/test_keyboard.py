@@ -39,6 +39,9 @@ DOWN, UP, DELAY = 0xC0, 0xE0, 0xA0
 
 # The function menu of label 4: combination, advanced, basic; into basic (Cut), down to Copy.
 COPY_KEYS = ("Down", "Down", "Down", "Right", "Down", "Return")
+# Opened from the keyboard, the menu starts on the label's function (Forward,
+# in the mouse functions): out of them, up to basic, into it, down to Copy.
+COPY_KEYS_FROM_FORWARD = ("Left", "Up", "Right", "Down", "Return")
 
 
 class KeyboardTest(ScenarioTest):
@@ -71,7 +74,7 @@ class KeyboardTest(ScenarioTest):
         label_bottom = self.w["y"] + PAGE_TOP + LABEL_4[3]
         self.assertLessEqual(abs(menu["y"] - label_bottom), 2, menu)
         self.assertLessEqual(abs(menu["x"] - (self.w["x"] + LABEL_4[0])), 2, menu)
-        self.screen.key(*COPY_KEYS)
+        self.screen.key(*COPY_KEYS_FROM_FORWARD)
         self.wine.gone(MENU_TITLE)
 
         # The performance page; the DPI levels are the page's first stop,

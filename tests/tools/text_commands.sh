@@ -6,12 +6,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The shipped language file: 188 keys in load order, none empty.
+# The shipped language file: 192 keys in load order, none empty.
 texts=$("$q7tctl" texts data/language.xml)
-[ "$(wc -l <<<"$texts")" -eq 188 ] || fail "texts: line count"
+[ "$(wc -l <<<"$texts")" -eq 192 ] || fail "texts: line count"
 [ "$(head -n 1 <<<"$texts" | cut -d= -f1)" = str_program_title ] || fail "texts: first key"
 [ "$(sed -n 153p <<<"$texts" | cut -d= -f1)" = str_pause_prompt ] || fail "texts: key 153"
-[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_restore_failed ] || fail "texts: last key"
+[ "$(tail -n 1 <<<"$texts" | cut -d= -f1)" = str_millimetres ] || fail "texts: last key"
 [ "$(sed -n 135p <<<"$texts" | cut -d= -f1)" = str_led_spectrum ] || fail "texts: key 135"
 if grep -q '=$' <<<"$texts"; then fail "texts: an empty text"; fi
 

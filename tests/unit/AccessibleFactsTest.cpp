@@ -124,6 +124,23 @@ TEST(AccessibleFacts, RoleStateAndValueByKind) {
          st::kReadOnly | st::kInvisible,
          {},
          u""},
+        // A message is read, never used: named by its text, read-only, never focusable.
+        {{.kind = ControlKind::Label, .name = u"Reset every setting?", .focused = true},
+         role::kStaticText,
+         st::kReadOnly,
+         {},
+         u"Reset every setting?"},
+        {{.kind = ControlKind::Label, .name = u"Not connected", .disabled = true},
+         role::kStaticText,
+         st::kReadOnly,
+         {},
+         u"Not connected"},
+        // A dialog is named by the caption it paints.
+        {{.kind = ControlKind::Dialog, .name = u"Tips", .focused = true},
+         role::kDialog,
+         st::kFocusable | st::kFocused,
+         {},
+         u"Tips"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -151,6 +168,40 @@ TEST(AccessibleFacts, GroupedNames) {
         {u"", u"", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(Narrow(GroupedName(c.group, c.item)), Narrow(c.name));
+}
+
+TEST(AccessibleFacts, MenuItems) {
+    struct Case {
+        MenuItemFacts item;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {{u"Middle click"}, st::kFocusable},
+        {{u"Middle click", true}, st::kFocusable | st::kFocused | st::kHotTracked},
+        {{u"Mouse functions", false, true}, st::kFocusable | st::kHasPopup},
+        {{u"Mouse functions", true, true}, st::kFocusable | st::kFocused | st::kHotTracked | st::kHasPopup},
+    };
+    for (const Case& c : cases) {
+        const AccessibleFacts facts = DescribeMenuItem(c.item);
+        EXPECT_EQ(Narrow(facts.name), Narrow(c.item.text));
+        EXPECT_EQ(facts.role, role::kMenuItem);
+        EXPECT_EQ(facts.state, c.state) << Narrow(c.item.text) << " 0x" << std::hex << facts.state;
+        EXPECT_FALSE(facts.value.has_value());
+    }
+}
+
+TEST(AccessibleFacts, ColourNames) {
+    struct Case {
+        std::uint8_t red, green, blue;
+        std::u16string_view name;
+    };
+    const Case cases[] = {
+        {255, 0, 0, u"RGB 255, 0, 0"},
+        {0, 128, 255, u"RGB 0, 128, 255"},
+        {7, 70, 200, u"RGB 7, 70, 200"},
+        {0, 0, 0, u"RGB 0, 0, 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Narrow(ColourName(c.red, c.green, c.blue)), Narrow(c.name));
 }
 
 }  // namespace

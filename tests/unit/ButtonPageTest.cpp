@@ -554,4 +554,45 @@ TEST_F(ButtonPageFixture, ChoiceWithoutSelectedButtonDoesNothing) {
     EXPECT_TRUE(view.labels.empty());
 }
 
+// The menu opens on the entry that made the binding: each choice, made and
+// the menu opened again, is where it starts.
+TEST_F(ButtonPageFixture, TheMenuOpensOnTheEntryOfTheCurrentBinding) {
+    StoreMacros(registry, 3);
+    view.path = u"C:\\x\\y.exe";
+    KeyCombination combination{};
+    combination.keyCode = 0x41;
+    view.combination = combination;
+    const struct {
+        int button;
+        std::uint32_t item, group;
+    } cases[] = {
+        {2, 4, kMenuMouse},  // a function of a group
+        {1, FunctionType::Copy, kMenuBasic},
+        {3, kMenuCombination, kMenuCombination},  // a top-level command
+        {4, 2, kMenuMacros},  // a stored macro
+        {2, 130, kMenuAdvanced},  // a file, whose code holds the button
+        {5, kMenuScrollUp, kMenuScrollUp},  // menu B's own first entry
+        {6, 4, kMenuMouse},
+    };
+    for (const auto& c : cases) {
+        Choose(c.button, c.item, c.group);
+        const std::vector<MenuItemRecord>& items = page.OpenMenu(c.button);
+        const std::size_t at = page.CurrentEntry();
+        ASSERT_LT(at, items.size());
+        const std::uint32_t parent = items[at].parent.get();
+        const std::uint32_t group = parent == kTopLevelParent ? items[at].id.get() : items[parent].id.get();
+        EXPECT_EQ(items[at].id.get(), c.item) << c.button << " " << c.item;
+        EXPECT_EQ(group, c.group) << c.button << " " << c.item;
+    }
+}
+
+TEST_F(ButtonPageFixture, ABindingNoEntryStoresOpensTheMenuOnItsFirstEntry) {
+    const std::uint32_t types[] = {0x77, kMenuBasic, 0};
+    for (std::uint32_t type : types) {
+        settings.bindings[3].type = type;
+        page.OpenMenu(3);
+        EXPECT_EQ(page.CurrentEntry(), 0u) << type;
+    }
+}
+
 }  // namespace

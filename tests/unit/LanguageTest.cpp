@@ -67,7 +67,7 @@ TEST_F(LanguageTest, TableHoldsTheKeysInLoadOrder) {
     EXPECT_STREQ(TextTable()[56].key, "str_PL");
     EXPECT_STREQ(TextTable()[134].key, "str_led_spectrum");
     EXPECT_STREQ(TextTable()[152].key, "str_pause_prompt");
-    EXPECT_STREQ(TextTable().back().key, "str_restore_failed");
+    EXPECT_STREQ(TextTable().back().key, "str_millimetres");
     EXPECT_EQ(TextTable()[18].text, &str_ok);
 }
 

@@ -224,4 +224,24 @@ TEST_F(PerformancePageTest, ClicksChangeNothingBeyondTheirFields) {
     EXPECT_EQ(std::memcmp(settings.get(), before.get(), sizeof(DeviceSettings)), 0);
 }
 
+TEST(LiftHeightText, ReadsAsTheScaleOverTheSlider) {
+    struct Case {
+        int stored;
+        std::u16string_view unit;
+        std::string text;
+    };
+    const Case cases[] = {
+        {116, u"mm", "0.5 mm"},  // the lowest setting, the scale's left end
+        {143, u"mm", "3 mm"},  // the highest, its right end
+        {128, u"mm", "1.6 mm"},  // the default: 0.5 + 12 of 27 steps of 2.5
+        {127, u"mm", "1.5 mm"}, {129, u"mm", "1.7 mm"},
+        {130, u"", "1.8"},      {100, u"mm", "0.5 mm"},  // out of range: the nearest end
+        {200, u"mm", "3 mm"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = LiftHeightText(c.stored, c.unit);
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.text) << c.stored;
+    }
+}
+
 }  // namespace

@@ -70,7 +70,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     CreateButton(window, c.minimise, kMinimiseRect, m_normal, m_over, m_pressed, m_normal);
     CreateButton(window, c.close, kCloseRect, m_normal, m_over, m_pressed, m_normal);
     c.minimise.accessibleName = Wide(str_minimise);
-    c.close.accessibleName = Wide(str_close);
+    // The close button hides the window; the program stays in the notification area.
+    c.close.accessibleName = Wide(str_hide_to_tray);
 
     CreateButton(window, c.autoSwitch, kAutoSwitchRect, m_normal, m_over, m_pressed, m_normal);
     c.autoSwitch.checkable = true;
@@ -80,6 +81,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
 
     CreateButton(window, c.program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
     captionColours(c.program);
+    c.program.accessibleGroup = Wide(str_program_button);
 
     CreateButton(window, c.apply, kApplyRect, m_normal, m_over, m_pressed, m_normal);
     captionColours(c.apply);

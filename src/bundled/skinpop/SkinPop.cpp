@@ -7,13 +7,16 @@
 //
 // The first level is an activated popup that takes the keyboard; a submenu
 // never takes activation, so a click anywhere but in the menu deactivates
-// the first level and closes the menu, as a Windows menu does.
+// the first level and closes the menu, as a Windows menu does. Screen
+// readers hear each level as a popup menu of entries (MenuAccessible.h);
+// the page may ask the menu to start on an entry (kWmMenuStartAt).
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bundled/skinpop/MenuAccessible.h"
 #include "platform/SharedNames.h"
 #include "platform/win/ScopedHandles.h"
 
@@ -69,6 +72,8 @@ HINSTANCE g_module = nullptr;
 Menu* g_menu = nullptr;
 
 void CloseMenu();
+void SetHighlight(int levelIndex, int index);
+void AnnounceHighlight(int levelIndex);
 
 bool HasSubmenu(const Menu& menu, int position) { return !menu.entries[std::size_t(position)].children.empty(); }
 
@@ -156,6 +161,7 @@ void CloseSubmenu() {
     if (sub.window) {
         HWND window = sub.window;
         sub.window = nullptr;
+        NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, window, OBJID_CLIENT, CHILDID_SELF);
         DestroyWindow(window);
     }
     sub = Level{};
@@ -166,10 +172,7 @@ void OpenSubmenu(int index, bool highlightFirst) {
     Menu& menu = *g_menu;
     int position = menu.levels[0].entries[std::size_t(index)];
     if (menu.levels[1].window && menu.levels[1].group == position) {
-        if (highlightFirst && menu.levels[1].highlight < 0) {
-            menu.levels[1].highlight = 0;
-            Redraw(1);
-        }
+        if (highlightFirst && menu.levels[1].highlight < 0) SetHighlight(1, 0);
         return;
     }
     CloseSubmenu();
@@ -181,7 +184,10 @@ void OpenSubmenu(int index, bool highlightFirst) {
     sub.group = position;
     sub.highlight = highlightFirst ? 0 : -1;
     sub.window = CreateLevelWindow(1, at, int(sub.entries.size()), first.left);
-    if (sub.window) ShowWindow(sub.window, SW_SHOWNOACTIVATE);
+    if (!sub.window) return;
+    ShowWindow(sub.window, SW_SHOWNOACTIVATE);
+    NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, sub.window, OBJID_CLIENT, CHILDID_SELF);
+    AnnounceHighlight(1);
 }
 
 void Choose(int levelIndex, int index) {
@@ -204,6 +210,13 @@ int HitTest(LPARAM lParam) {
     return y / g_menu->itemHeight;
 }
 
+// A screen reader hears the lit entry as the focus, as in a Windows menu.
+void AnnounceHighlight(int levelIndex) {
+    const Level& level = g_menu->levels[levelIndex];
+    if (level.window && level.highlight >= 0 && IsWindowVisible(level.window))
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, level.window, OBJID_CLIENT, level.highlight + 1);
+}
+
 void SetHighlight(int levelIndex, int index) {
     Level& level = g_menu->levels[levelIndex];
     if (index >= int(level.entries.size())) index = -1;
@@ -211,6 +224,25 @@ void SetHighlight(int levelIndex, int index) {
     level.highlight = index;
     if (level.pressed != index) level.pressed = -1;
     Redraw(levelIndex);
+    AnnounceHighlight(levelIndex);
+}
+
+// Starts on the entry at list position `position`: lit, in its submenu when it lies in one.
+void StartAt(int position) {
+    Menu& menu = *g_menu;
+    const std::vector<int>& top = menu.levels[0].entries;
+    for (int i = 0; i < int(top.size()); ++i) {
+        const std::vector<int>& children = menu.entries[std::size_t(top[std::size_t(i)])].children;
+        int child = -1;
+        for (int k = 0; k < int(children.size()); ++k)
+            if (children[std::size_t(k)] == position) child = k;
+        if (top[std::size_t(i)] != position && child < 0) continue;
+        SetHighlight(0, i);
+        if (child < 0) return;
+        OpenSubmenu(i, false);
+        SetHighlight(1, child);
+        return;
+    }
 }
 
 void OnKey(WPARAM key) {
@@ -235,13 +267,18 @@ void OnKey(WPARAM key) {
             Choose(active, level.highlight);
         break;
     case VK_LEFT:
-        if (menu.levels[1].window) CloseSubmenu();
+        if (menu.levels[1].window) {
+            CloseSubmenu();
+            AnnounceHighlight(0);
+        }
         break;
     case VK_ESCAPE:
-        if (menu.levels[1].window)
+        if (menu.levels[1].window) {
             CloseSubmenu();
-        else
+            AnnounceHighlight(0);
+        } else {
             CloseMenu();
+        }
         break;
     default: break;
     }
@@ -284,6 +321,13 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_KEYDOWN: OnKey(wParam); return 0;
+    case kWmMenuStartAt:
+        if (levelIndex == 0) StartAt(int(wParam));
+        return 0;
+    case WM_GETOBJECT:
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
+            if (LRESULT answer = AnswerMenuObject(window, wParam)) return answer;
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_ACTIVATE:
         // Another window took the activation: a click outside the menu.
         if (levelIndex == 0 && LOWORD(wParam) == WA_INACTIVE) {
@@ -312,7 +356,10 @@ void CloseMenu() {
     if (!menu || menu->closing) return;
     menu->closing = true;
     for (Level& level : menu->levels)
-        if (level.window) DestroyWindow(level.window);
+        if (level.window) {
+            NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, level.window, OBJID_CLIENT, CHILDID_SELF);
+            DestroyWindow(level.window);
+        }
     g_menu = nullptr;
     delete menu;  // its images and font with it
 }
@@ -340,7 +387,57 @@ bool ReadEntries(Menu& menu, const MenuItemRecord* records, int count) {
     return !menu.levels[0].entries.empty();
 }
 
+// The level `window` shows, or null when it is not one of the open menu's.
+const Level* LevelOf(HWND window, int* levelIndex = nullptr) {
+    if (!g_menu || g_menu->closing || !window) return nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (g_menu->levels[i].window == window) {
+            if (levelIndex) *levelIndex = i;
+            return &g_menu->levels[i];
+        }
+    return nullptr;
+}
+
 }  // namespace
+
+int MenuEntryCount(HWND window) {
+    const Level* level = LevelOf(window);
+    return level ? int(level->entries.size()) : 0;
+}
+
+bool DescribeMenuEntry(HWND window, int index, AccessibleFacts& facts) {
+    const Level* level = LevelOf(window);
+    if (!level || index < 0 || index >= int(level->entries.size())) return false;
+    const int position = level->entries[std::size_t(index)];
+    const std::wstring& text = g_menu->entries[std::size_t(position)].text;
+    facts = DescribeMenuItem({std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
+                              index == level->highlight, HasSubmenu(*g_menu, position)});
+    return true;
+}
+
+bool MenuEntryScreenRect(HWND window, int index, RECT& rect) {
+    const Level* level = LevelOf(window);
+    if (!level || index < 0 || index >= int(level->entries.size())) return false;
+    rect = ItemRect(*g_menu, index);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return true;
+}
+
+int MenuHighlight(HWND window) {
+    const Level* level = LevelOf(window);
+    return level ? level->highlight : -1;
+}
+
+bool PressMenuEntry(HWND window, int index) {
+    int levelIndex = 0;
+    const Level* level = LevelOf(window, &levelIndex);
+    if (!level || index < 0 || index >= int(level->entries.size())) return false;
+    if (levelIndex == 0 && HasSubmenu(*g_menu, level->entries[std::size_t(index)]))
+        OpenSubmenu(index, true);
+    else
+        Choose(levelIndex, index);
+    return true;
+}
 
 extern "C" {
 
@@ -382,6 +479,7 @@ __declspec(dllexport) int __cdecl CreateSkinPop(HWND owner, int itemHeight, int,
     ShowWindow(menu->levels[0].window, SW_SHOW);
     SetForegroundWindow(menu->levels[0].window);
     SetFocus(menu->levels[0].window);
+    NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, menu->levels[0].window, OBJID_CLIENT, CHILDID_SELF);
     return 1;
 }
 

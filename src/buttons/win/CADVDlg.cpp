@@ -56,6 +56,7 @@ void CADVDlg::CreateControls() {
     for (int i = 0; i < kRateChoiceCount; ++i) CreateSkinButton(m_rate[i], kRateRects[i], true);
 
     m_lift.accessibleName = Wide(str_pointer_silent_height_title);
+    m_lift.accessibleValue = [](int stored) { return LiftHeightText(stored, str_millimetres); };
     m_speed.accessibleName = Wide(str_pointer_speed_title);
     m_precision.accessibleName = Wide(str_pointer_improve);
     for (int i = 0; i < kDpiChoiceCount; ++i)

@@ -92,8 +92,9 @@ BOOL CButtonDlg::OnInitDialog() {
         m_labels[i].textOver = m_labels[i].textPressed = kSkinTextLit;
         CreateSkinButton(m_hotspots[i], kHotspotRects[i], true);
         m_hotspots[i].toggle = true;
-        // The numbered circles on the mouse's picture only show which label the pointer is on.
-        m_hotspots[i].accessibleKind = ControlKind::Picture;
+        // The numbered circles on the mouse's picture are the buttons
+        // themselves: heard like their labels, pressed like a click.
+        m_hotspots[i].accessibleKind = ControlKind::PushButton;
     }
     RefreshLabels();
 
@@ -137,6 +138,7 @@ void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
     std::wstring wide = Wide(text);
     // Named before the caption changes: the change is announced with it.
     label.accessibleName = Wide(GroupedName(str_button_name + u' ' + char16_t(u'1' + button), text));
+    m_hotspots[button].accessibleName = label.accessibleName;
     label.SetText(wide);
     label.SetTooltip(wide);
     InvalidateRect(label.Hwnd(), nullptr, FALSE);
@@ -186,12 +188,15 @@ void CButtonDlg::OpenMenu(int button) {
                      images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
                      images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
     // The menu opens where the pointer is; opened from the keyboard, it goes
-    // below its label instead (its submenus follow it).
+    // below its label instead (its submenus follow it), and starts on the
+    // button's function, so that Enter keeps it and the arrows go from there.
     if (!FocusCuesShown()) return;
     RECT label{};
     HWND menu = FindWindowW(L"VeldaSkinPopMenu", L"SkinPopMenu");
-    if (menu && GetWindowRect(m_labels[button].Hwnd(), &label))
+    if (!menu) return;
+    if (GetWindowRect(m_labels[button].Hwnd(), &label))
         SetWindowPos(menu, nullptr, label.left, label.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(menu, kWmMenuStartAt, WPARAM(m_page.CurrentEntry()), 0);
 }
 
 void CButtonDlg::ShowInformation(const std::u16string& text) { ShowInfoMessage(text, 0, m_parent); }

@@ -29,7 +29,8 @@ void DrawLine(HDC dc, const std::u16string& text, RECT rect, UINT flags) {
 
 }  // namespace
 
-CComboDlg::CComboDlg(HWND parent) : CSkinnedDialog(IDD_COMBO_TEMPLATE, parent, kDefaultSize, kSkinFaceText, true) {}
+CComboDlg::CComboDlg(HWND parent)
+    : CSkinnedDialog(IDD_COMBO_TEMPLATE, parent, str_combo_title, kDefaultSize, kSkinFaceText, true) {}
 
 CComboDlg::~CComboDlg() { DestroyWindow(); }
 

@@ -115,7 +115,7 @@ bool CGDIBitmapBtn::FillControlFacts(ControlFacts& facts) const {
     const std::wstring& name = !accessibleName.empty() ? accessibleName
                                : !m_caption.empty()    ? m_caption
                                                        : m_tooltip.Text();
-    facts.name = FromWide(name);
+    facts.name = GroupedName(FromWide(accessibleGroup), FromWide(name));
     facts.checked = m_checked;
     return true;
 }

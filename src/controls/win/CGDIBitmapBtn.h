@@ -65,6 +65,7 @@ public:
     // else its tooltip).
     std::optional<ControlKind> accessibleKind;
     std::wstring accessibleName;
+    std::wstring accessibleGroup;  // when set, the name is "group: name" ("Program: notepad.exe")
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

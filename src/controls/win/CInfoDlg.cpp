@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kDefaultWidth = 330, kDefaultHeight = 160;
+constexpr RECT kMessageRect{90, 73, 305, 91};
 
 // A count, not a flag: a message shown from within another one must not let
 // the main window exit when the inner one closes.
@@ -15,7 +16,7 @@ int g_infoMessages = 0;
 }  // namespace
 
 CInfoDlg::CInfoDlg(HWND parent)
-    : CSkinnedDialog(IDD_INFO_DIALOG, parent, {kDefaultWidth, kDefaultHeight}, kSkinText, false) {}
+    : CSkinnedDialog(IDD_INFO_DIALOG, parent, str_tips, {kDefaultWidth, kDefaultHeight}, kSkinText, false) {}
 
 CInfoDlg::~CInfoDlg() { DestroyWindow(); }
 
@@ -41,15 +42,17 @@ BOOL CInfoDlg::OnInitDialog() {
     } else {
         CreateCaptionButton(m_ok, RECT{240, 127, 306, 159}, str_ok);
     }
-    // Keep the keyboard focus on the dialog itself, so Enter and Escape are
-    // the dialog's keys and never a click of whichever button came first.
-    SetFocus(m_hWnd);
+    m_message.Create(m_hWnd, kMessageRect, text);
+    // The focus starts on the default answer, where a screen reader says what
+    // Enter does; until the keyboard moves the focus, Enter and Escape stay
+    // the dialog's OK and Cancel.
+    SetFocus(m_ok.Hwnd());
     return FALSE;
 }
 
 void CInfoDlg::PaintTexts(HDC target) const {
     const std::wstring message = Wide(text);
-    RECT messageRect{90, 73, 305, 91};
+    RECT messageRect = kMessageRect;
     DrawTextW(target, message.c_str(), static_cast<int>(message.size()), &messageRect,
               DT_WORDBREAK | DT_VCENTER | DT_NOCLIP | DT_END_ELLIPSIS);
     const std::wstring title = Wide(str_tips);

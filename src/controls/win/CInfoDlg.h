@@ -1,5 +1,6 @@
 // CInfoDlg: the program's own message box. A small skinned modal dialog with
-// one text under the title str_tips, an OK button (mode 0), OK and Cancel
+// one text under the title str_tips (also the dialog's name and, over the
+// painted text, a label screen readers read), an OK button (mode 0), OK and Cancel
 // (mode 1) or three answers (mode 2: `answers`, the last one Cancel's), and
 // a close button in its top-right corner. The modal run returns 1 for OK (or
 // the first answer), kInfoSecondAnswer for the second answer and 2 for
@@ -13,6 +14,7 @@
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CSkinnedDialog.h"
 #include "controls/win/KeyboardFocus.h"
+#include "ui/TextLabel.h"
 
 // The empty dialog template and the skin images (330 × 160) per mode.
 constexpr UINT IDD_INFO_DIALOG = 150;
@@ -49,6 +51,7 @@ protected:
 
 private:
     CGDIBitmapBtn m_ok, m_second, m_cancel, m_close;
+    CTextLabel m_message;  // the message as screen readers read it
 };
 
 // Shows `text` in an information dialog of `mode` and returns its result.

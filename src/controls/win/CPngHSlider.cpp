@@ -45,12 +45,9 @@ void CPngHSlider::SetPos(int value) {
     if (value < m_range.minimum || value > m_range.maximum) value = m_range.minimum;
     const bool changed = value != m_value;
     m_value = value;
-    if (changed) {
-        // The slider is heard through its bar and its thumb alike.
-        AnnounceChange(EVENT_OBJECT_VALUECHANGE);
-        if (m_bar && IsWindowVisible(m_bar))
-            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_bar, OBJID_CLIENT, CHILDID_SELF);
-    }
+    // The slider is heard through its bar, once.
+    if (changed && m_bar && IsWindowVisible(m_bar))
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_bar, OBJID_CLIENT, CHILDID_SELF);
     const int x = ThumbLeftForValue(value, m_range, m_leftBound, m_rightBound, m_width);
     if (m_hWnd) SetWindowPos(m_hWnd, nullptr, x, m_bottom - m_height, m_width, m_height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -80,10 +77,10 @@ void CPngHSlider::OnMouseMove(int x) {
 }
 
 bool CPngHSlider::FillControlFacts(ControlFacts& facts) const {
-    facts.kind = ControlKind::SliderThumb;
-    if (const CWindow* bar = FromHandle(m_bar))
-        if (std::optional<AccessibleFacts> barFacts = bar->Accessible()) facts.name = barFacts->name;
-    facts.value = FromWide(std::to_wstring(m_value));
+    // The thumb is part of its slider, which has the focus and says the
+    // value: a second object with the same name and value would have the
+    // slider heard twice.
+    facts.kind = ControlKind::Picture;
     return true;
 }
 

@@ -51,7 +51,8 @@ void CPngHSliderBar::Draw(HDC dc) const {
 bool CPngHSliderBar::FillControlFacts(ControlFacts& facts) const {
     facts.kind = ControlKind::Slider;
     facts.name = FromWide(accessibleName);
-    facts.value = FromWide(std::to_wstring(m_thumb.GetPos()));
+    const int position = m_thumb.GetPos();
+    facts.value = accessibleValue ? accessibleValue(position) : FromWide(std::to_wstring(position));
     return true;
 }
 

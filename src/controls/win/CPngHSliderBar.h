@@ -7,6 +7,7 @@
 // and limits, and the background, before the bar is first painted.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,10 @@ public:
     // The bar's own look (the thumb paints itself on top).
     void Draw(HDC dc) const;
 
-    std::wstring accessibleName;  // what screen readers call the slider (and its thumb)
+    std::wstring accessibleName;  // what screen readers call the slider
+    // The value as screen readers read it, as the page shows it (its scale,
+    // its unit); by default the position's number.
+    std::function<std::u16string(int)> accessibleValue;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -9,10 +9,13 @@
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
-namespace {}  // namespace
-
-CSkinnedDialog::CSkinnedDialog(UINT templateId, HWND parent, SIZE defaultSize, COLORREF faceText, bool movesWithMouse)
-    : CDialog(templateId, parent), m_defaultSize(defaultSize), m_faceText(faceText), m_movesWithMouse(movesWithMouse) {}
+CSkinnedDialog::CSkinnedDialog(UINT templateId, HWND parent, const std::u16string& caption, SIZE defaultSize,
+                               COLORREF faceText, bool movesWithMouse)
+    : CDialog(templateId, parent),
+      m_caption(caption),
+      m_defaultSize(defaultSize),
+      m_faceText(faceText),
+      m_movesWithMouse(movesWithMouse) {}
 
 void CSkinnedDialog::SetSkins(CScopedBitmap normal, CScopedBitmap over, CScopedBitmap pressed) {
     m_skins.Adopt(std::move(normal), std::move(over), std::move(pressed));
@@ -37,6 +40,12 @@ void CSkinnedDialog::CreateCaptionButton(CGDIBitmapBtn& button, const RECT& rect
     button.textNormal = kSkinText;
     button.textOver = button.textPressed = kSkinTextLit;
     button.SetText(Wide(caption));
+}
+
+bool CSkinnedDialog::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::Dialog;
+    facts.name = m_caption;
+    return true;
 }
 
 void CSkinnedDialog::Draw(HDC dc) const {

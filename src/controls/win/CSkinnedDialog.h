@@ -26,10 +26,14 @@ public:
     void Draw(HDC dc) const;
 
 protected:
-    // `defaultSize` is kept when the looks cannot be loaded; `faceText` is
-    // the colour of the texts painted on the face; `movesWithMouse` lets the
-    // borderless window be dragged from anywhere on it.
-    CSkinnedDialog(UINT templateId, HWND parent, SIZE defaultSize, COLORREF faceText, bool movesWithMouse);
+    // `caption` is the title painted on the face (a text-table entry), the
+    // dialog's name for screen readers: its window title stays the program's
+    // own, by which the main window finds it. `defaultSize` is kept when the
+    // looks cannot be loaded; `faceText` is the colour of the texts painted on
+    // the face; `movesWithMouse` lets the borderless window be dragged from
+    // anywhere on it.
+    CSkinnedDialog(UINT templateId, HWND parent, const std::u16string& caption, SIZE defaultSize, COLORREF faceText,
+                   bool movesWithMouse);
 
     // From OnInitDialog: the looks (unless SetSkins gave others), then the
     // window sized on them and centred on the screen.
@@ -45,10 +49,12 @@ protected:
     virtual std::vector<ClickHandler> Clicks() = 0;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool FillControlFacts(ControlFacts& facts) const override;
 
     CSkinLooks m_skins;
 
 private:
+    const std::u16string& m_caption;
     SIZE m_defaultSize;
     COLORREF m_faceText;
     bool m_movesWithMouse;

@@ -1,5 +1,7 @@
 #include "controls/win/CXPMenu.h"
 
+#include <utility>
+
 #include "platform/win/ScopedHandles.h"
 #include "ui/Graphics.h"
 #include "ui/Window.h"
@@ -16,6 +18,13 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
 }
 
 }  // namespace
+
+XPMenuItem::XPMenuItem(DWORD normal, DWORD highlight, std::wstring itemText)
+    : normalIcon(normal), highlightIcon(highlight), text(std::move(itemText)) {
+    accessible.dwMSAASignature = MSAA_MENU_SIG;
+    accessible.cchWText = DWORD(text.size());
+    accessible.pszWText = const_cast<wchar_t*>(text.c_str());  // read, never written, by screen readers
+}
 
 void CXPMenu::MeasureItem(MEASUREITEMSTRUCT* measure) {
     measure->itemWidth = 75;

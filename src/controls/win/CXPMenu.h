@@ -7,14 +7,28 @@
 // XPMenuItem that stays alive while the menu is tracked.
 #pragma once
 
+#include <windows.h>
+
+#include <oleacc.h>
+
 #include <string>
 
 #include "ui/Menu.h"
 
+// An owner-drawn item's data. Screen readers cannot read a text the program
+// draws itself: they look for an MSAAMENUINFO at the start of the item's
+// data (the signature, then the text), so the item begins with one that
+// points at its own text. The text is set once, by the constructor; a copy
+// points at its own.
 struct XPMenuItem {
+    XPMenuItem(DWORD normal, DWORD highlight, std::wstring itemText);
+    XPMenuItem(const XPMenuItem& other) : XPMenuItem(other.normalIcon, other.highlightIcon, other.text) {}
+    XPMenuItem& operator=(const XPMenuItem&) = delete;
+
+    MSAAMENUINFO accessible{};  // first: where screen readers look
     DWORD normalIcon = 0;  // low 16 bits: icon resource of the item at rest
     DWORD highlightIcon = 0;  // low 16 bits: icon resource when highlighted
-    std::wstring text;
+    const std::wstring text;
 };
 
 class CXPMenu : public CMenu {

@@ -109,7 +109,10 @@ void CLedSetDlg::NameControls() {
     m_colorButton.accessibleName = Wide(str_led_diySet);
     for (int k = 0; k < kSwatchCount; ++k) {
         m_swatches[k].accessibleKind = ControlKind::RadioButton;
-        m_swatches[k].accessibleName = Wide(GroupedName(str_led_preSet, FromWide(std::to_wstring(k + 1))));
+        // Named by the colour each shows, which is all that tells them apart.
+        const std::uint32_t colour = kSwatchColors[std::size_t(k)];  // 0x00BBGGRR
+        m_swatches[k].accessibleName = Wide(GroupedName(
+            str_led_preSet, ColourName(std::uint8_t(colour), std::uint8_t(colour >> 8), std::uint8_t(colour >> 16))));
     }
     // Effect n's choice sits beside its painted name.
     const std::u16string* effectNames[kEffectCount] = {&str_led_brealways, &str_led_norbre, &str_led_apmbre,

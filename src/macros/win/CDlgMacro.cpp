@@ -26,7 +26,8 @@ constexpr COLORREF kSelectedRow = 0x111111;
 }  // namespace
 
 CDlgMacro::CDlgMacro(IRegistry& registry, HWND parent)
-    : CSkinnedDialog(IDD_MACRO_MANAGER_TEMPLATE, parent, kDefaultSize, kSkinFaceText, true), m_registry(registry) {}
+    : CSkinnedDialog(IDD_MACRO_MANAGER_TEMPLATE, parent, str_macro_list, kDefaultSize, kSkinFaceText, true),
+      m_registry(registry) {}
 
 CDlgMacro::~CDlgMacro() { DestroyWindow(); }
 

@@ -303,6 +303,13 @@ bool CListBoxEx::CRowEdit::PreTranslateMessage(MSG& message) {
     return false;
 }
 
+bool CListBoxEx::CRowEdit::FillControlFacts(ControlFacts& facts) const {
+    facts.kind = ControlKind::Edit;
+    facts.name = FromWide(m_list.renameName);
+    facts.value = WindowText(m_hWnd);
+    return true;
+}
+
 bool CListBoxEx::CRowEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message != WM_CTLCOLOREDIT) return false;
     // The row being renamed keeps the look of a selected row.

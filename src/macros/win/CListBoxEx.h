@@ -67,6 +67,7 @@ public:
     void SetBackground(COLORREF color);
     bool editable = false;
     std::wstring accessibleName;  // what screen readers call the list
+    std::wstring renameName;  // what screen readers call the rename field
     // Where skins\Macro_editor\ is looked for; the program file's folder by default.
     void SetProgramFolder(const std::wstring& folder) {
         m_programFolder = folder;
@@ -93,6 +94,7 @@ private:
     protected:
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
         bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+        bool FillControlFacts(ControlFacts& facts) const override;
 
     private:
         CListBoxEx& m_list;

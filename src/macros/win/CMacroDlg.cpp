@@ -189,6 +189,7 @@ void CMacroDlg::CreateControls() {
     m_repeatFieldName.Attach(m_repeatField, ControlKind::Edit, str_macro_loop);
     m_valueFieldName.Attach(m_valueField, ControlKind::Edit, str_macro_modify);
     m_macros.accessibleName = Wide(str_macro_list);
+    m_macros.renameName = Wide(str_macro_rename);
     m_events.accessibleName = Wide(str_macro_event);
 
     for (auto [list, rect, id] :

@@ -14,6 +14,15 @@
 //   accessible TITLE        what a screen reader hears of every visible child
 //                           window of that window (its client object, asked
 //                           from this process as a screen reader asks), one a line
+//   self TITLE              what a screen reader hears of that window itself:
+//                           the name of its frame object (heard as it opens)
+//                           and the name and role of its client object
+//   entries TITLE           the entries of that window's client object as a
+//                           screen reader walks them (a menu's items): its
+//                           role, the focused child and one line per child
+//   focus                   prints "ready", then each focus event of any
+//                           process (EVENT_OBJECT_FOCUS, asked from outside as a
+//                           screen reader hears it), one a line, until ended
 //   clipboard FILE          puts the UTF-8 text of FILE on the clipboard (CF_UNICODETEXT),
 //                           as a user's copy in another program would
 //   paste                   prints the clipboard's text (CF_UNICODETEXT) as UTF-8;
@@ -35,6 +44,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/win/ScopedHandles.h"
 
@@ -116,6 +126,100 @@ BOOL CALLBACK ListAccessible(HWND w, LPARAM parent) {
     SysFreeString(name);
     SysFreeString(value);
     return TRUE;
+}
+
+VARIANT Child(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+// One child's (or the object's own) name, role and state as a JSON object's fields.
+std::string Described(IAccessible* object, LONG id) {
+    BSTR name = nullptr;
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    object->get_accName(Child(id), &name);
+    object->get_accRole(Child(id), &role);
+    object->get_accState(Child(id), &state);
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, ", \"role\": %ld, \"state\": %ld", role.vt == VT_I4 ? role.lVal : 0L,
+                  state.vt == VT_I4 ? state.lVal : 0L);
+    std::string fields = "\"name\": " + Json(Text(name)) + numbers;
+    SysFreeString(name);
+    return fields;
+}
+
+IAccessible* ObjectOf(HWND w, LONG id) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(id), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
+int PrintSelf(HWND w) {
+    IAccessible* frame = ObjectOf(w, OBJID_WINDOW);
+    IAccessible* client = ObjectOf(w, OBJID_CLIENT);
+    if (!frame || !client) return 1;
+    BSTR frameName = nullptr;
+    frame->get_accName(Child(CHILDID_SELF), &frameName);
+    std::printf("{\"frame\": %s, %s}\n", Json(Text(frameName)).c_str(), Described(client, CHILDID_SELF).c_str());
+    SysFreeString(frameName);
+    frame->Release();
+    client->Release();
+    return 0;
+}
+
+int PrintEntries(HWND w) {
+    IAccessible* object = ObjectOf(w, OBJID_CLIENT);
+    if (!object) return 1;
+    LONG count = 0;
+    object->get_accChildCount(&count);
+    VARIANT focus;
+    VariantInit(&focus);
+    object->get_accFocus(&focus);
+    std::printf("{%s, \"count\": %ld, \"focus\": %ld}\n", Described(object, CHILDID_SELF).c_str(), count,
+                focus.vt == VT_I4 ? focus.lVal : -1L);
+    for (LONG i = 1; i <= count; ++i) std::printf("{\"child\": %ld, %s}\n", i, Described(object, i).c_str());
+    object->Release();
+    return 0;
+}
+
+// The focus events in the order they came. Asking about one pumps messages
+// while the other process answers, and with them the next events: each is
+// queued as it comes and asked about in turn, so that they are printed in
+// their order.
+struct FocusEvent {
+    HWND w;
+    LONG objectId, childId;
+};
+std::vector<FocusEvent> g_focusQueue;
+
+void CALLBACK OnFocus(HWINEVENTHOOK, DWORD, HWND w, LONG objectId, LONG childId, DWORD, DWORD) {
+    g_focusQueue.push_back({w, objectId, childId});
+    // The system may call in from within GetMessage without a message to return: one wakes the loop.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void PrintFocus(HWND w, LONG objectId, LONG childId) {
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (FAILED(
+            AccessibleObjectFromEvent(w, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object, &child)) ||
+        !object)
+        return;
+    wchar_t cls[256] = {};
+    GetClassNameW(w, cls, 256);
+    const LONG id = child.vt == VT_I4 ? child.lVal : CHILDID_SELF;
+    std::printf("{\"class\": %s, \"child\": %ld, %s}\n", Json(Utf8(cls)).c_str(), childId,
+                Described(object, id).c_str());
+    std::fflush(stdout);
+    object->Release();
 }
 
 // A tooltip's text is not its window title: GetWindowText reads only the
@@ -212,6 +316,32 @@ int wmain(int argc, wchar_t** argv) {
         CoUninitialize();
         return 0;
     }
+    if (argc == 3 && (wcscmp(argv[1], L"self") == 0 || wcscmp(argv[1], L"entries") == 0)) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        if (!w || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+        const int result = wcscmp(argv[1], L"self") == 0 ? PrintSelf(w) : PrintEntries(w);
+        CoUninitialize();
+        return result;
+    }
+    if (argc == 2 && wcscmp(argv[1], L"focus") == 0) {
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+        if (!SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnFocus, 0, 0,
+                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS))
+            return 1;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        MSG message;
+        std::size_t printed = 0;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&message);
+            // Events that come while one is asked about join the queue behind it.
+            for (; printed < g_focusQueue.size(); ++printed) {
+                const FocusEvent e = g_focusQueue[printed];  // a copy: the queue may grow meanwhile
+                PrintFocus(e.w, e.objectId, e.childId);
+            }
+        }
+        return 0;
+    }
     if (argc == 3 && wcscmp(argv[1], L"clipboard") == 0) {
         std::FILE* file = _wfopen(argv[2], L"rb");
         if (!file) return 1;
@@ -281,8 +411,9 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(INFINITE);
     }
     std::fputs(
-        "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | clipboard "
-        "FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | mouse | post TITLE MSG WPARAM LPARAM\n",
+        "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | self TITLE | "
+        "entries TITLE | focus | clipboard FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | "
+        "mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;
 }

@@ -242,6 +242,21 @@ TEST_F(ListBoxExTest, DoubleClickOpensNoRenameUnlessEditable) {
     EXPECT_EQ(field.bottom, row.bottom);
 }
 
+// A screen reader hears the rename field by the name its owner gives it, with the text being typed.
+TEST_F(ListBoxExTest, TheRenameFieldIsNamedForScreenReaders) {
+    Fill(3);
+    list.editable = true;
+    list.renameName = L"Macro name";
+    DoubleClickRow(2);
+    const CWindow* field = CWindow::FromHandle(list.EditWindow());
+    ASSERT_NE(field, nullptr);
+    const std::optional<AccessibleFacts> facts = field->Accessible();
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->role, accessible_role::kText);
+    EXPECT_TRUE(facts->name == u"Macro name");
+    EXPECT_TRUE(facts->value == std::optional<std::u16string>(u"Macro 3"));
+}
+
 TEST_F(ListBoxExTest, EscapeRestoresTheOldTextAndPostsNothing) {
     Fill(2);
     list.AddRow(ROW_PLAIN, L"New macro", 0x00ABCDEF, true);

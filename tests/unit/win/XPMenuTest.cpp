@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "controls/win/CXPMenu.h"
@@ -149,6 +152,32 @@ TEST(XPMenu, OwnerWindowRoutesMeasureAndDrawToTheTrackedMenu) {
     EXPECT_GE(menu.measured, 1);
     EXPECT_EQ(CMenu::Tracking(), nullptr);
     host.DestroyWindow();
+}
+
+// Screen readers read an owner-drawn item's text from an MSAAMENUINFO at the
+// start of the item's data, as the menu hands it out: each item's data, read
+// back from the menu, starts with the signature and points at the item's
+// text, also for items copied before they were appended.
+TEST(XPMenu, EachItemsDataStartsWithItsTextForScreenReaders) {
+    std::vector<XPMenuItem> items;
+    for (const wchar_t* text : {L"Configure", L"", L"Export profile\u2026"}) items.push_back({1, 2, text});
+    TestMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (std::size_t i = 0; i < items.size(); ++i) ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, i + 1, &items[i]));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA | MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfoW(menu.Handle(), UINT(i), TRUE, &info));
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+        ASSERT_NE(info.dwItemData, 0u) << i;
+        MSAAMENUINFO start{};
+        std::memcpy(&start, reinterpret_cast<const void*>(info.dwItemData), sizeof start);
+        EXPECT_EQ(start.dwMSAASignature, DWORD(MSAA_MENU_SIG)) << i;
+        ASSERT_EQ(start.cchWText, items[i].text.size()) << i;
+        EXPECT_EQ(std::wstring(start.pszWText, start.cchWText), items[i].text) << i;
+        EXPECT_EQ(start.pszWText, items[i].text.c_str()) << i;  // its own, not the copy it came from
+    }
 }
 
 }  // namespace

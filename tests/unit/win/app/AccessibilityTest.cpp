@@ -161,7 +161,7 @@ std::size_t ExpectShownControlsNamed(HWND root, const std::string& where) {
     const LONG kRoles[] = {ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_CHECKBUTTON, ROLE_SYSTEM_RADIOBUTTON,
                            ROLE_SYSTEM_PAGETAB,    ROLE_SYSTEM_SLIDER,      ROLE_SYSTEM_INDICATOR,
                            ROLE_SYSTEM_TEXT,       ROLE_SYSTEM_LIST,        ROLE_SYSTEM_PROGRESSBAR,
-                           ROLE_SYSTEM_GRAPHIC};
+                           ROLE_SYSTEM_GRAPHIC,    ROLE_SYSTEM_STATICTEXT};
     std::vector<HWND> controls;
     EnumChildWindows(
         root,
@@ -199,12 +199,15 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryPageHasANameAndARole) {
     }
 }
 
-// The dialogs the pages and the main window open, each as it first shows.
+// The dialogs the pages and the main window open, each as it first shows;
+// the skinned ones are heard by the caption they paint, frame and client
+// alike, and not by their window titles.
 TEST_F(AccessibilityTest, EveryShownControlOfEveryDialogHasANameAndARole) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<CDialog>()> open;
         std::size_t controls;
+        std::optional<std::wstring> caption;
     };
     const Case cases[] = {
         {"information",
@@ -214,10 +217,10 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryDialogHasANameAndARole) {
              info->text = u"Restore?";
              return info;
          },
-         3},
-        {"key combination", [] { return std::make_unique<CComboDlg>(); }, 7},
-        {"macro manager", [this] { return std::make_unique<CDlgMacro>(registry); }, 3},
-        {"progress", [] { return std::make_unique<CProgressDlg>(); }, 1},
+         4, L"Notice"},
+        {"key combination", [] { return std::make_unique<CComboDlg>(); }, 7, L"Key combination"},
+        {"macro manager", [this] { return std::make_unique<CDlgMacro>(registry); }, 3, L"Macros"},
+        {"progress", [] { return std::make_unique<CProgressDlg>(); }, 1, std::nullopt},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CDialog> dialog = c.open();
@@ -225,6 +228,16 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryDialogHasANameAndARole) {
         ShowWindow(dialog->Hwnd(), SW_SHOWNA);
         Pump();
         EXPECT_EQ(ExpectShownControlsNamed(dialog->Hwnd(), c.name), c.controls) << c.name;
+        if (c.caption) {
+            const Heard client = Ask(dialog->Hwnd());
+            EXPECT_EQ(client.name, *c.caption) << c.name;
+            EXPECT_EQ(client.role, ROLE_SYSTEM_DIALOG) << c.name;
+            IAccessible* frame = nullptr;
+            ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(dialog->Hwnd(), DWORD(OBJID_WINDOW), __uuidof(IAccessible),
+                                                             reinterpret_cast<void**>(&frame))));
+            EXPECT_EQ(Ask(frame).name, *c.caption) << c.name;
+            frame->Release();
+        }
         dialog.reset();
     }
 }
@@ -251,7 +264,12 @@ TEST_F(AccessibilityTest, ControlsSayTheirNameRoleStateAndValue) {
         {1, [](CQ3MouseDlg& w) { return w.ApplyButton().Hwnd(); }, L"Apply", ROLE_SYSTEM_PUSHBUTTON, 0, {}},
         {1, [](CQ3MouseDlg& w) { return w.ResetButton().Hwnd(); }, L"Reset", ROLE_SYSTEM_PUSHBUTTON, 0, {}},
         {1, [](CQ3MouseDlg& w) { return w.MinimiseButton().Hwnd(); }, L"Minimise", ROLE_SYSTEM_PUSHBUTTON, 0, {}},
-        {1, [](CQ3MouseDlg& w) { return w.CloseButton().Hwnd(); }, L"Close window", ROLE_SYSTEM_PUSHBUTTON, 0, {}},
+        {1,
+         [](CQ3MouseDlg& w) { return w.CloseButton().Hwnd(); },
+         L"Hide to the notification area",
+         ROLE_SYSTEM_PUSHBUTTON,
+         0,
+         {}},
         {1,
          [](CQ3MouseDlg& w) { return w.AutoSwitchBox().Hwnd(); },
          L"Switch with a program",
@@ -271,7 +289,12 @@ TEST_F(AccessibilityTest, ControlsSayTheirNameRoleStateAndValue) {
          ROLE_SYSTEM_PUSHBUTTON,
          0,
          {}},
-        {1, [](CQ3MouseDlg& w) { return w.ButtonPage()->Hotspot(3).Hwnd(); }, L"", ROLE_SYSTEM_GRAPHIC, 0, {}},
+        {1,
+         [](CQ3MouseDlg& w) { return w.ButtonPage()->Hotspot(3).Hwnd(); },
+         L"Button 4: Forward",
+         ROLE_SYSTEM_PUSHBUTTON,
+         0,
+         {}},
         {2,
          [](CQ3MouseDlg& w) { return w.PerformancePage()->DpiButton(1).Hwnd(); },
          L"Sensitivity levels (DPI): 500",
@@ -304,8 +327,15 @@ TEST_F(AccessibilityTest, ControlsSayTheirNameRoleStateAndValue) {
          {}},
         {2, [](CQ3MouseDlg& w) { return w.PerformancePage()->PointerSpeedSlider().Hwnd(); }, L"Pointer speed",
          ROLE_SYSTEM_SLIDER, 0, L"10"},
-        {2, [](CQ3MouseDlg& w) { return w.PerformancePage()->LiftHeightSlider().Thumb().Hwnd(); }, L"Lift height",
-         ROLE_SYSTEM_INDICATOR, 0, L"128"},
+        // Read as its scale shows it; its thumb is part of it, not a second slider.
+        {2, [](CQ3MouseDlg& w) { return w.PerformancePage()->LiftHeightSlider().Hwnd(); }, L"Lift height",
+         ROLE_SYSTEM_SLIDER, 0, L"1.6 mm"},
+        {2,
+         [](CQ3MouseDlg& w) { return w.PerformancePage()->LiftHeightSlider().Thumb().Hwnd(); },
+         L"",
+         ROLE_SYSTEM_GRAPHIC,
+         0,
+         {}},
         {3,
          [](CQ3MouseDlg& w) { return w.LightingPage()->CustomChoice().Hwnd(); },
          L"Custom colour",
@@ -320,7 +350,7 @@ TEST_F(AccessibilityTest, ControlsSayTheirNameRoleStateAndValue) {
          {}},
         {3,
          [](CQ3MouseDlg& w) { return w.LightingPage()->Swatch(25).Hwnd(); },
-         L"Preset colours: 26",
+         L"Preset colours: RGB 1, 84, 185",
          ROLE_SYSTEM_RADIOBUTTON,
          0,
          {}},
