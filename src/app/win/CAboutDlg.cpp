@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kWidth = 330, kHeight = 160;
+constexpr int kLineHeight = 16;
+constexpr RECT kLinesRect{90, 32, 320, 32 + 5 * kLineHeight};
 
 void DrawLine(HDC dc, const std::u16string& text, RECT rect) {
     const std::wstring wide = Wide(text);
@@ -21,7 +23,7 @@ void DrawLine(HDC dc, const std::u16string& text, RECT rect) {
 }  // namespace
 
 CAboutDlg::CAboutDlg(const Facts& facts, HWND parent)
-    : CSkinnedDialog(IDD_INFO_DIALOG, parent, {kWidth, kHeight}, kSkinText, false), m_facts(facts) {}
+    : CSkinnedDialog(IDD_INFO_DIALOG, parent, str_about, {kWidth, kHeight}, kSkinText, false), m_facts(facts) {}
 
 CAboutDlg::~CAboutDlg() { DestroyWindow(); }
 
@@ -41,24 +43,31 @@ BOOL CAboutDlg::OnInitDialog() {
     link(m_copy, RECT{12, 116, 230, 136}, str_copy_support);
     link(m_backUp, RECT{12, 138, 110, 158}, str_back_up);
     link(m_restore, RECT{116, 138, 230, 158}, str_restore);
+    m_text.Create(m_hWnd, kLinesRect, Lines());
     SetFocus(m_hWnd);
     return FALSE;
 }
 
+std::u16string CAboutDlg::Lines() const {
+    std::u16string text = str_program_title + u" \u2013 " + FormatMessageTemplate(str_about_version, ProductVersion());
+    for (const std::u16string& line : {FormatMessageTemplate(str_about_program_folder, m_facts.programFolder),
+                                       FormatMessageTemplate(str_about_profile_folder, m_facts.profileFolder),
+                                       m_facts.mouseConnected ? str_mouse_connected : str_mouse_not_connected})
+        text.append(u"\n").append(line);
+    if (m_copied) text.append(u"\n").append(str_support_copied);
+    return text;
+}
+
 void CAboutDlg::PaintTexts(HDC dc) const {
     DrawLine(dc, str_about, RECT{10, 9, 200, 23});
-    const std::u16string lines[] = {
-        str_program_title + u" \u2013 " + FormatMessageTemplate(str_about_version, ProductVersion()),
-        FormatMessageTemplate(str_about_program_folder, m_facts.programFolder),
-        FormatMessageTemplate(str_about_profile_folder, m_facts.profileFolder),
-        m_facts.mouseConnected ? str_mouse_connected : str_mouse_not_connected,
-        m_copied ? str_support_copied : std::u16string(),
-    };
     // Right of the face's information mark, as the information box's message.
-    int top = 32;
-    for (const std::u16string& line : lines) {
-        DrawLine(dc, line, RECT{90, top, 320, top + 16});
-        top += 16;
+    const std::u16string lines = Lines();
+    int top = kLinesRect.top;
+    for (std::size_t at = 0; at <= lines.size();) {
+        const std::size_t end = std::min(lines.find(u'\n', at), lines.size());
+        DrawLine(dc, lines.substr(at, end - at), RECT{kLinesRect.left, top, kLinesRect.right, top + kLineHeight});
+        top += kLineHeight;
+        at = end + 1;
     }
 }
 
@@ -102,6 +111,7 @@ void CAboutDlg::CopySupportText() {
         }
     }
     CloseClipboard();
+    SetWindowTextW(m_text.Hwnd(), Wide(Lines()).c_str());
     InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CSkinnedDialog.h"
+#include "ui/TextLabel.h"
 
 constexpr INT_PTR kAboutBackUp = 100, kAboutRestore = 101;
 
@@ -34,10 +35,13 @@ protected:
 
 private:
     void CopySupportText();
+    // The painted lines, one to a line: what the face shows and a screen reader reads.
+    std::u16string Lines() const;
 
     Facts m_facts;
     bool m_copied = false;
     CGDIBitmapBtn m_ok, m_close, m_copy, m_backUp, m_restore;
+    CTextLabel m_text;
 };
 
 // The Windows version as "major.minor.build", as the system itself tells it.

@@ -19,6 +19,7 @@
 #include "MainWindowFixture.h"
 #include "TestText.h"
 #include "UiTestSupport.h"
+#include "app/win/CAboutDlg.h"
 #include "app/win/CProgressDlg.h"
 #include "app/win/CQ3MouseDlg.h"
 #include "buttons/win/CComboDlg.h"
@@ -221,6 +222,12 @@ TEST_F(AccessibilityTest, EveryShownControlOfEveryDialogHasANameAndARole) {
         {"key combination", [] { return std::make_unique<CComboDlg>(); }, 7, L"Key combination"},
         {"macro manager", [this] { return std::make_unique<CDlgMacro>(registry); }, 3, L"Macros"},
         {"progress", [] { return std::make_unique<CProgressDlg>(); }, 1, std::nullopt},
+        {"about",
+         [] {
+             const CAboutDlg::Facts facts{u"C:\\Q7T\\", u"C:\\Q7T\\Profile\\", true, u"support"};
+             return std::make_unique<CAboutDlg>(facts, nullptr);
+         },
+         6, L"About"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CDialog> dialog = c.open();
