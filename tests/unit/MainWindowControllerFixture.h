@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -119,6 +121,14 @@ protected:
     }
     void TearDown() override {
         for (auto& [key, text] : savedTexts) *key = text;
+    }
+    // A profile file of the defaults with its first DPI level and its name.
+    static std::vector<std::uint8_t> ProfileFile(std::uint32_t dpi, const std::u16string& name) {
+        auto s = std::make_unique<DeviceSettings>();
+        ResetToDefaults(*s);
+        s->dpiLevels[0] = dpi;
+        SetTextField(s->profileName, name);
+        return EncodeProfileFile(*s, 0);
     }
     bool Wrote() const {
         for (const std::string& line : Lines())

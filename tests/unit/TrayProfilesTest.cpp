@@ -30,13 +30,6 @@ protected:
         ASSERT_TRUE(store.SaveConfigInfo());
         log.clear();
     }
-    static std::vector<std::uint8_t> ProfileFile(std::uint32_t dpi, const std::u16string& name) {
-        auto s = std::make_unique<DeviceSettings>();
-        ResetToDefaults(*s);
-        s->dpiLevels[0] = dpi;
-        SetTextField(s->profileName, name);
-        return EncodeProfileFile(*s, 0);
-    }
     long Count(const std::string& prefix) const {
         std::vector<std::string> lines = Lines();
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });

@@ -30,13 +30,6 @@ protected:
         ASSERT_EQ(mainView.nameBox, u"Mine");
         log.clear();
     }
-    static std::vector<std::uint8_t> ProfileFile(std::uint32_t dpi, const std::u16string& name) {
-        auto s = std::make_unique<DeviceSettings>();
-        ResetToDefaults(*s);
-        s->dpiLevels[0] = dpi;
-        SetTextField(s->profileName, name);
-        return EncodeProfileFile(*s, 0);
-    }
     static const DeviceSettings& Defaults() {
         static const std::unique_ptr<DeviceSettings> defaults = [] {
             auto s = std::make_unique<DeviceSettings>();
