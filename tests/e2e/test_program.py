@@ -11,6 +11,9 @@ from harness import (ART, INFO_TITLE, MAIN_TITLE, NAME_BOX, PROFILE, PROFILE_SIZ
                      TRAY_TITLE, ScenarioTest, TimerTicks, differing_pixels, profile_name, wait_for)
 
 
+TAB1_INSIDE = (47, 57, 30, 28)  # page tab 1 inside its one-pixel focus frame
+
+
 class ProgramTest(ScenarioTest):
     # 1
     def test_start_with_the_mouse_plugged_shows_the_main_window(self):
@@ -22,15 +25,18 @@ class ProgramTest(ScenarioTest):
         # the shot is taken once tab 1 and the button page are drawn (or at the end of the wait).
         def painted():
             shot = self.shot("main-window", w)
-            drawn = (differing_pixels(shot, (46, 56, 32, 30), ART / "main-pressed.bmp", (46, 56)) == 0 and
+            drawn = (differing_pixels(shot, TAB1_INSIDE, ART / "main-pressed.bmp", TAB1_INSIDE[:2]) == 0 and
                      differing_pixels(shot, (0, 96, 820, 342), ART / "button-page-normal.bmp", (0, 0)) < 820 * 342 // 10)
             return shot if drawn else None
         try:
             shot = wait_for(painted, timeout=15, what="the main window painted")
         except TimeoutError:
             shot = self.shot("main-window", w)
-        # Tab 1 marked: its rectangle shows the pressed look; the other tabs the normal one.
-        self.assertEqual(differing_pixels(shot, (46, 56, 32, 30), ART / "main-pressed.bmp", (46, 56)), 0)
+        # Tab 1 marked: inside its focus frame the pressed look, the frame
+        # itself drawn over the look (the focus starts there); the other tabs
+        # the normal look.
+        self.assertEqual(differing_pixels(shot, TAB1_INSIDE, ART / "main-pressed.bmp", TAB1_INSIDE[:2]), 0)
+        self.assertGreater(differing_pixels(shot, (46, 56, 32, 30), ART / "main-pressed.bmp", (46, 56)), 50)
         self.assertEqual(differing_pixels(shot, (93, 56, 37, 30), ART / "main-normal.bmp", (93, 56)), 0)
         # The button page is the page shown.
         self.assertLess(differing_pixels(shot, (0, 96, 820, 342), ART / "button-page-normal.bmp", (0, 0)), 820 * 342 // 10)
