@@ -169,10 +169,11 @@ class KeyboardTest(ScenarioTest):
 
     def test_a_combination_set_and_confirmed_from_the_keyboard(self):
         self.start()
-        # Label 5, the lower side button: its menu's first entry is the combination.
+        # Label 5, the lower side button: its menu opens on Back, in the
+        # mouse functions; the combination is the first entry, three above.
         self.screen.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")
         self.wine.shown(MENU_TITLE)
-        self.screen.key("Down", "Return")
+        self.screen.key("Left", "Up", "Up", "Up", "Return")
         dialog = self.wine.shown(COMBO_TITLE, foreground=True)
         # Ctrl+Tab is recorded; Tab alone goes on to OK, which shows the focus.
         self.screen.key("ctrl+Tab", "Tab")
@@ -252,8 +253,9 @@ class KeyboardTest(ScenarioTest):
         self.start()
         self.rest_pointer()
         # Back from the page tabs over the window's two buttons, Apply, Reset,
-        # the switch box and the name to the profile tabs, entered at profile 1.
-        self.screen.key(*["shift+Tab"] * 7)
+        # the fallback link, the switch box, About and the name to the
+        # profile tabs, entered at profile 1.
+        self.screen.key(*["shift+Tab"] * 9)
         self.screen.key("shift+F10")
         menu = self.keyboard_menu("profile-tab")
         # At profile 1's tab, not at the pointer.
