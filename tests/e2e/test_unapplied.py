@@ -11,14 +11,14 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (BUILD, ENTRY_SIZE, INFO_TITLE, MAIN_TITLE, NAME_BOX, PROFILE, PROFILE_SIZE,  # noqa: E402
+from harness import (DIST, ENTRY_SIZE, INFO_TITLE, MAIN_TITLE, NAME_BOX, PROFILE, PROFILE_SIZE,  # noqa: E402
                      REG_KEY, ScenarioTest, profile_name, wait_for, windows_path)
 
 TAB_PERFORMANCE = (111, 71)
 DPI_1000 = (277, 124, 323, 139)  # on the performance page (page pixels)
 # The question's answers (dialog pixels), left to right.
 ANSWER = {"apply": (144, 143), "discard": (211, 143), "cancel": (278, 143)}
-WINDOWS_Q7TCTL = BUILD / "src" / "tools" / "q7tctl.exe"
+WINDOWS_Q7TCTL = DIST / "q7tctl.exe"  # shipped beside the program
 # A profile's own fields of its table entry: the auto-switch flag, the
 # program and the macro identifiers (the rest says which profile is active
 # and names its file, which is the program's to write).
