@@ -30,10 +30,7 @@ void CMainWindowController::RestoreEverything(const std::function<bool(const std
     const BackupPlace place{registry_, files_, profiles_.ProgramFolder(), removeFile};
     const RestoreOutcome outcome = RestoreFromFile(place, path);
     if (!outcome.restored) {
-        std::string why;
-        if (outcome.error.line > 0) why.append("line ").append(std::to_string(outcome.error.line)).append(": ");
-        why.append(outcome.error.message);
-        view_.ShowMessage(FormatMessageTemplate(str_restore_failed, FromUtf8(why)));
+        view_.ShowMessage(FormatMessageTemplate(str_restore_failed, FromUtf8(TextErrorText(outcome.error))));
         return;
     }
     // The restored table names the current profile: shown, then written, so

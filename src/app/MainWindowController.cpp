@@ -358,9 +358,7 @@ void CMainWindowController::ImportProfile(int index, std::uint32_t tickCount) {
     TextError error;
     std::unique_ptr<ImportedProfile> imported = ParseProfileText(std::string(bytes.begin(), bytes.end()), error);
     if (!imported) {
-        std::string where;
-        if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
-        view_.ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)));
+        view_.ShowMessage(FormatMessageTemplate(str_text_error, FromUtf8(TextErrorText(error))));
         return;
     }
     // The current profile's import waits on the page for Apply; another

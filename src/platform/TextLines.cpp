@@ -169,3 +169,8 @@ std::string_view TakeWord(std::string_view& rest) {
     rest = TrimBlanks(rest.substr(end));
     return word;
 }
+
+std::string TextErrorText(const TextError& error) {
+    if (error.line <= 0) return error.message;
+    return "line " + std::to_string(error.line) + ": " + error.message;
+}

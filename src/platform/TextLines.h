@@ -20,6 +20,10 @@ struct TextError {
     std::string message;
 };
 
+// The error as the user is told it: "line N: message", or the message alone
+// when it is about the text as a whole.
+std::string TextErrorText(const TextError& error);
+
 // The lines that carry something: a byte-order mark at the start is dropped,
 // LF and CRLF both end a line, blank lines and lines starting with '#' (after
 // blanks) are left out, and the remaining lines keep their numbers. False with

@@ -107,19 +107,7 @@ void CTrayIcon::ShowMenu(const std::vector<TrayMenuItem>& items) {
     for (const TrayMenuItem& item : items) looks.push_back({item.icon, item.icon, Wide(item.text)});
     CTrayMenu menu;
     if (!owner || !menu.CreatePopupMenu()) return;
-    // The icon column, the text's margins and the longest name in the item font.
-    int widest = 0;
-    {
-        CWindowDc dc(owner);
-        const CScopedFont font(CreateSkinFont(14, 500));
-        const CSelection selected(dc.Get(), font.Get());
-        for (const XPMenuItem& look : looks) {
-            SIZE size{};
-            GetTextExtentPoint32W(dc.Get(), look.text.c_str(), int(look.text.size()), &size);
-            widest = std::max(widest, int(size.cx));
-        }
-    }
-    menu.SetWidth(25 + 8 + widest + 16);
+    menu.FitWidthTo(owner, looks);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].separatorBefore) menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
         UINT flags = MF_OWNERDRAW | (items[i].checked ? MF_CHECKED : 0) | (items[i].enabled ? 0 : MF_GRAYED);

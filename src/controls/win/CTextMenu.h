@@ -7,13 +7,16 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "controls/win/CXPMenu.h"
 
 class CTextMenu : public CXPMenu {
 public:
     void MeasureItem(MEASUREITEMSTRUCT* measure) override;
-    void SetWidth(int width) { m_width = width; }
+    // Every item as wide as the icon column, the text's margins and the
+    // widest of these texts in the item font need, measured on `owner`.
+    void FitWidthTo(HWND owner, const std::vector<XPMenuItem>& items);
 
 private:
     int m_width = 75;

@@ -406,9 +406,7 @@ void CMacroDlg::OnEventListMenu(std::optional<POINT> at) {
         std::optional<std::u16string> text = ClipboardText(m_hWnd);
         TextError error;
         if (!m_editor.PasteText(ToUtf8(text.value_or(u"")), error)) {
-            std::string where;
-            if (error.line > 0) where.append("line ").append(std::to_string(error.line)).append(": ");
-            ShowInfoMessage(FormatMessageTemplate(str_text_error, FromUtf8(where + error.message)), 0, m_hWnd);
+            ShowInfoMessage(FormatMessageTemplate(str_text_error, FromUtf8(TextErrorText(error))), 0, m_hWnd);
         }
         ShowModel();
         if (m_editor.LastPasteCut()) {
