@@ -60,6 +60,8 @@ public:
     // of the entry that stores the selected button's binding as it is, or 0
     // (the first entry) when none does.
     std::size_t CurrentEntry() const;
+    // The menu last opened.
+    const FunctionMenu& Menu() const { return menu_; }
     // kWmMenuChoice: the chosen item id and its group (the id of its
     // top-level entry, or its own for a top-level entry).
     void OnChoice(std::uint32_t item, std::uint32_t group);

@@ -3,6 +3,7 @@
 #include "device/FunctionTable.h"
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
+#include "platform/SharedNames.h"
 
 namespace {
 
@@ -80,6 +81,22 @@ const CMenuTree& Tree() {
     return tree;
 }
 
+// The advanced group's entries are the program's actions; in every other
+// group an entry's id is the function it stores.
+Residence EntryResidence(const MenuGroup& group, const MenuEntry& entry) {
+    return group.entry.id == kMenuAdvanced ? Residence::Program : FunctionResidence(entry.id);
+}
+
+std::optional<Residence> GroupResidence(const MenuGroup& group) {
+    std::optional<Residence> common;
+    for (const MenuEntry& entry : group.entries) {
+        const Residence residence = EntryResidence(group, entry);
+        if (common && *common != residence) return std::nullopt;
+        common = residence;
+    }
+    return common;
+}
+
 }  // namespace
 
 MenuItemRecord MakeMenuItem(std::uint32_t parent, std::uint32_t id, std::u16string_view text) {
@@ -111,32 +128,45 @@ FunctionMenuKind MenuKindForButton(int button) {
 FunctionMenu BuildFunctionMenu(IRegistry& registry, FunctionMenuKind kind) {
     const CMenuTree& tree = Tree();
     FunctionMenu menu;
-    auto top = [&](const MenuEntry& entry) {
-        menu.items.push_back(MakeMenuItem(kTopLevelParent, entry.id, *entry.text));
+    auto add = [&](std::uint32_t parent, std::uint32_t id, const std::u16string& text,
+                   std::optional<Residence> residence) {
+        menu.items.push_back(MakeMenuItem(parent, id, text));
+        menu.residences.push_back(residence);
         return std::uint32_t(menu.items.size() - 1);
     };
-    if (kind == FunctionMenuKind::B) top(tree.ScrollUp());
-    if (kind == FunctionMenuKind::C) top(tree.ScrollDown());
-    top(kCombination);
+    if (kind == FunctionMenuKind::B)
+        add(kTopLevelParent, kMenuScrollUp, *tree.ScrollUp().text, FunctionResidence(kMenuScrollUp));
+    if (kind == FunctionMenuKind::C)
+        add(kTopLevelParent, kMenuScrollDown, *tree.ScrollDown().text, FunctionResidence(kMenuScrollDown));
+    add(kTopLevelParent, kCombination.id, *kCombination.text, Residence::Mouse);
     // The group is there when the macro key opens and holds a subkey, even
-    // one whose value is not a macro.
+    // one whose value is not a macro. The mouse plays its macros itself.
     const std::optional<StoredMacroList> macros = ListStoredMacros(registry, kMenuMacroCount);
     std::optional<std::uint32_t> macroParent;
-    if (macros && !macros->rows.empty()) macroParent = top(kMacros);
+    if (macros && !macros->rows.empty())
+        macroParent = add(kTopLevelParent, kMacros.id, *kMacros.text, Residence::Mouse);
     const std::span<const MenuGroup> groups = tree.Groups();
     std::vector<std::uint32_t> groupParents;
-    for (const MenuGroup& group : groups) groupParents.push_back(top(group.entry));
+    for (const MenuGroup& group : groups)
+        groupParents.push_back(add(kTopLevelParent, group.entry.id, *group.entry.text, GroupResidence(group)));
     if (macroParent) {
         // Entry n is the n-th subkey; one that is not a macro leaves its n unused.
         for (std::uint32_t n = 1; n <= macros->rows.size(); ++n)
             if (const std::optional<MacroListRow>& row = macros->rows[n - 1]) {
-                menu.items.push_back(MakeMenuItem(*macroParent, n, row->name));
+                add(*macroParent, n, row->name, Residence::Mouse);
                 menu.macroIds[n] = row->identifier;
             }
-        if (macros->more) menu.items.push_back(MakeMenuItem(*macroParent, kMore.id, *kMore.text));
+        if (macros->more) add(*macroParent, kMore.id, *kMore.text, Residence::Mouse);
     }
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (const MenuEntry& entry : groups[g].entries)
-            menu.items.push_back(MakeMenuItem(groupParents[g], entry.id, *entry.text));
+            add(groupParents[g], entry.id, *entry.text, EntryResidence(groups[g], entry));
     return menu;
+}
+
+std::vector<std::uint8_t> MenuMarkList(const FunctionMenu& menu) {
+    std::vector<std::uint8_t> marks;
+    for (const std::optional<Residence>& residence : menu.residences)
+        marks.push_back(!residence ? kMarkNone : *residence == Residence::Program ? kMarkProgram : kMarkMouse);
+    return marks;
 }

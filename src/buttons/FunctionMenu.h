@@ -7,10 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "device/Residence.h"
 #include "platform/ByteOrder.h"
 #include "platform/Registry.h"
 
@@ -77,6 +79,9 @@ FunctionMenuKind MenuKindForButton(int button);
 
 struct FunctionMenu {
     std::vector<MenuItemRecord> items;
+    // For each item, where what it stores works: a group where all its
+    // entries agree; none for a group of both kinds.
+    std::vector<std::optional<Residence>> residences;
     // The identifier of the macro listed as entry n (1..20); 0 for an unused n.
     std::array<std::uint32_t, kMenuMacroCount + 1> macroIds{};
 };
@@ -86,3 +91,7 @@ struct FunctionMenu {
 // entries of the six groups. A macro key that does not open leaves out the
 // macro group; a macro that fails the record test is left out and its n unused.
 FunctionMenu BuildFunctionMenu(IRegistry& registry, FunctionMenuKind kind);
+
+// The marks handed to the menu library with the list (kWmMenuMarks): one
+// MenuMark per item, from its residence.
+std::vector<std::uint8_t> MenuMarkList(const FunctionMenu& menu);

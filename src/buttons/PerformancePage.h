@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,24 @@ constexpr unsigned kPointerSpeedSliderId = 512;
 constexpr unsigned kLiftHeightSliderId = 513;
 constexpr ValueRange kPointerSpeedRange{int(kPointerSpeedSetting.minimum), int(kPointerSpeedSetting.maximum)};
 constexpr ValueRange kLiftHeightRange{int(kLiftHeightSetting.minimum), int(kLiftHeightSetting.maximum)};
+
+// The page's four groups, in reading order, with the settings each shows:
+// their marks say whether the group works from the mouse alone.
+enum class PerformanceGroup { Dpi, LiftHeight, ReportRate, Pointer };
+constexpr int kPerformanceGroupCount = 4;
+inline constexpr const Setting* kDpiGroup[] = {&kDpiSetting};
+inline constexpr const Setting* kLiftHeightGroup[] = {&kLiftHeightSetting};
+inline constexpr const Setting* kReportRateGroup[] = {&kReportRateSetting};
+inline constexpr const Setting* kPointerGroup[] = {&kPointerSpeedSetting, &kPointerPrecisionSetting};
+constexpr std::span<const Setting* const> GroupSettings(PerformanceGroup group) {
+    switch (group) {
+    case PerformanceGroup::Dpi: return kDpiGroup;
+    case PerformanceGroup::LiftHeight: return kLiftHeightGroup;
+    case PerformanceGroup::ReportRate: return kReportRateGroup;
+    case PerformanceGroup::Pointer: return kPointerGroup;
+    }
+    return {};
+}
 
 // The lift height as the scale painted over its slider reads it: 0.5 at the
 // lowest setting to 3 at the highest in even steps, to a tenth, with `unit`

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device/FunctionTypes.h"
+#include "device/Residence.h"
 
 struct ButtonBinding;
 
@@ -48,5 +49,4 @@ std::optional<std::uint32_t> DeviceCodeForBinding(const ButtonBinding& binding);
 // running: the mouse plays keys, clicks, media keys and macros itself, but
 // only reports its program actions (sound, program, file, folder and the
 // screenshots, code class 0x06) to the program, which does them.
-enum class Residence { Mouse, Program };
 Residence FunctionResidence(std::uint32_t type);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "device/MouseProtocol.h"
+#include "device/Residence.h"
 #include "device/SettingsRecords.h"
 
 // Where a setting takes effect.
@@ -144,6 +145,13 @@ inline constexpr const Setting* kSettings[] = {
 // Whether a setting works from the mouse alone: what the mouse keeps does;
 // what Windows is handed or only the program reads needs the program.
 constexpr bool LivesOnMouse(const Setting& setting) { return setting.home == SettingHome::Mouse; }
+
+// A group of settings shown together works from the mouse alone when all of them do.
+constexpr Residence GroupResidence(std::span<const Setting* const> settings) {
+    for (const Setting* setting : settings)
+        if (!LivesOnMouse(*setting)) return Residence::Program;
+    return Residence::Mouse;
+}
 
 // The choice of `setting` whose stored value is `stored`, or null.
 constexpr const SettingChoice* FindChoice(const Setting& setting, std::uint32_t stored) {

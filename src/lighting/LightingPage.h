@@ -22,6 +22,12 @@ constexpr std::array<std::uint32_t, kSwatchCount> kSwatchColors = {
     0x7D63FA, 0x233BC4, 0x1603DE, 0xAD7A17, 0x12B900, 0xC05A4A, 0xEE4E6F, 0xB95401,
 };
 
+// The page's two groups, the colour and the effect, with the settings each
+// shows (the swatch a colour was picked from is the program's memory only,
+// so it is not among them: the colour it stored is).
+inline constexpr const Setting* kColourGroup[] = {&kColourInUseSetting, &kCustomColourSetting, &kPresetColourSetting};
+inline constexpr const Setting* kEffectGroup[] = {&kEffectSetting, &kBrightnessSetting, &kLightingSpeedSetting};
+
 constexpr int kEffectCount = int(kEffectSetting.choices.size());  // effects 1..5
 
 // The page's five numbers, in field order; the identifiers of the three

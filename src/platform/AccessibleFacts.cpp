@@ -84,6 +84,7 @@ AccessibleFacts DescribeMenuItem(const MenuItemFacts& item) {
     facts.state = accessible_state::kFocusable;
     if (item.highlighted) facts.state |= accessible_state::kFocused | accessible_state::kHotTracked;
     if (item.hasSubmenu) facts.state |= accessible_state::kHasPopup;
+    facts.description = item.mark;
     return facts;
 }
 

@@ -64,6 +64,8 @@ struct AccessibleFacts {
     std::int32_t state = 0;
     // Only sliders, their thumbs, edits and progress bars have a value.
     std::optional<std::u16string> value;
+    // A menu entry's mark (where its function works); empty for the rest.
+    std::u16string description{};
 };
 
 AccessibleFacts DescribeControl(const ControlFacts& control);
@@ -77,6 +79,7 @@ struct MenuItemFacts {
     std::u16string_view text;
     bool highlighted = false;  // the item the keys act on, lit
     bool hasSubmenu = false;
+    std::u16string_view mark{};  // what the entry's mark says, read as its description
 };
 AccessibleFacts DescribeMenuItem(const MenuItemFacts& item);
 

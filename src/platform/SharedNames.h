@@ -28,6 +28,17 @@ constexpr unsigned kWmMenuChoice = 0x400 + 257;  // WM_MENU_CHOICE (1281)
 // The button page to SkinPop.dll's open menu: start on the entry at list
 // position wParam (its submenu opened when it lies in one), as for the keys.
 constexpr unsigned kWmMenuStartAt = 0x400 + 258;
+// The button page to SkinPop.dll's open menu, sent (same process): lParam a
+// MenuMarks, the marks that say whether each entry works from the mouse
+// alone or needs the program running. Answered 1 when taken.
+constexpr unsigned kWmMenuMarks = 0x400 + 259;
+enum MenuMark : std::uint8_t { kMarkNone = 0, kMarkMouse = 1, kMarkProgram = 2 };
+struct MenuMarks {
+    std::uint32_t size;  // sizeof(MenuMarks): a menu takes only a layout it knows
+    std::uint32_t count;  // entries in `marks`: the length of the list the menu was made from
+    const std::uint8_t* marks;  // a MenuMark per list position
+    const char16_t* texts[2];  // what kMarkMouse and kMarkProgram say (tooltip, screen readers)
+};
 
 // Tool dialog titles: the main window closes these when the mouse goes away
 // or the program exits.

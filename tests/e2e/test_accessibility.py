@@ -5,12 +5,15 @@ changes what is heard; the numbered circles are heard as their buttons, a
 dialog by the caption it paints, a message by its text, the function menu's
 entries one by one as the highlight moves, and the owner-drawn menus' items
 by the text their data holds for screen readers (read by the window tests:
-Wine's menus cannot be read from another process). Screenshots of each page
+Wine's menus cannot be read from another process). The marks that say
+whether a settings group or a function works without the program are read,
+and their tooltips shown. Screenshots of each page
 are kept under build/e2e/."""
 
 import json
 import sys
 import unittest
+from collections import Counter
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -32,6 +35,10 @@ LABEL_4 = (132, 156, 263, 182)  # button page pixels
 TABS = {1: ((46, 56, 78, 86), "Buttons"), 2: ((93, 56, 130, 86), "Performance"),
         3: ((145, 56, 178, 86), "Lighting"), 4: ((193, 56, 226, 86), "Macros")}
 DPI_1000 = (277, 124, 323, 139)  # performance page pixels
+POINTER_GROUP = (452, 303, 709, 395)  # main window pixels: the performance page's pointer speed group
+
+# The marks that say where a group or a function works.
+ON_MOUSE, NEEDS_PROGRAM = "Kept in the mouse: works without the program", "Needs the program running"
 
 # What chosen controls say on each page: name -> (role, the states of CHECKED,
 # SELECTED and UNAVAILABLE they have).
@@ -208,6 +215,63 @@ class AccessibilityTest(ScenarioTest):
             focus.kill()
         self.apply()
         self.assertEqual(int(self.app.mouse_state()["buttons"][4], 16), 0x00060100)
+
+    def marks(self):
+        """The marks heard in the main window: (x, y) in the window -> what each says."""
+        return {(c["x"], c["y"]): c["name"] for c in self.wine.accessible(MAIN_TITLE)
+                if c["role"] == STATIC_TEXT and c["name"] in (ON_MOUSE, NEEDS_PROGRAM)}
+
+    def tooltip_shown(self, x, y, text, what):
+        """Rests the pointer at (x, y) on the screen until a tooltip says
+        `text`; a look that misses it moves away and back, which shows it again."""
+        def shown():
+            tips = [json.loads(line)["text"] for line in self.wine.run(PROBE, "tips").stdout.splitlines() if line]
+            if text in tips:
+                return True
+            self.screen.xdotool("mousemove", "--sync", x - 30, y)
+            self.screen.xdotool("mousemove", "--sync", x, y)
+            return False
+        wait_for(shown, timeout=45, interval=1.0, what=what)
+
+    # 7
+    def test_each_group_and_function_says_whether_it_works_without_the_program(self):
+        # The performance page: the pointer group needs the program, as the
+        # automatic switch under the pages does; the other three live on the mouse.
+        self.show_page(2)
+        marks = self.marks()
+        self.assertEqual(Counter(marks.values()), {NEEDS_PROGRAM: 2, ON_MOUSE: 3}, marks)
+        left, top, right, bottom = POINTER_GROUP
+        pointer = [xy for xy, text in marks.items()
+                   if text == NEEDS_PROGRAM and left <= xy[0] < right and top <= xy[1] < bottom]
+        self.assertEqual(len(pointer), 1, marks)
+        x, y = pointer[0]
+        self.tooltip_shown(self.w["x"] + x + 6, self.w["y"] + y + 6, NEEDS_PROGRAM, "the pointer group's tooltip")
+        self.shot("performance-marks")
+        # The lighting page: the colour and the effect live on the mouse.
+        self.show_page(3)
+        self.assertEqual(Counter(self.marks().values()), {NEEDS_PROGRAM: 1, ON_MOUSE: 2})
+        self.shot("lighting-marks")
+
+        # The function menu: every entry's mark is read as its description;
+        # the advanced actions and the screenshots need the program.
+        self.show_page(1)
+        self.click(*centre(LABEL_4))
+        menu = self.wine.shown(MENU_TITLE)
+        entries = self.wine.probe_lines("entries", MENU_TITLE)[1:]
+        described = {e["name"]: e["description"] for e in entries}
+        needing = {"Advanced", "Screenshot"}
+        self.assertEqual(described, {name: NEEDS_PROGRAM if name in needing else ON_MOUSE for name in described})
+        # Its tooltip, over the mark right of the advanced entry's text (left of its arrow).
+        advanced = next(e["child"] for e in entries if e["name"] == "Advanced")
+        client_width = menu["width"] - 2
+        x, y = menu["x"] + 1 + client_width - 28, menu["y"] + 1 + (advanced - 1) * 26 + 13
+        self.tooltip_shown(x, y, NEEDS_PROGRAM, "the advanced entry's tooltip")
+        self.shot("menu-marks", (menu["x"] - 40, menu["y"] - 40, menu["width"] + 360, menu["height"] + 80))
+        # The pointer opened the advanced submenu on its way: Escape closes it, then the menu.
+        self.screen.key("Escape")
+        self.wine.gone(SUBMENU_TITLE)
+        self.screen.key("Escape")
+        self.wine.gone(MENU_TITLE)
 
 
 if __name__ == "__main__":

@@ -180,6 +180,7 @@ TEST(AccessibleFacts, MenuItems) {
         {{u"Middle click", true}, st::kFocusable | st::kFocused | st::kHotTracked},
         {{u"Mouse functions", false, true}, st::kFocusable | st::kHasPopup},
         {{u"Mouse functions", true, true}, st::kFocusable | st::kFocused | st::kHotTracked | st::kHasPopup},
+        {{u"Sound", false, false, u"Needs the program running"}, st::kFocusable},
     };
     for (const Case& c : cases) {
         const AccessibleFacts facts = DescribeMenuItem(c.item);
@@ -187,6 +188,8 @@ TEST(AccessibleFacts, MenuItems) {
         EXPECT_EQ(facts.role, role::kMenuItem);
         EXPECT_EQ(facts.state, c.state) << Narrow(c.item.text) << " 0x" << std::hex << facts.state;
         EXPECT_FALSE(facts.value.has_value());
+        // The mark is read after the name, as the entry's description.
+        EXPECT_EQ(Narrow(facts.description), Narrow(c.item.mark));
     }
 }
 

@@ -78,6 +78,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     c.autoSwitch.overLook = false;
     c.autoSwitch.SetCheck(false);
     c.autoSwitch.SetTooltip(Wide(str_autopath));
+    m_autoSwitchMark.Create(window, kAutoSwitchMarkRect, Residence::Program, m_normal);
 
     CreateButton(window, c.program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
     captionColours(c.program);

@@ -9,6 +9,7 @@
 
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CIrrButton.h"
+#include "controls/win/CResidenceMark.h"
 #include "controls/win/CSkinPage.h"
 #include "controls/win/FittedText.h"
 #include "controls/win/KeyboardFocus.h"
@@ -51,4 +52,5 @@ private:
     CScopedFont m_captionFont;  // the product's name in the title strip
     CScopedBrush m_nameBoxBrush;
     CTextTips m_tips;  // of the painted texts that are cut
+    CResidenceMark m_autoSwitchMark;  // the automatic switch needs the program
 };

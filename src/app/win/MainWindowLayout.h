@@ -31,6 +31,8 @@ constexpr RECT kFallbackRect{372, 522, 640, 540};
 constexpr RECT kCaptionTextRect{36, 6, 360, 30};
 constexpr COLORREF kCaptionText = 0xD8D2C9;
 constexpr RECT kAutoPathTextRect{393, 482, 552, 497};
+// Right of that text: the switch works only while the program runs.
+constexpr RECT kAutoSwitchMarkRect{556, 484, 568, 496};
 constexpr RECT kProfileNameTextRect{30, 482, 153, 497};
 constexpr UINT kTextFlags = 0x8134;  // single line, vertically centred, word break, no clip, end ellipsis
 constexpr UINT kRightTextFlags = 0x8136;  // the same, right-aligned

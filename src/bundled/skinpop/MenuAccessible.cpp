@@ -158,7 +158,12 @@ public:
         if (value) *value = nullptr;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
+    // An entry's description is what its mark says: where its function works.
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        AccessibleFacts facts;
+        const int n = ChildOf(child);
+        if (n != CHILDID_SELF && DescribeMenuEntry(m_level, n - 1, facts) && !facts.description.empty())
+            return ReturnText(facts.description, text);
         if (text) *text = nullptr;
         return S_FALSE;
     }

@@ -9,7 +9,8 @@
 // never takes activation, so a click anywhere but in the menu deactivates
 // the first level and closes the menu, as a Windows menu does. Screen
 // readers hear each level as a popup menu of entries (MenuAccessible.h);
-// the page may ask the menu to start on an entry (kWmMenuStartAt).
+// the page may ask the menu to start on an entry (kWmMenuStartAt) and give
+// each entry a mark that says where its function works (kWmMenuMarks).
 #include <windows.h>
 
 #include <cstdint>
@@ -17,107 +18,22 @@
 #include <vector>
 
 #include "bundled/skinpop/MenuAccessible.h"
+#include "bundled/skinpop/MenuState.h"
 #include "platform/SharedNames.h"
 #include "platform/win/ScopedHandles.h"
 
-namespace {
-
-constexpr std::uint32_t kTopLevel = 0xFF;
-constexpr int kTextUnits = 40;  // 39 characters and the NUL
-constexpr int kItemWidth = 150;
-constexpr int kDefaultItemHeight = 26;
-constexpr int kMaxRecords = 256;
-constexpr wchar_t kClassName[] = L"VeldaSkinPopMenu";
-
-#pragma pack(push, 1)
-struct MenuItemRecord {
-    std::uint32_t parent;
-    std::uint32_t id;
-    wchar_t text[kTextUnits];
-};
-#pragma pack(pop)
-static_assert(sizeof(MenuItemRecord) == 88);
-
-// Image positions: plain entry normal, over, pressed, fourth; then the same
-// four for an entry with a submenu.
-enum Look { kNormal = 0, kOver = 1, kDown = 2 };
-
-struct Entry {
-    std::uint32_t id;
-    std::wstring text;
-    std::vector<int> children;  // positions of the submenu's entries
-};
-
-struct Level {
-    HWND window = nullptr;
-    std::vector<int> entries;  // positions in the list
-    int highlight = -1;  // index in `entries`
-    int pressed = -1;
-    int group = -1;  // position of the top-level entry a submenu belongs to
-};
-
-struct Menu {
-    HWND owner = nullptr;
-    std::vector<Entry> entries;
-    std::vector<bool> topLevel;
-    Level levels[2];
-    CScopedBitmap images[8];
-    COLORREF textNormal = 0, textOver = 0, frame = 0;
-    int itemHeight = kDefaultItemHeight;
-    CScopedFont font;
-    bool closing = false;
-};
-
+namespace skinpop {
 HINSTANCE g_module = nullptr;
 Menu* g_menu = nullptr;
+}  // namespace skinpop
+
+using namespace skinpop;
+
+namespace {
 
 void CloseMenu();
 void SetHighlight(int levelIndex, int index);
 void AnnounceHighlight(int levelIndex);
-
-bool HasSubmenu(const Menu& menu, int position) { return !menu.entries[std::size_t(position)].children.empty(); }
-
-RECT ItemRect(const Menu& menu, int index) {
-    return RECT{0, index * menu.itemHeight, kItemWidth, (index + 1) * menu.itemHeight};
-}
-
-void Paint(HWND window, int levelIndex) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (g_menu) {
-        const Menu& menu = *g_menu;
-        const Level& level = menu.levels[levelIndex];
-        const CScopedDc memory(CreateCompatibleDC(dc));
-        const CSelection font(dc, menu.font.Get());
-        SetBkMode(dc, TRANSPARENT);
-        for (int i = 0; i < int(level.entries.size()); ++i) {
-            int position = level.entries[std::size_t(i)];
-            bool sub = HasSubmenu(menu, position);
-            Look look = i == level.pressed ? kDown : i == level.highlight ? kOver : kNormal;
-            RECT r = ItemRect(menu, i);
-            HBITMAP image = menu.images[(sub ? 4 : 0) + look].Get();
-            if (image) {
-                BITMAP info{};
-                GetObjectW(image, sizeof info, &info);
-                const CSelection source(memory.Get(), image);
-                StretchBlt(dc, r.left, r.top, kItemWidth, menu.itemHeight, memory.Get(), 0, 0, info.bmWidth,
-                           info.bmHeight, SRCCOPY);
-            } else {
-                // Without the skin: a plain face in the frame colour, lighter under the pointer.
-                const CScopedBrush brush(CreateSolidBrush(look == kNormal ? RGB(40, 40, 44) : menu.frame));
-                FillRect(dc, &r, brush.Get());
-            }
-            SetTextColor(dc, look == kNormal ? menu.textNormal : menu.textOver);
-            RECT text = r;
-            text.left += 12;
-            text.right -= sub ? 22 : 8;
-            const std::wstring& caption = menu.entries[std::size_t(position)].text;
-            DrawTextW(dc, caption.c_str(), int(caption.size()), &text,
-                      DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
-        }
-    }
-    EndPaint(window, &ps);
-}
 
 RECT WorkAreaAt(POINT point) {
     MONITORINFO info{};
@@ -140,13 +56,13 @@ POINT KeepInside(POINT at, int w, int h, int leftOf) {
 HWND CreateLevelWindow(int levelIndex, POINT at, int count, int leftOf) {
     Menu& menu = *g_menu;
     int h = count * menu.itemHeight;
-    at = KeepInside(at, kItemWidth, h, leftOf);
+    at = KeepInside(at, menu.width, h, leftOf);
     // Owned by the owner's top-level window so the menu stays above it.
     HWND root = GetAncestor(menu.owner, GA_ROOT);
     DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (levelIndex ? WS_EX_NOACTIVATE : 0);
     // Titled, though no caption shows them, so tools can tell the two levels apart.
     const wchar_t* title = levelIndex ? L"SkinPopSubmenu" : L"SkinPopMenu";
-    HWND window = CreateWindowExW(exStyle, kClassName, title, WS_POPUP | WS_BORDER, at.x, at.y, kItemWidth + 2, h + 2,
+    HWND window = CreateWindowExW(exStyle, kClassName, title, WS_POPUP | WS_BORDER, at.x, at.y, menu.width + 2, h + 2,
                                   root, nullptr, g_module, nullptr);
     if (window) SetWindowLongPtrW(window, GWLP_USERDATA, levelIndex);
     return window;
@@ -156,6 +72,7 @@ void Redraw(int levelIndex) {
     if (g_menu && g_menu->levels[levelIndex].window) InvalidateRect(g_menu->levels[levelIndex].window, nullptr, FALSE);
 }
 
+// The marks' tooltips of a level: one tool on each marked entry's mark.
 void CloseSubmenu() {
     Level& sub = g_menu->levels[1];
     if (sub.window) {
@@ -185,6 +102,7 @@ void OpenSubmenu(int index, bool highlightFirst) {
     sub.highlight = highlightFirst ? 0 : -1;
     sub.window = CreateLevelWindow(1, at, int(sub.entries.size()), first.left);
     if (!sub.window) return;
+    AddMarkTips(1);
     ShowWindow(sub.window, SW_SHOWNOACTIVATE);
     NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, sub.window, OBJID_CLIENT, CHILDID_SELF);
     AnnounceHighlight(1);
@@ -206,7 +124,7 @@ void Choose(int levelIndex, int index) {
 int HitTest(LPARAM lParam) {
     int y = short(HIWORD(lParam));
     int x = short(LOWORD(lParam));
-    if (x < 0 || x >= kItemWidth || y < 0) return -1;
+    if (x < 0 || x >= g_menu->width || y < 0) return -1;
     return y / g_menu->itemHeight;
 }
 
@@ -225,6 +143,28 @@ void SetHighlight(int levelIndex, int index) {
     if (level.pressed != index) level.pressed = -1;
     Redraw(levelIndex);
     AnnounceHighlight(levelIndex);
+}
+
+// The marks the page gives for the list it opened the menu with, one per
+// entry; the first level widens by their column where it stands.
+bool TakeMarks(const MenuMarks* marks) {
+    Menu& menu = *g_menu;
+    if (!marks || marks->size != sizeof(MenuMarks) || marks->count != menu.entries.size() || !marks->marks)
+        return false;
+    for (int k = 0; k < 2; ++k)
+        menu.markTexts[k] = marks->texts[k] ? reinterpret_cast<const wchar_t*>(marks->texts[k]) : L"";
+    for (std::size_t i = 0; i < menu.entries.size(); ++i)
+        menu.entries[i].mark = marks->marks[i] <= kMarkProgram ? marks->marks[i] : std::uint8_t(kMarkNone);
+    CloseSubmenu();
+    menu.width = kItemWidth + kMarkColumn;
+    HWND first = menu.levels[0].window;
+    RECT r{};
+    GetWindowRect(first, &r);
+    const POINT at = KeepInside({r.left, r.top}, menu.width, r.bottom - r.top, -1);
+    SetWindowPos(first, nullptr, at.x, at.y, menu.width + 2, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    AddMarkTips(0);
+    Redraw(0);
+    return true;
 }
 
 // Starts on the entry at list position `position`: lit, in its submenu when it lies in one.
@@ -292,6 +232,7 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return levelIndex ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_MOUSEMOVE: {
+        RelayToTips(levelIndex, window, message, wParam, lParam);
         int index = HitTest(lParam);
         SetHighlight(levelIndex, index);
         if (levelIndex == 0 && index >= 0 && index < int(g_menu->levels[0].entries.size())) {
@@ -324,6 +265,7 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case kWmMenuStartAt:
         if (levelIndex == 0) StartAt(int(wParam));
         return 0;
+    case kWmMenuMarks: return levelIndex == 0 && TakeMarks(reinterpret_cast<const MenuMarks*>(lParam)) ? 1 : 0;
     case WM_GETOBJECT:
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT))
             if (LRESULT answer = AnswerMenuObject(window, wParam)) return answer;
@@ -410,8 +352,10 @@ bool DescribeMenuEntry(HWND window, int index, AccessibleFacts& facts) {
     if (!level || index < 0 || index >= int(level->entries.size())) return false;
     const int position = level->entries[std::size_t(index)];
     const std::wstring& text = g_menu->entries[std::size_t(position)].text;
+    const wchar_t* mark = MarkText(*g_menu, position);
     facts = DescribeMenuItem({std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
-                              index == level->highlight, HasSubmenu(*g_menu, position)});
+                              index == level->highlight, HasSubmenu(*g_menu, position),
+                              mark ? std::u16string_view(reinterpret_cast<const char16_t*>(mark)) : u""});
     return true;
 }
 

@@ -34,6 +34,9 @@ const PaintedText kTexts[] = {
 };
 constexpr std::span<const PaintedText> kTextsWithoutHint(kTexts, std::size(kTexts) - 1);
 
+// The marks at the right end of each group's title row, in the group order.
+constexpr RECT kMarkRects[] = {{397, 87, 409, 99}, {687, 87, 699, 99}, {397, 224, 409, 236}, {687, 222, 699, 234}};
+
 }  // namespace
 
 CADVDlg::CADVDlg(HWND parent, DeviceSettings& settings)
@@ -54,6 +57,8 @@ void CADVDlg::CreateControls() {
     CreateSkinButton(m_precision, kPrecisionRect, true);
     for (int i = 0; i < kDpiChoiceCount; ++i) CreateSkinButton(m_dpi[i], kDpiRects[i], true);
     for (int i = 0; i < kRateChoiceCount; ++i) CreateSkinButton(m_rate[i], kRateRects[i], true);
+    for (int g = 0; g < kPerformanceGroupCount; ++g)
+        CreateResidenceMark(m_marks[g], kMarkRects[g], GroupResidence(GroupSettings(PerformanceGroup(g))));
 
     m_lift.accessibleName = Wide(str_pointer_silent_height_title);
     m_lift.accessibleValue = [](int stored) { return LiftHeightText(stored, str_millimetres); };

@@ -30,6 +30,7 @@ public:
     CGDIBitmapBtn& PrecisionBox() { return m_precision; }
     CPngHSliderBar& LiftHeightSlider() { return m_lift; }
     CPngHSliderBar& PointerSpeedSlider() { return m_speed; }
+    const CResidenceMark& Mark(PerformanceGroup group) const { return m_marks[int(group)]; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -48,4 +49,5 @@ private:
     CGDIBitmapBtn m_rate[kRateChoiceCount];
     CGDIBitmapBtn m_precision;
     CPngHSliderBar m_lift, m_speed;
+    CResidenceMark m_marks[kPerformanceGroupCount];
 };

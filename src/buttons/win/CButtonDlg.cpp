@@ -187,13 +187,20 @@ void CButtonDlg::OpenMenu(int button) {
     m_skinPop.create(m_hWnd, kMenuItemHeight, 0, kSkinText, kSkinTextLit, kSkinAccent, images[0].c_str(),
                      images[1].c_str(), images[2].c_str(), images[3].c_str(), images[4].c_str(), images[5].c_str(),
                      images[6].c_str(), images[7].c_str(), items.data(), int(items.size()));
+    HWND menu = FindWindowW(L"VeldaSkinPopMenu", L"SkinPopMenu");
+    if (!menu) return;
+    // Each entry's mark says whether its function works without the program.
+    const std::vector<std::uint8_t> marks = MenuMarkList(m_page.Menu());
+    const MenuMarks given{sizeof(MenuMarks),
+                          std::uint32_t(marks.size()),
+                          marks.data(),
+                          {str_on_mouse.c_str(), str_needs_program.c_str()}};
+    SendMessageW(menu, kWmMenuMarks, 0, reinterpret_cast<LPARAM>(&given));
     // The menu opens where the pointer is; opened from the keyboard, it goes
     // below its label instead (its submenus follow it), and starts on the
     // button's function, so that Enter keeps it and the arrows go from there.
     if (!FocusCuesShown()) return;
     RECT label{};
-    HWND menu = FindWindowW(L"VeldaSkinPopMenu", L"SkinPopMenu");
-    if (!menu) return;
     if (GetWindowRect(m_labels[button].Hwnd(), &label))
         SetWindowPos(menu, nullptr, label.left, label.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(menu, kWmMenuStartAt, WPARAM(m_page.CurrentEntry()), 0);

@@ -81,6 +81,10 @@ void CSkinPage::Draw(HDC dc) {
         });
 }
 
+void CSkinPage::CreateResidenceMark(CResidenceMark& mark, const RECT& rect, Residence residence) {
+    mark.Create(m_hWnd, rect, residence, m_background);
+}
+
 LRESULT CSkinPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;

@@ -13,6 +13,7 @@
 #include "controls/SliderMath.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "controls/win/CPngHSliderBar.h"
+#include "controls/win/CResidenceMark.h"
 #include "controls/win/FittedText.h"
 #include "controls/win/KeyboardFocus.h"
 #include "platform/win/ScopedHandles.h"
@@ -63,6 +64,8 @@ protected:
     // The texts painted over the background in `color` (the table must
     // outlive the page).
     void SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color);
+    // The mark at `rect` that says where the group it sits on works.
+    void CreateResidenceMark(CResidenceMark& mark, const RECT& rect, Residence residence);
 
 private:
     void Draw(HDC dc);

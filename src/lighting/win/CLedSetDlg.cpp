@@ -86,6 +86,9 @@ void CLedSetDlg::CreateControls() {
 
     m_colorButton.Create(kColorButtonRect, m_hWnd);
     NameControls();
+    // At the right end of each group's first row: the colour and the effect.
+    CreateResidenceMark(m_colourMark, {697, 22, 709, 34}, GroupResidence(kColourGroup));
+    CreateResidenceMark(m_effectMark, {697, 208, 709, 220}, GroupResidence(kEffectGroup));
 
     for (int c = 0; c < 3; ++c)
         CreateSkinSlider(m_sliders[c], kRedSliderId + UINT(c), kSliderRects[c], kLightingValueRanges[c], kTrackLeft,

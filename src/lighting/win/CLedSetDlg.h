@@ -37,6 +37,8 @@ public:
     CGDIBitmapBtn& CustomChoice() { return m_custom; }
     CGDIBitmapBtn& EffectChoice(int effect) { return m_effects[effect - 1]; }
     CColorBtn& ColorButton() { return m_colorButton; }
+    const CResidenceMark& ColourMark() const { return m_colourMark; }
+    const CResidenceMark& EffectMark() const { return m_effectMark; }
     CPngHSliderBar& Slider(int component) { return m_sliders[component]; }
     CBitmapEdit& Field(LightingValue value) { return m_fields[int(value)]; }
 
@@ -63,6 +65,7 @@ private:
     CGDIBitmapBtn m_effects[kEffectCount];
     CGDIBitmapBtn m_brightUp, m_brightDown, m_speedUp, m_speedDown;
     CColorBtn m_colorButton;
+    CResidenceMark m_colourMark, m_effectMark;
     CPngHSliderBar m_sliders[3];
     CBitmapEdit m_fields[kLightingValueCount];
 };

@@ -145,11 +145,14 @@ std::string Described(IAccessible* object, LONG id) {
     object->get_accName(Child(id), &name);
     object->get_accRole(Child(id), &role);
     object->get_accState(Child(id), &state);
+    BSTR description = nullptr;
+    object->get_accDescription(Child(id), &description);
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, ", \"role\": %ld, \"state\": %ld", role.vt == VT_I4 ? role.lVal : 0L,
                   state.vt == VT_I4 ? state.lVal : 0L);
-    std::string fields = "\"name\": " + Json(Text(name)) + numbers;
+    std::string fields = "\"name\": " + Json(Text(name)) + numbers + ", \"description\": " + Json(Text(description));
     SysFreeString(name);
+    SysFreeString(description);
     return fields;
 }
 
