@@ -10,15 +10,22 @@ reference, run alternately on one private virtual screen:
 - Apply: from the click (the X server's button release, read with xinput) to
   the progress dialog's unmap event, against the
   sum of the pauses in the plan of the same profile (q7tctl plan);
-- the cost of waiting: IDLE seconds with the window shown, then as long
-  minimised (WM_SYSCOMMAND SC_MINIMIZE, for the program the notification
-  area is then its only sign), against the bare window the same way: wake-ups
-  (voluntary context switches summed over the process's threads) and CPU
-  time of the process, and of the prefix's wineserver, which every Wine call
-  that needs the server wakes.
+- the cost of waiting, as a person leaves the program: IDLE seconds each
+  with the window shown and the pointer away from it, resting over the
+  button page, resting on a control with a tooltip (Apply), then minimised
+  by the system (WM_SYSCOMMAND SC_MINIMIZE, as the taskbar and Win+D do),
+  minimised by the window's own button and hidden to the notification area
+  by its close button; against the bare window the same way where it can
+  be: wake-ups (voluntary context switches summed over the process's
+  threads) and CPU time of the process, and of the prefix's wineserver,
+  which every Wine call that needs the server wakes.
 
-Times come from X events (xev on the root window), never from polling.
-Usage: wine_bench.py [RUNS] [--idle-only]
+The sides run in turn, round by round (program, bare window, floor, then
+again), and each row is judged on the median of the round-by-round ratios,
+so that the machine's drift cancels. A round that misses an X event is run
+again, and the run says so. Times come from X events (xev on the root
+window), never from polling.
+Usage: wine_bench.py [RUNS] [--idle-only] [--dpi N]
 """
 
 import os
@@ -36,14 +43,19 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 import harness  # noqa: E402
 
 ROOT = harness.ROOT
-PREFIX = str(ROOT / "build" / "wineprefix")
+PREFIX = str(ROOT / "build" / "wineprefix")  # another for a scale other than 100 % (--dpi)
 BARE = harness.BUILD / "bench" / "BareWindow.exe"
 FLOOR = harness.BUILD / "bench" / "BareWindowLibraries.exe"
 Q7TCTL = ROOT / "build" / "native" / "src" / "tools" / "q7tctl"
 MAIN_SIZE = (822, 544)
 SETTLE = 1.5  # seconds after the map before the peak memory is read
 IDLE = 30  # seconds of each idle measure
-WM_SYSCOMMAND, SC_MINIMIZE = 0x0112, 0xF020
+ROUND_ATTEMPTS = 3  # a round that misses its events this often ends the run
+WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
+# Where the pointer rests in the idle measures (window pixels): a bare part
+# of the button page (the mouse's picture) and Apply, which has a tooltip.
+OVER_PAGE, OVER_TOOLTIP = (600, 300), (760, 524)
+MINIMISE_BUTTON, CLOSE_BUTTON = (774, 16), (806, 16)
 
 
 class ToolEvents:
@@ -227,28 +239,92 @@ class Bench:
         time.sleep(SETTLE)
         return at - start, peak_kb(pid), pid, process, geometry
 
-    def idle(self, exe, title):
-        """{state: (process cost, wineserver cost)} for the window shown, then
-        minimised, each as idle_cost gives it."""
-        # Idle means nobody points at the window either: the pointer rests in
-        # a bare corner of the screen.
+    def rest_pointer(self, geometry, at=None):
+        """The pointer at `at` in the window, or away from it in a bare corner of the screen."""
+        x, y = (5, 1015) if at is None else (geometry[0] + at[0], geometry[1] + at[1])
+        self.inst.wine.screen.xdotool("mousemove", "--sync", x, y)
+
+    def idle(self, exe, title, own_buttons):
+        """{state: (process cost, wineserver cost)} for each way a person
+        leaves the window, as idle_cost gives it. `own_buttons`: the window
+        has the program's minimise and close buttons."""
         self.inst.wine.screen.xdotool("mousemove", "--sync", 5, 1015)
-        _, _, pid, process, _ = self.launch(exe)
+        _, _, pid, process, geometry = self.launch(exe)
         server = wineserver_pid()
+        wine = self.inst.wine
         costs = {}
-        try:
-            shown = idle_cost([pid, server], IDLE)
-            costs["shown"] = (shown[pid], shown[server])
-            self.inst.wine.post(title, WM_SYSCOMMAND, SC_MINIMIZE, 0)
-            harness.wait_for(lambda: (self.inst.wine.window(title) or {}).get("iconic"), what=f"{title} minimised")
+
+        def measure(state):
             time.sleep(SETTLE)
-            minimised = idle_cost([pid, server], IDLE)
-            costs["minimised"] = (minimised[pid], minimised[server])
+            cost = idle_cost([pid, server], IDLE)
+            costs[state] = (cost[pid], cost[server])
+
+        def iconic(want):
+            harness.wait_for(lambda: bool((wine.window(title) or {}).get("iconic")) == want,
+                             what=f"{title} {'minimised' if want else 'restored'}")
+
+        try:
+            measure("shown, pointer away")
+            self.rest_pointer(geometry, OVER_PAGE)
+            measure("shown, pointer on the button page")
+            self.rest_pointer(geometry, OVER_TOOLTIP)
+            measure("shown, pointer on a tooltip's control")
+            self.rest_pointer(geometry)
+            wine.post(title, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+            iconic(True)
+            measure("minimised by the system")
+            if own_buttons:
+                wine.post(title, WM_SYSCOMMAND, SC_RESTORE, 0)
+                iconic(False)
+                self.click(geometry, MINIMISE_BUTTON)
+                iconic(True)
+                self.rest_pointer(geometry)
+                measure("minimised by its button")
+                wine.post(title, WM_SYSCOMMAND, SC_RESTORE, 0)
+                iconic(False)
+                self.click(geometry, CLOSE_BUTTON)
+                harness.wait_for(lambda: not (wine.window(title) or {}).get("visible"), what=f"{title} hidden")
+                self.rest_pointer(geometry)
+                measure("hidden to the notification area")
         finally:
             os.kill(pid, signal.SIGKILL)
             process.wait(60)
             harness.wait_for(lambda: wine_pid(exe) is None, timeout=30, interval=0.05, what=f"{exe} to end")
         return costs
+
+    def click(self, geometry, at):
+        self.inst.wine.screen.xdotool("mousemove", "--sync", geometry[0] + at[0], geometry[1] + at[1], "click", 1)
+
+    def end(self, exe, pid, process):
+        os.kill(pid, signal.SIGKILL)
+        process.wait(60)
+        harness.wait_for(lambda: wine_pid(exe) is None, timeout=30, interval=0.05, what=f"{exe} to end")
+
+    def kill_leftovers(self, exes):
+        """After a missed event: whatever of the round still runs."""
+        for exe in exes:
+            pid = wine_pid(exe)
+            if pid:
+                os.kill(pid, signal.SIGKILL)
+                harness.wait_for(lambda: wine_pid(exe) is None, timeout=30, interval=0.05, what=f"{exe} to end")
+
+    def round(self, sides, progress_size, measure_apply):
+        """One launch of each side in turn: {side: (seconds, peak kB)} and
+        the Apply measured (or None)."""
+        measured, applied = {}, None
+        for side, exe in sides.items():
+            seconds, peak, pid, process, geometry = self.launch(exe)
+            try:
+                if side == "program":
+                    # The first Apply meets a program still settling after its
+                    # start; the second one is the measure.
+                    self.apply(geometry, progress_size)
+                    if measure_apply:
+                        applied = self.apply(geometry, progress_size)
+            finally:
+                self.end(exe, pid, process)
+            measured[side] = (seconds, peak)
+        return measured, applied
 
     def apply(self, geometry, progress_size):
         x, y = geometry[0] + 760, geometry[1] + 524
@@ -268,37 +344,57 @@ class Bench:
 
 
 def idle_row(what, ours, reference, unit, name, goal):
+    against = f"{reference:9.1f} {unit}" if reference is not None else f"{'-':>9s} {unit}"
     verdict = "" if goal is None else f"(goal <= {goal:g} {unit}) " + ("met" if ours <= goal else "NOT MET")
-    print(f"{what:44s} {ours:9.1f} {unit} vs {reference:9.1f} {unit} {name:22s}          {verdict}")
+    print(f"{what:52s} {ours:9.1f} {unit} vs {against} {name:22s}          {verdict}")
 
 
-def row(what, ours, reference, unit, scale, name, goal):
-    a, b = statistics.median(ours) * scale, statistics.median(reference) * scale
-    ratio = a / b
+def row(what, pairs, unit, scale, name, goal):
+    """`pairs`: (ours, reference) of each round. The medians of both sides
+    are shown; the verdict is on the median of the round-by-round ratios."""
+    a = statistics.median(p[0] for p in pairs) * scale
+    b = statistics.median(p[1] for p in pairs) * scale
+    ratio = statistics.median(p[0] / p[1] for p in pairs)
     verdict = "" if goal is None else f"(goal <= {goal:.2f} x) " + ("met" if ratio <= goal else "NOT MET")
-    print(f"{what:44s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
+    print(f"{what:52s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
 
 
 def idle_rows(bench):
-    ours = bench.idle("Q7TMouse.exe", harness.MAIN_TITLE)
-    bare = bench.idle("BareWindow.exe", "Bare window")
-    goals = {"shown": 6, "minimised": 2}
-    for state in ("shown", "minimised"):
-        (wakeups, cpu), (server_wakeups, server_cpu) = ours[state]
-        (bare_wakeups, bare_cpu), (bare_server_wakeups, bare_server_cpu) = bare[state]
-        idle_row(f"idle wake-ups, window {state} ({IDLE} s)", wakeups, bare_wakeups, "/s", "bare window", goals[state])
-        idle_row(f"idle CPU, window {state} ({IDLE} s)", cpu, bare_cpu, "ms", "bare window",
-                 10 if state == "minimised" else None)
-        idle_row("  wineserver wake-ups meanwhile", server_wakeups, bare_server_wakeups, "/s", "bare window", None)
-        idle_row("  wineserver CPU meanwhile", server_cpu, bare_server_cpu, "ms", "bare window", None)
+    ours = bench.idle("Q7TMouse.exe", harness.MAIN_TITLE, own_buttons=True)
+    bare = bench.idle("BareWindow.exe", "Bare window", own_buttons=False)
+    for state, ((wakeups, cpu), (server_wakeups, server_cpu)) in ours.items():
+        reference = bare.get(state)
+        shown = state.startswith("shown")
+        idle_row(f"idle wake-ups, {state} ({IDLE} s)", wakeups, reference and reference[0][0], "/s", "bare window",
+                 6 if shown else 2)
+        idle_row(f"idle CPU, {state}", cpu, reference and reference[0][1], "ms", "bare window",
+                 None if shown else 10)
+        idle_row("  wineserver wake-ups meanwhile", server_wakeups, reference and reference[1][0], "/s",
+                 "bare window", None)
+
+
+def scaled_prefix(dpi):
+    """A prefix of its own whose Windows runs at `dpi` (96 is 100 %, 192 is 200 %)."""
+    prefix = harness.scenario_prefix(f"bench-dpi{dpi}")
+    for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+        subprocess.run([str(harness.WINE_RUN), "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env={**os.environ, "Q7T_WINEPREFIX": str(prefix)}, check=True,
+                       capture_output=True, timeout=120)
+    return prefix
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--idle-only"]
-    idle_only = len(arguments) != len(sys.argv) - 1
-    runs = int(arguments[0]) if arguments else 15
+    global PREFIX
+    arguments = sys.argv[1:]
+    idle_only = "--idle-only" in arguments
+    dpi = int(arguments[arguments.index("--dpi") + 1]) if "--dpi" in arguments else 96
+    numbers = [a for i, a in enumerate(arguments) if a.isdigit() and (i == 0 or arguments[i - 1] != "--dpi")]
+    runs = int(numbers[0]) if numbers else 15
     screen = harness.Screen().start()
-    wine = harness.Wine(screen)
+    if dpi != 96:
+        PREFIX = str(scaled_prefix(dpi))
+    print(f"at {dpi} DPI ({dpi * 100 // 96} %)", flush=True)
+    wine = harness.Wine(screen, PREFIX)
     inst = harness.Installation(wine, ROOT / "build" / "bench-run" / "Q7T Mouse").lay_out()
     for reference in (BARE, FLOOR):
         (inst.folder / reference.name).write_bytes(reference.read_bytes())
@@ -317,34 +413,33 @@ def main():
         plan = subprocess.run([str(Q7TCTL), "plan", str(profile)], check=True, capture_output=True, text=True).stdout
         pauses = sum(int(line.split()[1]) for line in plan.splitlines() if line.startswith("sleep ")) / 1000
 
-        sides = {"program": ("Q7TMouse.exe",), "bare": ("BareWindow.exe",),
-                 "floor": ("BareWindowLibraries.exe",)}
-        times = {k: [] for k in sides}
-        peaks = {k: [] for k in sides}
-        applies = []
+        sides = {"program": "Q7TMouse.exe", "bare": "BareWindow.exe", "floor": "BareWindowLibraries.exe"}
+        rounds, applies = [], []
         for run in range(runs + 1):  # the first round warms Wine's caches up
-            for side, command in sides.items():
-                seconds, peak, pid, process, geometry = bench.launch(*command)
-                if side == "program":
-                    # The first Apply meets a program still settling after its
-                    # start; the second one is the measure.
-                    bench.apply(geometry, progress_size)
-                    if run > 0:
-                        applies.append(bench.apply(geometry, progress_size))
-                os.kill(pid, signal.SIGKILL)
-                process.wait(60)
-                harness.wait_for(lambda: wine_pid(command[0]) is None, timeout=30, interval=0.05,
-                                 what=f"{command[0]} to end")
-                if run > 0:
-                    times[side].append(seconds)
-                    peaks[side].append(peak)
-        row("start-up to the window mapped", times["program"], times["bare"], "ms", 1e3, "bare window", 1.5)
-        row("start-up, against the libraries' floor", times["program"], times["floor"], "ms", 1e3,
+            for attempt in range(1, ROUND_ATTEMPTS + 1):
+                try:
+                    measured, applied = bench.round(sides, progress_size, measure_apply=run > 0)
+                    break
+                except TimeoutError as missed:
+                    print(f"round {run}: {missed} (attempt {attempt} of {ROUND_ATTEMPTS}); the round runs again",
+                          flush=True)
+                    bench.kill_leftovers(sides.values())
+            else:
+                raise RuntimeError(f"round {run} missed its events {ROUND_ATTEMPTS} times")
+            if run > 0:
+                rounds.append(measured)
+                applies.append(applied)
+
+        def pairs(side, reference, index):
+            return [(r[side][index], r[reference][index]) for r in rounds]
+
+        row("start-up to the window mapped", pairs("program", "bare", 0), "ms", 1e3, "bare window", 1.5)
+        row("start-up, against the libraries' floor", pairs("program", "floor", 0), "ms", 1e3,
             "bare window + libraries", 1.35)
-        row("peak memory after start-up (VmHWM)", peaks["program"], peaks["bare"], "MB", 1 / 1024, "bare window", 2.0)
-        row("peak memory, against the libraries' floor", peaks["program"], peaks["floor"], "MB", 1 / 1024,
+        row("peak memory after start-up (VmHWM)", pairs("program", "bare", 1), "MB", 1 / 1024, "bare window", 2.0)
+        row("peak memory, against the libraries' floor", pairs("program", "floor", 1), "MB", 1 / 1024,
             "bare window + libraries", None)
-        row("Apply, click to progress dialog closed", applies, [pauses] * len(applies), "ms", 1e3,
+        row("Apply, click to progress dialog closed", [(a, pauses) for a in applies], "ms", 1e3,
             "the plan's pauses", 1.03)
         idle_rows(bench)
     finally:

@@ -39,11 +39,11 @@ public:
 // sound, 0xD0 program, 0xE0 file, 0xF0 folder.
 std::uint32_t ActionCodeFor(std::uint32_t item, int button);
 
-// One tick of the hover highlight for one button: whether its numbered circle
-// on the mouse picture is lit afterwards. Pointing at the label lights it, but
+// The hover highlight for one button as the pointer moves: whether its
+// numbered circle on the mouse picture is lit afterwards. Pointing at the label lights it, but
 // only while the main window is in front (otherwise it stays as it is);
 // pointing elsewhere puts it out.
-constexpr bool HotspotLitAfterTick(bool pointerOnLabel, bool mainWindowInFront, bool litNow) {
+constexpr bool HotspotLitAfterMove(bool pointerOnLabel, bool mainWindowInFront, bool litNow) {
     if (!pointerOnLabel) return false;
     return mainWindowInFront ? true : litNow;
 }

@@ -8,7 +8,5 @@
 constexpr unsigned kForegroundTimer = 18;
 // Main window: enabling a mouse plugged in again until the driver takes it.
 constexpr unsigned kReconnectTimer = 200;
-// Button page: lighting the hotspot under the pointer.
-constexpr unsigned kHoverTimer = 17;
 // Macro page: reading the repeat count field as it is typed.
 constexpr unsigned kRepeatCheckTimer = 153;

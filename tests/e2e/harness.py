@@ -61,7 +61,6 @@ ENTRY_SIZE = 1600
 
 # Timers of the program's window thread.
 FOREGROUND_TIMER = 18  # the profile that follows the program in front, every 1.3 s, while a profile binds a program
-HOVER_TIMER = 17  # the button page's hover light, while the main window is in front
 MARKER_TIMER = 0x7A7  # no timer of the program: a marker the scenarios post
 WM_TIMER = 0x0113
 

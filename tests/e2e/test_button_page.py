@@ -9,7 +9,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (FOREGROUND_TIMER, HOVER_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
+from harness import (FOREGROUND_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
                      PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text,
                      encoded_macro, macro_record, settled, wait_for, windows_path)
 
@@ -235,10 +235,10 @@ class ButtonPageTest(ScenarioTest):
         self.assertEqual(self.buttons()[4], 0x00000009 | 1 << 16 | entries << 24)
 
     # Pointing at a label lights its numbered circle, only while the main
-    # window is in front; behind another program the hover timer stops.
+    # window is in front; behind another program it stays out.
     def test_hover_lights_the_numbered_circle_only_with_the_main_window_in_front(self):
         # A profile bound to a program keeps the foreground timer running: the
-        # clock that shows the hover timer standing still.
+        # clock that shows the circle staying out.
         self.wine.kill_all()
         fixture = self.fixture({5: 'q7t-profile 1\nauto-switch on\nprogram "nothing.exe"\n'})
         self.wine.reg_add_binary(REG_KEY, "ConfigInfo", fixture.table())
@@ -265,13 +265,10 @@ class ButtonPageTest(ScenarioTest):
         self.wine.start(WITNESS, "keys", windows_path(record), log=self.app.output)
         self.wine.shown(WITNESS_TITLE, foreground=True)
         self.screen.xdotool("mousemove", "--sync", *label)
-        # Once the window has taken its deactivation, three ticks of the
-        # foreground timer pass without a tick of the hover timer, and the
-        # circle stays out.
+        # Once the window has taken its deactivation and the move, three
+        # ticks of the foreground timer pass and the circle stays out.
         ticks.wait_taken()
-        hover = ticks.count(HOVER_TIMER)
         ticks.wait(FOREGROUND_TIMER, 3)
-        self.assertEqual(ticks.count(HOVER_TIMER), hover, "the hover timer ran with another program in front")
         self.assertEqual(look(), unlit, "the circle lit with another program in front")
         # The main window in front again lights it. Under Wine without a
         # desktop the notification area is a window of its own, which may take

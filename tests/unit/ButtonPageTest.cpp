@@ -330,7 +330,7 @@ TEST(HoverHighlight, LightsOnlyWhileTheMainWindowIsInFront) {
         {false, false, true, false}, {false, true, false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HotspotLitAfterTick(c.onLabel, c.mainInFront, c.litBefore), c.litAfter)
+        EXPECT_EQ(HotspotLitAfterMove(c.onLabel, c.mainInFront, c.litBefore), c.litAfter)
             << c.onLabel << c.mainInFront << c.litBefore;
 }
 

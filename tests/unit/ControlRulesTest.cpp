@@ -8,6 +8,7 @@
 #include "controls/NumberBox.h"
 #include "controls/SliderMath.h"
 #include "controls/ThumbShape.h"
+#include "controls/TooltipTiming.h"
 #include "platform/PixelCut.h"
 
 namespace {
@@ -210,6 +211,40 @@ TEST(PixelCut, RefusesWhatItCannotCut) {
     EXPECT_FALSE(CutPixels({bits, 3, 1, true, 24, 8}, 0, 0, 2, 2, out));  // stride shorter than a row
     EXPECT_FALSE(CutPixels({bits, 2, 2, true, 24, 8}, 0, 0, 0, 2, out));  // empty rectangle
     EXPECT_EQ(out[0], 7u);
+}
+
+// A tooltip's life, from the pointer's events and its two timers.
+TEST(TooltipTiming, ShowsAfterTheWaitAndGoesWithThePointer) {
+    using P = TipPhase;
+    using E = TipEvent;
+    using A = TipAction;
+    struct Case {
+        P phase;
+        E event;
+        P next;
+        A action;
+    } cases[] = {
+        {P::Away, E::MoveOver, P::Waiting, A::StartWait},
+        {P::Away, E::MoveOff, P::Away, A::None},
+        {P::Away, E::WaitEnded, P::Away, A::None},  // a timer left over shows nothing
+        {P::Waiting, E::MoveOver, P::Waiting, A::None},  // resting or moving on the control: the wait goes on
+        {P::Waiting, E::WaitEnded, P::Shown, A::Show},
+        {P::Waiting, E::MoveOff, P::Away, A::CancelWait},
+        {P::Waiting, E::Press, P::Spent, A::CancelWait},
+        {P::Shown, E::MoveOver, P::Shown, A::None},
+        {P::Shown, E::MoveOff, P::Away, A::Hide},
+        {P::Shown, E::Press, P::Spent, A::Hide},
+        {P::Shown, E::ShownLongEnough, P::Spent, A::Hide},
+        // Gone by itself or by a press, it waits for the pointer to leave.
+        {P::Spent, E::MoveOver, P::Spent, A::None},
+        {P::Spent, E::WaitEnded, P::Spent, A::None},
+        {P::Spent, E::MoveOff, P::Away, A::None},
+    };
+    for (const Case& c : cases) {
+        const TipStep step = NextTipStep(c.phase, c.event);
+        EXPECT_EQ(step.phase, c.next) << int(c.phase) << " " << int(c.event);
+        EXPECT_EQ(step.action, c.action) << int(c.phase) << " " << int(c.event);
+    }
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST(Residence, EveryEntryOfTheFunctionMenu) {
         for (std::size_t i = 0; i < menu.items.size(); ++i) {
             const MenuItemRecord& item = menu.items[i];
             const std::uint32_t group = item.parent == kTopLevelParent ? item.id : menu.items[item.parent].id;
-            const bool needsProgram = std::find(std::begin(programGroups), std::end(programGroups), group) !=
-                                      std::end(programGroups);
+            const bool needsProgram =
+                std::find(std::begin(programGroups), std::end(programGroups), group) != std::end(programGroups);
             ASSERT_TRUE(menu.residences[i].has_value()) << Narrow(MenuItemText(item));
             EXPECT_EQ(*menu.residences[i], needsProgram ? Residence::Program : Residence::Mouse)
                 << Narrow(MenuItemText(item));

@@ -69,8 +69,9 @@ void Paint(HWND window, int levelIndex) {
             if (const std::uint8_t mark = menu.entries[std::size_t(position)].mark; mark != kMarkNone) {
                 const bool needsProgram = mark == kMarkProgram;
                 DrawResidenceGlyph(dc, MarkRect(menu, i, sub), needsProgram,
-                                   needsProgram && look == kNormal ? menu.frame : look == kNormal ? menu.textNormal
-                                                                                                  : menu.textOver);
+                                   needsProgram && look == kNormal ? menu.frame
+                                   : look == kNormal               ? menu.textNormal
+                                                                   : menu.textOver);
             }
         }
     }

@@ -14,7 +14,6 @@
 
 namespace skinpop {
 
-
 constexpr std::uint32_t kTopLevel = 0xFF;
 constexpr int kTextUnits = 40;  // 39 characters and the NUL
 constexpr int kItemWidth = 150;

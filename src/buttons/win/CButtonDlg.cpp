@@ -1,6 +1,7 @@
 #include "buttons/win/CButtonDlg.h"
 
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <iterator>
@@ -12,7 +13,6 @@
 #include "localization/TextTable.h"
 #include "macros/MacroStore.h"
 #include "macros/win/CDlgMacro.h"
-#include "platform/TimerIds.h"
 #include "platform/win/ScopedHandles.h"
 #include "platform/win/WideText.h"
 #include "ui/FileDialog.h"
@@ -27,7 +27,6 @@ constexpr RECT kHotspotRects[kButtonCount] = {
     {479, 66, 506, 92},   {563, 66, 589, 92}, {522, 86, 548, 112},  {447, 127, 473, 152},
     {453, 177, 479, 202}, {523, 57, 549, 81}, {523, 117, 548, 142},
 };
-constexpr UINT kHoverPeriodMs = 200;
 
 // The menu's look: item height 26 (the skin's images) and the images of its entries.
 constexpr int kMenuItemHeight = 26;
@@ -107,20 +106,10 @@ BOOL CButtonDlg::OnInitDialog() {
 void CButtonDlg::RunHoverLight(bool on) {
     if (on == m_hoverAllowed || !m_hWnd) return;
     m_hoverAllowed = on;
-    if (on) {
-        StartHoverTimer();
-        return;
-    }
-    // The tick the window would have taken as it left the front: a circle
-    // the pointer no longer points at goes out.
-    if (m_hoverRunning) OnHoverTimer();
-    KillTimer(kHoverTimer);
-    m_hoverRunning = false;
-}
-
-void CButtonDlg::StartHoverTimer() {
-    if (!m_hoverAllowed || m_hoverRunning) return;
-    m_hoverRunning = SetTimer(kHoverTimer, kHoverPeriodMs) != 0;
+    // Come to the front, the circle the pointer rests on lights without
+    // waiting for the pointer to move.
+    POINT cursor;
+    if (on && GetCursorPos(&cursor) && ScreenToClient(m_hWnd, &cursor)) OnPointerMoved(cursor);
 }
 
 void CButtonDlg::RefreshLabels() {
@@ -144,27 +133,17 @@ void CButtonDlg::ShowLabel(int button, const std::u16string& text) {
     InvalidateRect(label.Hwnd(), nullptr, FALSE);
 }
 
-void CButtonDlg::OnHoverTimer() {
-    POINT cursor;
-    if (!GetCursorPos(&cursor)) return;
-    // With the pointer off the page and nothing lit there is nothing to
-    // light or put out: the timer stops until the pointer comes back over
-    // the page (WM_SETCURSOR), for every tick wakes the program.
-    RECT page;
-    if (GetWindowRect(m_hWnd, &page) && !PtInRect(&page, cursor) &&
-        std::none_of(std::begin(m_hotspots), std::end(m_hotspots),
-                     [](const CGDIBitmapBtn& h) { return h.GetCheck(); })) {
-        KillTimer(kHoverTimer);
-        m_hoverRunning = false;
-        return;
-    }
-    bool mainInFront = GetForegroundWindow() == m_parent;
+void CButtonDlg::OnPointerMoved(POINT at) {
+    // The pointer's own moves drive the light: the page's, and those its
+    // labels and circles pass on (a label holds the pointer while it is
+    // over it, so the move that leaves it comes here too). Nothing polls
+    // while the pointer rests.
+    ClientToScreen(m_hWnd, &at);
     for (int i = 0; i < kButtonCount; ++i) {
         CGDIBitmapBtn& hotspot = m_hotspots[i];
         RECT label;
         if (!m_labels[i].Hwnd() || !hotspot.Hwnd() || !GetWindowRect(m_labels[i].Hwnd(), &label)) continue;
-        const bool lit = HotspotLitAfterTick(PtInRect(&label, cursor) != FALSE, mainInFront, hotspot.GetCheck());
-        hotspot.SetCheck(lit);  // repaints only on a change
+        hotspot.SetCheck(HotspotLitAfterMove(PtInRect(&label, at) != FALSE, m_hoverAllowed, hotspot.GetCheck()));
     }
 }
 
@@ -234,20 +213,10 @@ LRESULT CButtonDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CloseMenu();
         m_page.OnChoice(LOWORD(wParam), LOWORD(lParam));
         return 0;
-    case WM_TIMER:
-        if (wParam == kHoverTimer) {
-            OnHoverTimer();
-            return 0;
-        }
-        break;
+    case WM_MOUSEMOVE: OnPointerMoved(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); break;
     case WM_LBUTTONDOWN: CloseMenu(); break;
-    case WM_SETCURSOR:  // the pointer moved over the page or one of its controls
-        StartHoverTimer();
-        break;
     case WM_CLOSE:
         // A page never ends by itself; without its menu library it goes away.
-        KillTimer(kHoverTimer);
-        m_hoverRunning = false;
         m_hoverAllowed = false;
         DestroyWindow();
         return 0;

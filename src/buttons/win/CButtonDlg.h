@@ -31,8 +31,8 @@ public:
     // True while one of the page's modal dialogs is open.
     bool DialogOpen() const { return m_page.DialogOpen(); }
     // Allows or stops the hover light; the main window allows it only while
-    // the page is shown with the window in front. Allowed, its timer runs
-    // while the pointer is over the page or a circle is lit.
+    // the page is shown with the window in front. It follows the pointer's
+    // moves over the page.
     void RunHoverLight(bool on);
     bool HoverLightAllowed() const { return m_hoverAllowed; }
 
@@ -47,8 +47,8 @@ protected:
     void OnButton(HWND button) override;
 
 private:
-    void OnHoverTimer();
-    void StartHoverTimer();
+    // A move of the pointer, at `at` in the page's client coordinates.
+    void OnPointerMoved(POINT at);
     void OpenMenu(int button);
     void CloseMenu();
 
@@ -65,6 +65,5 @@ private:
     CGDIBitmapBtn m_labels[kButtonCount];
     CGDIBitmapBtn m_hotspots[kButtonCount];
     bool m_hoverAllowed = false;
-    bool m_hoverRunning = false;  // its timer is set
     SkinPopEntries m_skinPop;
 };

@@ -45,6 +45,7 @@ LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
     case WM_KILLFOCUS:
         if (!HandleButtonHover(m_hWnd, m_hovering, message, wParam, lParam)) return 0;
+        if (message == WM_MOUSEMOVE && !SystemButtonTakesMove(wParam)) return 0;
         break;
     }
     return DefaultProc(message, wParam, lParam);

@@ -121,13 +121,15 @@ bool CGDIBitmapBtn::FillControlFacts(ControlFacts& facts) const {
 }
 
 LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) m_tooltip.Relay(m_hWnd, message, wParam, lParam);
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)
+        m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE:
     case WM_CAPTURECHANGED:
     case WM_KILLFOCUS:
         if (!HandleButtonHover(m_hWnd, m_hovering, message, wParam, lParam)) return 0;
+        if (message == WM_MOUSEMOVE && !SystemButtonTakesMove(wParam)) return 0;
         break;
     case WM_LBUTTONDOWN: {
         HWND root = GetAncestor(m_hWnd, GA_ROOT);

@@ -158,11 +158,15 @@ void CIrrButton::OnLButtonDown() {
 LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A double click is a second press, before any other processing.
     if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) m_tooltip.Relay(m_hWnd, message, wParam, lParam);
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)
+        m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
     case WM_ERASEBKGND: return 1;
-    case WM_MOUSEMOVE: OnMouseMove(at); break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(at);
+        if (!SystemButtonTakesMove(wParam)) return 0;
+        break;
     case WM_LBUTTONDOWN: OnLButtonDown(); break;
     case WM_LBUTTONUP:
         m_pressed = false;

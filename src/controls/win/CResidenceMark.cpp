@@ -44,10 +44,16 @@ LRESULT CResidenceMark::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MOUSEMOVE:
+        // Held while the pointer is over it, so that the move that leaves
+        // takes the tooltip away (nothing polls for it).
+        m_tooltip.Relay(m_hWnd, message, wParam, lParam);
+        if (!HandleButtonHover(m_hWnd, m_hovering, message, wParam, lParam)) return 0;
+        break;
+    case WM_CAPTURECHANGED:
+    case WM_KILLFOCUS: HandleButtonHover(m_hWnd, m_hovering, message, wParam, lParam); break;
+    case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: m_tooltip.Relay(m_hWnd, message, wParam, lParam); break;
+    case WM_RBUTTONDOWN: m_tooltip.Relay(m_hWnd, message, wParam, lParam); break;
     }
     return CWindow::WindowProc(message, wParam, lParam);
 }

@@ -27,4 +27,5 @@ private:
     Residence m_residence = Residence::Mouse;
     CScopedBitmap m_face;
     SkinTooltip m_tooltip;
+    bool m_hovering = false;  // holds the pointer
 };

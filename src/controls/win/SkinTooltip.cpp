@@ -2,13 +2,6 @@
 
 #include <commctrl.h>
 
-void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
-    if (!tool) return;
-    m_text = text;
-    m_wanted = true;
-    if (m_tip) Show(tool);
-}
-
 HWND CreateTooltipWindow(HWND owner) {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&init);
@@ -17,36 +10,132 @@ HWND CreateTooltipWindow(HWND owner) {
                            nullptr);
 }
 
-void SkinTooltip::Show(HWND tool) {
-    if (!m_tip) {
-        m_tip = CreateTooltipWindow(tool);
-        if (!m_tip) return;
-        SendMessageW(m_tip, TTM_ACTIVATE, FALSE, 0);
-    }
+namespace {
+
+// One timer at a time runs for a tooltip: the wait, then the time it stays.
+// Its identifier is the tooltip object itself, on the tool's window.
+UINT_PTR TimerId(const SkinTooltip* tip) { return reinterpret_cast<UINT_PTR>(tip); }
+// As the system's tooltips time it: the wait a double click's time, the stay ten times that.
+UINT WaitMs() { return GetDoubleClickTime(); }
+UINT StayMs() { return 10 * GetDoubleClickTime(); }
+
+TOOLINFOW ToolInfo(HWND tool, std::wstring& text) {
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every comctl32 version
     info.hwnd = tool;
     info.uId = 1;
-    info.lpszText = m_text.data();
-    if (SendMessageW(m_tip, TTM_GETTOOLCOUNT, 0, 0) == 0) {
-        GetClientRect(tool, &info.rect);
-        SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    }
-    SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(m_tip, TTM_ACTIVATE, TRUE, 0);
+    info.lpszText = text.data();
+    return info;
 }
 
-void SkinTooltip::Relay(HWND tool, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!m_tip && m_wanted) Show(tool);
+}  // namespace
+
+void SkinTooltip::SetText(HWND tool, const std::wstring& text) {
+    if (!tool) return;
+    m_tool = tool;
+    m_text = text;
+    m_wanted = true;
+    if (m_tip) {
+        TOOLINFOW info = ToolInfo(m_tool, m_text);
+        SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+bool SkinTooltip::MakeWindow() {
+    if (m_tip || !m_wanted || !m_tool) return m_tip != nullptr;
+    m_tip = CreateTooltipWindow(m_tool);
+    if (!m_tip) return false;
+    // Shown where and while the control says: a tracked tool.
+    TOOLINFOW info = ToolInfo(m_tool, m_text);
+    info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    GetClientRect(m_tool, &info.rect);
+    SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    return true;
+}
+
+void SkinTooltip::Show() {
+    if (!MakeWindow()) return;
+    TOOLINFOW info = ToolInfo(m_tool, m_text);
+    // Below the pointer, as the system places its tips, inside the work area.
+    POINT at{};
+    GetCursorPos(&at);
+    const LRESULT size = SendMessageW(m_tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&info));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    int x = at.x, y = at.y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
+    if (x + LOWORD(size) > work.right) x = work.right - LOWORD(size);
+    if (y + HIWORD(size) > work.bottom) y = at.y - HIWORD(size) - 4;
+    SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(x < work.left ? work.left : x, y));
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+    // A control that does not hold the pointer (its window not active) is
+    // told of the pointer leaving while its tip shows.
+    if (GetCapture() != m_tool) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_tool, 0};
+        TrackMouseEvent(&track);
+    }
+}
+
+void SkinTooltip::Hide() {
     if (!m_tip) return;
-    MSG msg{tool, message, wParam, lParam, 0, {0, 0}};
-    SendMessageW(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    TOOLINFOW info = ToolInfo(m_tool, m_text);
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_CANCEL, m_tool, 0};
+    TrackMouseEvent(&track);
+}
+
+void SkinTooltip::Step(TipEvent event) {
+    const TipStep step = NextTipStep(m_phase, event);
+    m_phase = step.phase;
+    switch (step.action) {
+    case TipAction::None: break;
+    case TipAction::StartWait: SetTimer(m_tool, TimerId(this), WaitMs(), &SkinTooltip::OnTimer); break;
+    case TipAction::CancelWait: KillTimer(m_tool, TimerId(this)); break;
+    case TipAction::Show:
+        Show();
+        SetTimer(m_tool, TimerId(this), StayMs(), &SkinTooltip::OnTimer);
+        break;
+    case TipAction::Hide:
+        KillTimer(m_tool, TimerId(this));
+        Hide();
+        break;
+    }
+}
+
+void CALLBACK SkinTooltip::OnTimer(HWND tool, UINT, UINT_PTR id, DWORD) {
+    // One-shot: the next step sets the next timer, if any.
+    KillTimer(tool, id);
+    auto* tip = reinterpret_cast<SkinTooltip*>(id);
+    tip->Step(tip->m_phase == TipPhase::Waiting ? TipEvent::WaitEnded : TipEvent::ShownLongEnough);
+}
+
+void SkinTooltip::Relay(HWND tool, UINT message, WPARAM, LPARAM lParam) {
+    if (!m_wanted || tool != m_tool) return;
+    MakeWindow();
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        RECT client{};
+        GetClientRect(tool, &client);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        Step(PtInRect(&client, at) ? TipEvent::MoveOver : TipEvent::MoveOff);
+        break;
+    }
+    case WM_MOUSELEAVE: Step(TipEvent::MoveOff); break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: Step(TipEvent::Press); break;
+    default: break;
+    }
 }
 
 void SkinTooltip::Destroy() {
+    if (m_tool) KillTimer(m_tool, TimerId(this));
     if (m_tip) DestroyWindow(m_tip);
     m_tip = nullptr;
     m_wanted = false;
+    m_phase = TipPhase::Away;
 }
 
 bool TrackButtonHover(HWND button, bool& hovering, WPARAM keys, LPARAM point) {
