@@ -346,7 +346,7 @@ class Bench:
 def idle_row(what, ours, reference, unit, name, goal):
     against = f"{reference:9.1f} {unit}" if reference is not None else f"{'-':>9s} {unit}"
     verdict = "" if goal is None else f"(goal <= {goal:g} {unit}) " + ("met" if ours <= goal else "NOT MET")
-    print(f"{what:52s} {ours:9.1f} {unit} vs {against} {name:22s}          {verdict}")
+    print(f"{what:60s} {ours:9.1f} {unit} vs {against} {name:22s}          {verdict}")
 
 
 def row(what, pairs, unit, scale, name, goal):
@@ -356,7 +356,7 @@ def row(what, pairs, unit, scale, name, goal):
     b = statistics.median(p[1] for p in pairs) * scale
     ratio = statistics.median(p[0] / p[1] for p in pairs)
     verdict = "" if goal is None else f"(goal <= {goal:.2f} x) " + ("met" if ratio <= goal else "NOT MET")
-    print(f"{what:52s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
+    print(f"{what:60s} {a:9.1f} {unit} vs {b:9.1f} {unit} {name:22s} {ratio:5.2f} x  {verdict}")
 
 
 def idle_rows(bench):
