@@ -105,7 +105,8 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Q7TMouse-Setup-${VERSION}.exe"
 !include "${__FILEDIR__}/SetupTexts.nsh"
 
 ; The language page lists every language, not only those of the system's code
-; page, and speaks the preselected one.
+; page; it speaks the Windows display language's (NSIS takes a change of
+; $LANGUAGE only once .onInit is over), and starts on the preselected one.
 !define MUI_LANGDLL_ALLLANGUAGES
 !define MUI_LANGDLL_WINDOWTITLE "$(str_caption)"
 !define MUI_LANGDLL_INFO "$(str_choose_language)"
