@@ -3,9 +3,11 @@
 ; upgrades in place and uninstalls by list. Built by packaging/CMakeLists.txt,
 ; which defines VERSION, PRODUCT_NAME (the product's name as the program shows
 ; it, from its language file), ICON, HELPER (SetupTool.exe), PRODUCT_FILES (the
-; generated file lists) and OUTFILE.
+; generated file lists), DIST (the laid-out product folder) and OUTFILE.
 ;
-; Silent switches: /S, /D=<folder> (last on the line, unquoted, as NSIS wants);
+; Silent switches: /S, /LANG=<tag> (the language of the program and of the
+; setup, one of LANGUAGE_TAGS; an unknown tag ends the setup with exit code 4
+; before anything is installed), /D=<folder> (last on the line, unquoted, as NSIS wants);
 ; the uninstaller takes /S and /PURGE (also remove profiles and macros). An
 ; uninstaller runs on from a copy of itself in %TEMP% and its first process
 ; returns at once; a script that must wait copies Uninstall.exe out of the
@@ -41,7 +43,7 @@ ManifestSupportedOS all
 !define ALREADY_EXISTS 183
 
 Name "${PRODUCT_NAME}"
-Caption "${PRODUCT_NAME} ${VERSION} Setup"
+Caption "$(str_caption)"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 ; An installed copy is upgraded where it is.
@@ -63,7 +65,7 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Q7TMouse-Setup-${VERSION}.exe"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT_NAME} now"
+!define MUI_FINISHPAGE_RUN_TEXT "$(str_start_now)"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 
 !insertmacro MUI_PAGE_WELCOME
@@ -76,9 +78,74 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "Q7TMouse-Setup-${VERSION}.exe"
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
-!insertmacro MUI_LANGUAGE "English"
+; The setup's languages, each with the NSIS name of its stock translation and
+; the tag of the program's language file (languages\<tag>.xml); English first,
+; the fallback.
+!define LANGUAGE_TAGS "en, de, fr, es, pt-BR, it, pl, ru, tr, zh-Hans, zh-Hant, ja, ko"
+!macro ForEachLanguage DO
+  !insertmacro ${DO} English en
+  !insertmacro ${DO} German de
+  !insertmacro ${DO} French fr
+  !insertmacro ${DO} Spanish es
+  !insertmacro ${DO} PortugueseBR pt-BR
+  !insertmacro ${DO} Italian it
+  !insertmacro ${DO} Polish pl
+  !insertmacro ${DO} Russian ru
+  !insertmacro ${DO} Turkish tr
+  !insertmacro ${DO} SimpChinese zh-Hans
+  !insertmacro ${DO} TradChinese zh-Hant
+  !insertmacro ${DO} Japanese ja
+  !insertmacro ${DO} Korean ko
+!macroend
+
+!macro AddLanguage NLF TAG
+  !insertmacro MUI_LANGUAGE "${NLF}"
+!macroend
+!insertmacro ForEachLanguage AddLanguage
+!include "${__FILEDIR__}/SetupTexts.nsh"
+
+; The language page lists every language, not only those of the system's code
+; page; it speaks the Windows display language's (NSIS takes a change of
+; $LANGUAGE only once .onInit is over), and starts on the preselected one.
+!define MUI_LANGDLL_ALLLANGUAGES
+!define MUI_LANGDLL_WINDOWTITLE "$(str_caption)"
+!define MUI_LANGDLL_INFO "$(str_choose_language)"
+
+; $LANGUAGE of a tag ($R0, any case, as BCP 47 tags are), and $R1 the tag;
+; both unchanged when none matches.
+!macro LanguageOfTag NLF TAG
+  ${If} $R0 == "${TAG}"
+    StrCpy $LANGUAGE ${LANG_${NLF}}
+    StrCpy $R1 "${TAG}"
+  ${EndIf}
+!macroend
+
+; $LanguageTag of $LANGUAGE.
+!macro TagOfLanguage NLF TAG
+  ${If} $LANGUAGE = ${LANG_${NLF}}
+    StrCpy $LanguageTag "${TAG}"
+  ${EndIf}
+!macroend
+
+; The chosen language's file is the one the program reads.
+!macro InstallLanguageFile NLF TAG
+  ${If} $LanguageTag == "${TAG}"
+    SetOutPath "$INSTDIR"
+    File "/oname=language.xml" "${DIST}/languages/${TAG}.xml"
+  ${EndIf}
+!macroend
+
+; $LANGUAGE of the Windows display language's primary language ($1).
+!macro PrimaryLanguage NLF TAG
+  IntOp $2 ${LANG_${NLF}} & 0x3FF
+  ${If} $1 = $2
+    StrCpy $LANGUAGE ${LANG_${NLF}}
+  ${EndIf}
+!macroend
 
 Var SetupMutex
+; The chosen language's tag, stored with the Apps and Features entry.
+Var LanguageTag
 
 ; Ends this process when another setup or uninstaller runs; says so unless silent.
 !macro OneAtATime
@@ -86,7 +153,7 @@ Var SetupMutex
   Pop $1
   StrCpy $SetupMutex $0
   ${If} $1 = ${ALREADY_EXISTS}
-    MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT_NAME} Setup is already running." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(str_already_running)" /SD IDOK
     Abort
   ${EndIf}
 !macroend
@@ -99,17 +166,18 @@ Var SetupMutex
 
 ; Files of a running program cannot be replaced or removed.
 !macro CloseProgram
-  DetailPrint "Closing ${PRODUCT_NAME}..."
+  DetailPrint "$(str_closing)"
   nsExec::ExecToLog '"$PLUGINSDIR\SetupTool.exe" close'
   Pop $0
 !macroend
 
-; Runs the helper; a refusal is shown (unless silent) and ends the setup with exit code 3.
-!macro Helper ARGS WHAT
+; Runs the helper; a refusal is shown (unless silent; the message names $0)
+; and ends the setup with exit code 3.
+!macro Helper ARGS MESSAGE
   nsExec::ExecToLog `"$PLUGINSDIR\SetupTool.exe" ${ARGS}`
   Pop $0
   ${If} $0 != 0
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Setup could not ${WHAT} (SetupTool: $0)." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${MESSAGE}" /SD IDOK
     SetErrorLevel 3
   ${EndIf}
 !macroend
@@ -118,6 +186,51 @@ Function .onInit
   !insertmacro OneAtATime
   SetRegView 64
   SetShellVarContext all
+  Call ChooseLanguage
+FunctionEnd
+
+; /LANG= first; else an installed copy's language (a copy from before the
+; choice was English); else the Windows display language: the same primary
+; language (de-AT is German, pt-PT Brazilian Portuguese), Chinese by its script
+; (Taiwan, Hong Kong and Macao write Traditional), English when none matches.
+; The page, unless silent, starts on that one.
+Function ChooseLanguage
+  System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+  IntOp $1 $0 & 0x3FF
+  StrCpy $LANGUAGE ${LANG_ENGLISH}
+  !insertmacro ForEachLanguage PrimaryLanguage
+  ${If} $LANGUAGE = ${LANG_TRADCHINESE}
+  ${AndIf} $0 <> 0x0404
+  ${AndIf} $0 <> 0x0C04
+  ${AndIf} $0 <> 0x1404
+  ${AndIf} $0 <> 0x7C04
+    StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+  ${EndIf}
+
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/LANG=" $R0
+  ${IfNot} ${Errors}
+    StrCpy $R1 ""
+    !insertmacro ForEachLanguage LanguageOfTag
+    ${If} $R1 == ""
+      MessageBox MB_OK|MB_ICONSTOP "$(str_unknown_language)" /SD IDOK
+      SetErrorLevel 4
+      Quit
+    ${EndIf}
+  ${Else}
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+      ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "Language"
+      ${If} $R0 == ""
+        StrCpy $R0 "en"
+      ${EndIf}
+      !insertmacro ForEachLanguage LanguageOfTag
+    ${EndIf}
+  ${EndIf}
+
+  !insertmacro MUI_LANGDLL_DISPLAY
+  !insertmacro ForEachLanguage TagOfLanguage
 FunctionEnd
 
 Function StartProgram
@@ -128,13 +241,14 @@ Section "-Program"
   !insertmacro UnpackHelper
   !insertmacro CloseProgram
   !insertmacro InstallProductFiles
+  !insertmacro ForEachLanguage InstallLanguageFile
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; The program saves profiles in Profile\ and its table and macros under
   ; HKLM: in Program Files neither is open to a standard user by default.
-  !insertmacro Helper `grant-folder "$INSTDIR\Profile"` "let users save profiles"
-  !insertmacro Helper `grant-key "${SETTINGS_KEY}"` "let users save macros"
+  !insertmacro Helper `grant-folder "$INSTDIR\Profile"` "$(str_cannot_share_profiles)"
+  !insertmacro Helper `grant-key "${SETTINGS_KEY}"` "$(str_cannot_share_macros)"
 
   ; Start.exe decides nothing: the program ends by itself when no mouse is there.
   WriteRegStr HKLM "${RUN_KEY}" "Q7TMouse" '"$INSTDIR\Start.exe"'
@@ -145,6 +259,8 @@ Section "-Program"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\Q7TMouse.exe",0'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  ; What an upgrade keeps; the program's own key is the user's to change.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$LanguageTag"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
@@ -163,7 +279,7 @@ Section "-un.Program"
   Delete "${SHORTCUT}"
 SectionEnd
 
-Section /o "un.Also remove my profiles and macros" Purge
+Section /o "un.$(str_purge)" Purge
   RMDir /r "$INSTDIR\Profile"
   DeleteRegKey HKLM "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKLM "${VENDOR_KEY}"
@@ -184,6 +300,9 @@ Function un.onInit
   !insertmacro OneAtATime
   SetRegView 64
   SetShellVarContext all
+  ; The uninstaller speaks the installed language.
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "Language"
+  !insertmacro ForEachLanguage LanguageOfTag
   ${un.GetParameters} $0
   ClearErrors
   ${un.GetOptions} $0 "/PURGE" $1

@@ -2,13 +2,15 @@
 silent install puts the product files, the rights, the Run value, the
 shortcut and the Add/Remove entry in place; the Run value's command starts
 the program against the virtual mouse; what the user saved survives an
-upgrade and a plain uninstall, and goes with a purge. Screenshots stay under
-build/e2e/installer/ for people to look at."""
+upgrade and a plain uninstall, and goes with a purge; the language chosen
+at the install is the program's and is kept over an upgrade. Screenshots
+stay under build/e2e/installer/ for people to look at."""
 
 import re
 import shutil
 import sys
 import unittest
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -36,14 +38,25 @@ DEFAULT_FOLDER = r"C:\Program Files\Q7T Mouse"
 PRODUCT_FILES = ["Q7TMouse.exe", "Start.exe", "DevBridge.dll", "HookTap.dll", "SkinPop.dll", "GrabView.exe",
                  "q7tctl.exe", "language.xml"]
 SKINS = sorted(p.relative_to(DIST).as_posix() for p in (DIST / "skins").rglob("*") if p.is_file())
-SHIPPED = PRODUCT_FILES + SKINS
+# Every language the setup offers: English as en.xml and each translation.
+TAGS = ["en"] + sorted(p.stem for p in (ROOT / "data" / "languages").glob("*.xml"))
+LANGUAGES = [f"languages/{tag}.xml" for tag in TAGS]
+SHIPPED = PRODUCT_FILES + SKINS + LANGUAGES
 
 # The Users group may modify: Profile\ with what is made in it, the settings key with its subkeys.
 PROFILE_ACE = "(A;OICI;0x1301bf;;;BU)"
 KEY_ACE = "(A;CI;0x3001f;;;BU)"
 # A setup that finds another one running ends with NSIS's "aborted by the script".
 ABORTED = 2
+# A setup given a language it does not have installs nothing and says so by its exit code.
+UNKNOWN_LANGUAGE = 4
 MACRO_ID = r"\00000051"
+
+
+def language_texts(tag):
+    """{key: text} of a shipped language file."""
+    config = ET.parse(DIST / "languages" / f"{tag}.xml").getroot().find("config")
+    return {e.tag: e.text or "" for e in config}
 
 
 class InstallerTest(ScenarioTest):
@@ -91,16 +104,22 @@ class InstallerTest(ScenarioTest):
     def files_under(self, folder):
         return sorted(p.relative_to(folder).as_posix() for p in folder.rglob("*"))
 
-    def assert_product_installed(self, folder):
+    def assert_product_installed(self, folder, language="en"):
+        """Every shipped file as built, the program's language.xml the chosen language's."""
         for name in SHIPPED:
             with self.subTest(file=name):
-                self.assertEqual((folder / name).read_bytes(), (DIST / name).read_bytes())
+                source = DIST / (f"languages/{language}.xml" if name == "language.xml" else name)
+                self.assertEqual((folder / name).read_bytes(), source.read_bytes())
+        self.assertEqual(self.installed_language(), language)
         self.assertTrue((folder / "Uninstall.exe").is_file())
         self.assertTrue((folder / "Profile").is_dir())
         # Nothing else of ours: no virtual mouse, no test tools.
-        folders = {"Profile", "skins"} | {Path(n).parent.as_posix() for n in SKINS}
+        folders = {"Profile", "skins", "languages"} | {Path(n).parent.as_posix() for n in SKINS}
         profiles = {n for n in self.files_under(folder) if n.startswith("Profile/")}
         self.assertEqual(set(self.files_under(folder)), set(SHIPPED) | {"Uninstall.exe"} | folders | profiles)
+
+    def installed_language(self):
+        return (self.wine.reg_values(UNINSTALL_KEY) or {}).get("Language")
 
     def assert_entries(self, folder_windows):
         run = (self.wine.reg_values(RUN_KEY) or {}).get("Q7TMouse")
@@ -266,7 +285,7 @@ class InstallerTest(ScenarioTest):
                 return titles and any(c["title"] == label for c in self.wine.children(titles[0]))
             return wait_for(shown, timeout=60, what=f"the setup page with {label!r}")
 
-        for page, button in [("welcome", "&Next >"), ("folder", "&Install"), ("finish", "&Finish")]:
+        for page, button in [("language", "OK"), ("welcome", "&Next >"), ("folder", "&Install"), ("finish", "&Finish")]:
             page_with(button)
             if page == "finish":
                 page_with(f"Start {PRODUCT_NAME} now")
@@ -302,6 +321,43 @@ class InstallerTest(ScenarioTest):
         wait_for(lambda: self.wine.reg_values(UNINSTALL_KEY) is None, timeout=120, what="the uninstaller to end")
         self.assertFalse(folder.exists())
         self.assertIsNone(self.wine.reg_values(VENDOR_KEY))
+
+    # 6b
+    def test_the_language_chosen_silently_is_the_programs_and_an_upgrade_keeps_it(self):
+        folder = self.unix_path(DEFAULT_FOLDER)
+        # A language the setup does not have: nothing is installed.
+        self.assertEqual(self.setup_run("/S", "/LANG=xx").returncode, UNKNOWN_LANGUAGE)
+        self.assertFalse(folder.exists())
+        self.assertIsNone(self.wine.reg_values(UNINSTALL_KEY))
+
+        self.assertEqual(self.setup_run("/S", "/LANG=de").returncode, 0)
+        self.assert_product_installed(folder, "de")
+        self.assertEqual(sorted((folder / "languages").iterdir()), [folder / n for n in sorted(LANGUAGES)])
+        run, _ = self.assert_entries(DEFAULT_FOLDER)
+
+        # The program speaks German: what a screen reader hears of its main window.
+        self.app.start_mouse()
+        self.start_command(run)
+        self.w = self.app.main_window()
+        german, english = language_texts("de"), language_texts("en")
+        heard = {c["name"] for c in self.wine.accessible(MAIN_TITLE)}
+        for key in ["str_apply", "str_reset", "str_about"]:
+            with self.subTest(key=key):
+                self.assertNotEqual(german[key], english[key])
+                self.assertIn(german[key], heard)
+                self.assertNotIn(english[key], heard)
+        self.rest_pointer()
+        self.shot("german-main-window")
+
+        # An upgrade without /LANG= keeps German, with this build's German file.
+        (folder / "language.xml").write_text("<older/>")
+        self.assertEqual(self.setup_run("/S").returncode, 0)
+        self.assert_product_installed(folder, "de")
+        # /LANG= changes it; a language the setup lacks changes nothing.
+        self.assertEqual(self.setup_run("/S", "/LANG=fr").returncode, 0)
+        self.assert_product_installed(folder, "fr")
+        self.assertEqual(self.setup_run("/S", "/LANG=xx").returncode, UNKNOWN_LANGUAGE)
+        self.assert_product_installed(folder, "fr")
 
     # 7
     def test_the_setup_carries_the_programs_version(self):
