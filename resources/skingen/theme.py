@@ -22,6 +22,9 @@ LINE_HI = "#56667a"
 # Text: the captions' colours of the windows (COLORREF 0x676153 and white).
 TEXT = "#536167"
 TEXT_DIM = "#3b464d"
+# The value beside an option that is not chosen: plainly there to be chosen,
+# brighter than what is off (which the program dims) and than the captions.
+OPTION = "#7a878d"
 WHITE = "#ffffff"
 # Accent: COLORREF 0xB98C15, the colour of selected rows and fields.
 ACCENT = "#158cb9"
@@ -81,7 +84,7 @@ def labelled_check(c, state):
     out = []
     cc = type(c)(c.id, (x0, by, x0 + s, by + s), check_box)
     out += check_box(cc, state, s)
-    colour = {"normal": TEXT, "over": WHITE, "pressed": WHITE}.get(state, TEXT)
+    colour = {"normal": OPTION, "over": WHITE, "pressed": WHITE}.get(state, OPTION)
     if state != "blank":
         out.append(svg.text(x0 + s + c.get("gap", 5), y0 + (y1 - y0) // 2 + 4, c["label"],
                             c.get("size", 11), colour))
@@ -92,7 +95,7 @@ def labelled_radio(c, state):
     x0, y0, x1, y1 = c.r
     cc = type(c)(c.id, (x0 + 1, y0 + 3, x0 + 15, y1 - 3), radio)
     out = radio(cc, state, 7)
-    colour = {"normal": TEXT, "over": WHITE, "pressed": WHITE}.get(state, TEXT)
+    colour = {"normal": OPTION, "over": WHITE, "pressed": WHITE}.get(state, OPTION)
     if state != "blank":
         out.append(svg.text(x0 + 19, y0 + (y1 - y0) // 2 + 4, c["label"], 10.5, colour))
     return out

@@ -270,7 +270,7 @@ DPI_BUTTONS = [
 RATE_BUTTONS = [("125 Hz", (134, 253, 192, 273)), ("500 Hz", (201, 253, 259, 273)),
                 ("1000 Hz", (269, 253, 332, 273))]
 LIFT_SLIDER = (485, 130, 689, 145)
-SPEED_SLIDER = (485, 252, 689, 267)
+SPEED_SLIDER = (485, 262, 689, 277)
 PERF_TRACK = (492, 683)
 
 
@@ -279,15 +279,16 @@ def performance_page():
     controls = [Control(f"dpi{v}", r, T.labelled_check, label=str(v), box=12, gap=4, size=10.5) for v, r in DPI_BUTTONS]
     controls += [Control(f"rate{lbl.split()[0]}", r, T.labelled_radio, label=lbl)
                  for lbl, r in RATE_BUTTONS]
-    controls.append(Control("precision", (476, 272, 490, 286), T.check_box))
+    controls.append(Control("precision", (476, 282, 490, 296), T.check_box))
     below = page_ground(w, h)
     below += panel(112, 70, 420, 190, (86, 100))
-    below += panel(112, 207, 420, 300, (223, 237))
+    below += panel(112, 207, 420, 306, (223, 237))
     below += panel(452, 70, 710, 190, (86, 100))
-    below += panel(452, 207, 710, 300, (221, 235))
+    below += panel(452, 207, 710, 306, (221, 235))
     below.append(svg.hline(126, 406, 108, LINE_DIM))
     below.append(svg.hline(126, 406, 244, LINE_DIM))
     below.append(svg.hline(466, 696, 108, LINE_DIM))
+    below.append(svg.hline(466, 696, 244, LINE_DIM))
 
     # The thumb is 14 pixels wide, so its centre runs from 492 to 682.
     def x_of(t):
@@ -297,11 +298,11 @@ def performance_page():
     lift += [((k + 0.5) / 5, "") for k in range(5)]
     below += scale(lift, 123, 126, x_of)
     below += slider_track(PERF_TRACK[0], PERF_TRACK[1] - 1, SPEED_SLIDER[1], SPEED_SLIDER[3])
-    speed = [((v - 1) / 19, f"{v:02d}" if v in (1, 5, 10, 15, 20) else "") for v in range(1, 21)]
-    below += scale(speed, 245, 248, x_of)
+    speed = [((v - 1) / 19, str(v) if v in (1, 5, 10, 15, 20) else "") for v in range(1, 21)]
+    below += scale(speed, 255, 258, x_of)
     areas = [("str_dpititle", (132, 83, 352, 103)), ("str_pointer_speed_title", (470, 220, 613, 236)),
-             ("str_pointer_improve", (495, 270, 665, 286)), ("str_rate", (132, 220, 292, 240)),
-             ("str_pointer_silent_height_title", (470, 83, 613, 103)),
+             ("str_pointer_improve", (495, 280, 665, 296)), ("str_rate", (132, 220, 292, 240)),
+             ("str_pointer_silent_height_title", (470, 83, 613, 103)), ("str_millimetres", (690, 114, 710, 126)),
              ("lift-height slider", LIFT_SLIDER), ("pointer-speed slider", SPEED_SLIDER)]
     return Window("performance-page", (w, h), {"normal": 139, "over": 137, "pressed": 138},
                   controls, below, areas)

@@ -5,10 +5,15 @@
 
 #include <cstdint>
 
+// The window's background, under every face.
+constexpr std::uint32_t kSkinBackground = 0x100D0B;
 // Captions, labels, menu entries and the name box at rest.
 constexpr std::uint32_t kSkinText = 0x676153;
 // The descriptions painted on the pages' and dialogs' faces.
 constexpr std::uint32_t kSkinFaceText = 0x696358;
+// Texts of controls that are off, and the chosen one of a group's texts.
+constexpr std::uint32_t kSkinTextOff = 0x4D463B;
+constexpr std::uint32_t kSkinTextChosen = 0xC8BDBD;
 // Captions and menu entries under the pointer or pressed.
 constexpr std::uint32_t kSkinTextLit = 0xFFFFFF;
 // The skinned buttons' captions before their owner picks its own colours.

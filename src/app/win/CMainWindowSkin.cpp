@@ -27,6 +27,9 @@ void CreateButton(HWND parent, CGDIBitmapBtn& button, const RECT& rect, CLookSou
                   CLookSource pressed, CLookSource disabled) {
     button.Create(rect, parent);
     button.SetSkin(normal, over, pressed, disabled, rect);
+    // The skin has no picture of a button that is off (the macro page turns
+    // the profile's controls off): the normal one, dimmed.
+    button.dimWhenOff = true;
 }
 
 }  // namespace
@@ -77,7 +80,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     c.autoSwitch.checkable = true;
     c.autoSwitch.overLook = false;
     c.autoSwitch.SetCheck(false);
-    c.autoSwitch.SetTooltip(Wide(str_autopath));
+    // Named by the text painted beside it, which says all a tooltip would.
+    c.autoSwitch.accessibleName = Wide(str_autopath);
     m_autoSwitchMark.Create(window, kAutoSwitchMarkRect, Residence::Program, m_normal);
 
     CreateButton(window, c.program, kProgramRect, m_pressed, m_over, m_pressed, m_pressed);
@@ -129,6 +133,7 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         selector.textOver = kSkinTextLit;
         selector.textPressed = kSkinTextLit;
         selector.Create(Wide(*names[i]), region.Get(), window, m_normal, m_pressed, m_over, m_normal);
+        selector.SetCaptionRow(kProfileCaptionRow);
         selector.SetTooltip(Wide(*names[i]));
     }
 
@@ -146,8 +151,8 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
     m_captionFont.Reset(CreateSkinFont(15, 700));
 }
 
-HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
-    SetTextColor(dc, kSkinText);
+HBRUSH CMainWindowSkin::NameBoxColours(HDC dc, bool enabled) const {
+    SetTextColor(dc, enabled ? kSkinText : kSkinTextOff);
     SetBkColor(dc, kNameBoxBackground);
     return m_nameBoxBrush.Get();
 }

@@ -44,7 +44,7 @@ public:
     // WM_PAINT: the skin and its texts, or the icon while minimised.
     void Paint(HWND window, HICON icon);
     // WM_CTLCOLOREDIT of the name box: sets its colours, returns its brush.
-    HBRUSH NameBoxColours(HDC dc) const;
+    HBRUSH NameBoxColours(HDC dc, bool enabled) const;
 
 private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129

@@ -353,7 +353,8 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         if (m_controls.nameBox && reinterpret_cast<HWND>(lParam) == m_controls.nameBox)
-            return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
+            return reinterpret_cast<LRESULT>(
+                m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam), IsWindowEnabled(m_controls.nameBox)));
         break;
     case WM_CLOSE: Exit(); return 0;
     case WM_CONTEXTMENU:

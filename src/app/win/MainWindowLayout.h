@@ -16,6 +16,9 @@ constexpr RECT kResetRect{644, 507, 722, 542};
 constexpr RECT kTabRects[4] = {{46, 56, 78, 86}, {93, 56, 130, 86}, {145, 56, 178, 86}, {193, 56, 226, 86}};
 constexpr RECT kNameBoxRect{107, 502, 246, 515};
 constexpr RECT kPageRect{0, 96, 820, 459};
+// The profile selectors' captions share the strip's middle row (438..467);
+// the third selector's shape reaches a pixel lower than the others.
+constexpr int kProfileCaptionRow = 452;
 constexpr RECT kMacroPageRect{0, 93, 820, 543};
 // Where the profile row begins: the macro page's picture stops here, so the
 // row below looks the same on every page (its controls only disabled).

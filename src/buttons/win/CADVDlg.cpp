@@ -17,9 +17,9 @@ constexpr RECT kDpiRects[kDpiChoiceCount] = {
     {131, 154, 181, 169}, {206, 154, 253, 169}, {277, 154, 323, 169}, {352, 154, 397, 169},
 };
 constexpr RECT kRateRects[kRateChoiceCount] = {{134, 253, 192, 273}, {201, 253, 259, 273}, {269, 253, 332, 273}};
-constexpr RECT kPrecisionRect{476, 272, 490, 286};
+constexpr RECT kPrecisionRect{476, 282, 490, 296};
 constexpr RECT kLiftSliderRect{485, 130, 689, 145};
-constexpr RECT kSpeedSliderRect{485, 252, 689, 267};
+constexpr RECT kSpeedSliderRect{485, 262, 689, 277};
 constexpr int kTrackLeft = 492, kTrackRight = 683;
 
 // The page's painted texts; the last one, under the DPI buttons, only while
@@ -27,7 +27,9 @@ constexpr int kTrackLeft = 492, kTrackRight = 683;
 const PaintedText kTexts[] = {
     {&str_dpititle, {132, 83, 352, 103}},
     {&str_pointer_speed_title, {470, 220, 613, 236}},
-    {&str_pointer_improve, {495, 270, 665, 286}},
+    // In the size of the check boxes' own labels; the lift scale's unit in that of its numbers.
+    {&str_pointer_improve, {495, 280, 665, 296}, false, false, 11},
+    {&str_millimetres, {690, 114, 710, 126}, false, false, 9},
     {&str_rate, {132, 220, 292, 240}},
     {&str_pointer_silent_height_title, {470, 83, 613, 103}},
     {&str_dpi_limit, {132, 178, 408, 196}},

@@ -1,6 +1,7 @@
 #include "controls/win/CGDIBitmapBtn.h"
 
 #include "controls/win/KeyboardFocus.h"
+#include "controls/win/SkinLooks.h"
 #include "platform/win/WideText.h"
 #include "ui/Graphics.h"
 
@@ -68,10 +69,13 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
     RECT client{};
     GetClientRect(m_hWnd, &client);
     HBITMAP image = m_images[static_cast<int>(look)].Get();
+    // Off, the picture recedes into the face; a caption then takes its own off colour.
+    const bool dim = look == ButtonLook::Disabled && dimWhenOff;
     if (m_caption.empty()) {
         if (!image) return;
         MemoryDC source(dc, image);
         BitBlt(dc, 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
+        if (dim) DimAsOff(dc, client);
         return;
     }
     OffscreenSurface surface(dc, client.right, client.bottom);
@@ -80,6 +84,7 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
         MemoryDC source(dc, image);
         BitBlt(surface.Get(), 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
     }
+    if (dim) DimAsOff(surface.Get(), client);
     const CScopedFont font(CreateSkinFont(14, 300));
     {
         const CSelection selectedFont(surface.Get(), font.Get());
@@ -88,6 +93,7 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
         SIZE extent{};
         GetTextExtentPoint32W(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
         RECT text{textLeft, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
+        m_captionCut = extent.cx > text.right - text.left;
         DrawTextW(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &text,
                   DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS | DT_NOCLIP);
     }
@@ -121,7 +127,9 @@ bool CGDIBitmapBtn::FillControlFacts(ControlFacts& facts) const {
 }
 
 LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)
+    // A tooltip that says what the caption says shows only while the caption is cut.
+    const bool tipSaysMore = m_tooltip.Text() != m_caption || m_captionCut;
+    if (tipSaysMore && ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE))
         m_tooltip.Relay(m_hWnd, message, wParam, lParam);
     switch (message) {
     case WM_ERASEBKGND: return 1;

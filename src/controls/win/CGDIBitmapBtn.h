@@ -56,6 +56,7 @@ public:
     bool toggle = false;  // each press inverts the checked flag
     bool overLook = true;  // the over image may be used
     bool notify = false;  // post kWmButtonPressNotify
+    bool dimWhenOff = false;  // disabled, its look recedes into the face: for skins without a look of their own for it
     int textLeft = 8;  // the caption is centred from here to 5 pixels before the right edge
     COLORREF textOver = kSkinTextLit;
     COLORREF textNormal = kSkinButtonText;
@@ -75,6 +76,7 @@ protected:
 private:
     CScopedBitmap m_images[4];  // indexed by ButtonLook
     std::wstring m_caption;
+    mutable bool m_captionCut = false;  // as last painted
     SkinTooltip m_tooltip;
     bool m_checked = false;
     bool m_hovering = false;

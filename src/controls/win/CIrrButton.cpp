@@ -1,6 +1,7 @@
 #include "controls/win/CIrrButton.h"
 
 #include "controls/win/KeyboardFocus.h"
+#include "controls/win/SkinLooks.h"
 #include "ui/Graphics.h"
 
 CIrrButton::~CIrrButton() { DestroyWindow(); }
@@ -102,6 +103,7 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
             TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
         }
     }
+    if (m_hWnd && !IsWindowEnabled(m_hWnd)) DimAsOff(surface.Get(), RECT{0, 0, width, height});
     SaveDC(dc);
     SelectClipRgn(dc, m_region.Get());
     surface.CopyTo(dc);
@@ -180,7 +182,16 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateHover(HitTest(at));
         break;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) m_capture = false;
+        // Another window took the pointer (a menu opened from the button):
+        // the hover light goes out, and the next move over the shape brings
+        // it back, so it does not stay on after the menu has closed elsewhere.
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd) {
+            m_capture = false;
+            if (m_hovering && !m_pressed) {
+                m_hovering = false;
+                Invalidate();
+            }
+        }
         break;
     case WM_NCDESTROY: m_tooltip.Destroy(); break;
     }

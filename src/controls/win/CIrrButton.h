@@ -40,6 +40,9 @@ public:
 
     const RECT& Bounds() const { return m_bounds; }  // owner client coordinates
     POINT Anchor() const { return m_anchor; }
+    // Puts the caption's anchor on row `y` (owner coordinates): buttons side
+    // by side whose shapes differ by a pixel in height keep one text row.
+    void SetCaptionRow(int y) { m_anchor.y = y; }
     bool Pressed() const { return m_pressed; }
     bool Hovering() const { return m_hovering; }
     // Whether a client point lies inside the shape.

@@ -49,6 +49,7 @@ void CSkinPage::CreateSkinButton(CGDIBitmapBtn& button, const RECT& rect, bool c
     button.Create(rect, m_hWnd);
     button.SetSkin(m_background, m_over, m_pressed, m_background, rect);
     button.checkable = checkable;
+    button.dimWhenOff = true;  // the page has no picture of its own for a button that is off
 }
 
 void CSkinPage::CreateSkinSlider(CPngHSliderBar& slider, UINT id, const RECT& rect, ValueRange range, int trackLeft,
@@ -75,10 +76,34 @@ void CSkinPage::Draw(HDC dc) {
             UINT index = 0;
             for (const PaintedText& t : m_texts) {
                 std::wstring text(t.text->begin(), t.text->end());
+                SetTextColor(d, ToneColour(t.text));
+                if (t.smallEm && t.smallEm != m_smallEm) {
+                    // Negative: the em height, as the skin's pictures size their labels.
+                    m_smallFont.Reset(CreateSkinFont(-t.smallEm, 400));
+                    m_smallEm = t.smallEm;
+                }
+                const CSelection font(d, t.smallEm ? m_smallFont.Get() : m_font.Get());
                 const UINT flags = t.rightAligned ? kRightTextFlags : t.centred ? kCentredTextFlags : kTextFlags;
                 m_tips.Update(m_hWnd, index++, t.rect, text, DrawFittedText(d, text, t.rect, flags));
             }
         });
+}
+
+void CSkinPage::SetTextTone(const std::u16string* text, TextTone tone) {
+    for (auto& [which, its] : m_tones)
+        if (which == text) {
+            if (its != tone) InvalidateRect(m_hWnd, nullptr, FALSE);
+            its = tone;
+            return;
+        }
+    m_tones.emplace_back(text, tone);
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+COLORREF CSkinPage::ToneColour(const std::u16string* text) const {
+    for (const auto& [which, tone] : m_tones)
+        if (which == text && tone != TextTone::Face) return tone == TextTone::Chosen ? kSkinTextChosen : kSkinTextOff;
+    return m_textColor;
 }
 
 void CSkinPage::CreateResidenceMark(CResidenceMark& mark, const RECT& rect, Residence residence) {

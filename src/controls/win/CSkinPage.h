@@ -27,6 +27,9 @@ struct PaintedText {
     RECT rect;
     bool rightAligned = false;
     bool centred = false;
+    // In the small size of the skin's own labels (the check boxes' numbers,
+    // a scale's unit) instead of the page's: the em height in pixels.
+    int smallEm = 0;
 };
 
 class CSkinPage : public CDialog {
@@ -64,19 +67,27 @@ protected:
     // The texts painted over the background in `color` (the table must
     // outlive the page).
     void SetPaintedTexts(std::span<const PaintedText> texts, COLORREF color);
+    // How one of the painted texts (found by its text) stands out from the
+    // others: the chosen one of a group, or one of a control that is off.
+    enum class TextTone { Face, Chosen, Off };
+    void SetTextTone(const std::u16string* text, TextTone tone);
     // The mark at `rect` that says where the group it sits on works.
     void CreateResidenceMark(CResidenceMark& mark, const RECT& rect, Residence residence);
 
 private:
     void Draw(HDC dc);
+    COLORREF ToneColour(const std::u16string* text) const;
 
     UINT m_backgroundId;
     CBitmapResource m_background;
     CBitmapResource m_over, m_pressed;
     CScopedFont m_font;
+    CScopedFont m_smallFont;
+    int m_smallEm = 0;  // of m_smallFont
     std::span<const PaintedText> m_texts;
     COLORREF m_textColor = 0;
     CTextTips m_tips;  // of the painted texts that are cut
+    std::vector<std::pair<const std::u16string*, TextTone>> m_tones;  // of texts not in the face's tone
 };
 
 // "<program folder>skins\<folder>\<file>": an image of the installed skin.

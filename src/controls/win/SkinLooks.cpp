@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/SkinColours.h"
 #include "controls/win/CGDIBitmapBtn.h"
 #include "ui/Graphics.h"
 
@@ -70,4 +71,14 @@ void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF colo
     const CScopedFont font(CreateSkinFont(14, 300));
     PaintSkinFace(
         window, dc, [&](HDC target) { looks.PaintBackground(target); }, font.Get(), color, texts);
+}
+
+void DimAsOff(HDC dc, const RECT& rect) {
+    const CScopedDc memory(CreateCompatibleDC(dc));
+    const CScopedBitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
+    if (!memory || !pixel) return;
+    const CSelection selected(memory.Get(), pixel.Get());
+    SetPixel(memory.Get(), 0, 0, kSkinBackground);
+    const BLENDFUNCTION half{AC_SRC_OVER, 0, 150, 0};
+    AlphaBlend(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory.Get(), 0, 0, 1, 1, half);
 }

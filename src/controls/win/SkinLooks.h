@@ -50,5 +50,9 @@ void PaintSkinFace(HWND window, HDC dc, const std::function<void(HDC)>& backgrou
 void PaintDialogFace(HWND window, HDC dc, const CSkinLooks& looks, COLORREF color,
                      const std::function<void(HDC)>& texts);
 
+// Makes what is drawn in `rect` look off: the window's background laid over
+// it, half through, so a control that cannot be used recedes into the face.
+void DimAsOff(HDC dc, const RECT& rect);
+
 // Sizes `window` and centres it on the screen's full-screen work area.
 void CentreOnScreen(HWND window, SIZE size);

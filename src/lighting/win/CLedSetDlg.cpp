@@ -59,6 +59,10 @@ int FieldNumber(HWND field) {
     return ReadDecimal(FromWide(text));
 }
 
+// Effect n's choice sits beside its painted name (index n - 1).
+const std::u16string* const kEffectNames[kEffectCount] = {&str_led_brealways, &str_led_norbre, &str_led_apmbre,
+                                                          &str_led_ledcycle, &str_led_spectrum};
+
 }  // namespace
 
 CLedSetDlg::CLedSetDlg(HWND parent, DeviceSettings& settings)
@@ -117,12 +121,9 @@ void CLedSetDlg::NameControls() {
         m_swatches[k].accessibleName = Wide(GroupedName(
             str_led_preSet, ColourName(std::uint8_t(colour), std::uint8_t(colour >> 8), std::uint8_t(colour >> 16))));
     }
-    // Effect n's choice sits beside its painted name.
-    const std::u16string* effectNames[kEffectCount] = {&str_led_brealways, &str_led_norbre, &str_led_apmbre,
-                                                       &str_led_ledcycle, &str_led_spectrum};
     for (int n = 0; n < kEffectCount; ++n) {
         m_effects[n].accessibleKind = ControlKind::RadioButton;
-        m_effects[n].accessibleName = Wide(*effectNames[n]);
+        m_effects[n].accessibleName = Wide(*kEffectNames[n]);
     }
     const std::u16string colourNames[3] = {GroupedName(str_led_diySet, u"R"), GroupedName(str_led_diySet, u"G"),
                                            GroupedName(str_led_diySet, u"B")};
@@ -169,6 +170,14 @@ void CLedSetDlg::ShowView() {
     m_preset.SetCheck(view.presetChoice);
     m_custom.SetCheck(view.customChoice);
     for (int n = 1; n <= kEffectCount; ++n) m_effects[n - 1].SetCheck(view.effectChecked[n - 1]);
+    // The chosen colour source and effect read brighter, as the chosen levels
+    // of the performance page do; the effect that is only shown reads off.
+    SetTextTone(&str_led_preSet, view.presetChoice ? TextTone::Chosen : TextTone::Face);
+    SetTextTone(&str_led_diySet, view.customChoice ? TextTone::Chosen : TextTone::Face);
+    for (int n = 1; n <= kEffectCount; ++n)
+        SetTextTone(kEffectNames[n - 1], n == kShownOnlyEffect       ? TextTone::Off
+                                         : view.effectChecked[n - 1] ? TextTone::Chosen
+                                                                     : TextTone::Face);
     if (m_colorButton.Hwnd() && m_colorButton.Color() != COLORREF(view.customColor)) {
         m_colorButton.SetColor(view.customColor);
         m_colorButton.Invalidate();

@@ -62,6 +62,29 @@ TEST_F(ImageButtonTest, EachLookIsTheSkinsRectangle) {
     EXPECT_EQ(GetDlgCtrlID(button.Hwnd()), 0);
 }
 
+// A skin without a look of its own for a button that is off: the owner asks
+// for the given one dimmed, the window's dark background laid over it.
+TEST_F(ImageButtonTest, OffLookIsDimmedWhenTheOwnerAsks) {
+    CGDIBitmapBtn button;
+    const RECT rect{20, 30, 100, 60};
+    MakeButton(button, rect);
+    button.dimWhenOff = true;
+    const Pixels off = Look(button, ButtonLook::Disabled);
+    int darker = 0, brighter = 0;
+    auto sum = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    for (int y = 0; y < off.height; ++y)
+        for (int x = 0; x < off.width; ++x) {
+            const int before = sum(SkinPixel(kDisabled, 20 + x, 30 + y)), after = sum(off.At(x, y));
+            darker += after < before;
+            brighter += after > before;
+        }
+    EXPECT_GT(darker, off.width * off.height / 2);
+    EXPECT_EQ(brighter, 0);
+    // Not asked, it stays the skin's own.
+    button.dimWhenOff = false;
+    ExpectSkinCut(Look(button, ButtonLook::Disabled), kDisabled, 20, 30);
+}
+
 TEST_F(ImageButtonTest, MissingSkinLeavesTheLookUnchanged) {
     CGDIBitmapBtn button;
     const RECT rect{20, 30, 100, 60};

@@ -70,9 +70,9 @@ TEST_F(PerformancePageWindowTest, ControlsSitAtTheirRectangles) {
         {page->DpiButton(7).Hwnd(), {352, 154, 397, 169}},
         {page->RateButton(0).Hwnd(), {134, 253, 192, 273}},
         {page->RateButton(2).Hwnd(), {269, 253, 332, 273}},
-        {page->PrecisionBox().Hwnd(), {476, 272, 490, 286}},
+        {page->PrecisionBox().Hwnd(), {476, 282, 490, 296}},
         {page->LiftHeightSlider().Hwnd(), {485, 130, 689, 145}},
-        {page->PointerSpeedSlider().Hwnd(), {485, 252, 689, 267}},
+        {page->PointerSpeedSlider().Hwnd(), {485, 262, 689, 277}},
     };
     for (const Case& c : cases) {
         RECT r = RectInPage(c.control, Hwnd());
