@@ -422,7 +422,7 @@ def macro_page():
         Control("modify-event", (341, 302, 367, 327), T.icon_button, glyph="edit"),
         Control("no-delay", (565, 81, 578, 95), T.check_box),
         Control("upper-cover", (550, 245, 745, 290), _cover, looks=cover_looks, under=[]),
-        Control("lower-cover", (550, 295, 745, 345), _cover, looks=cover_looks, under=value_field),
+        Control("lower-cover", (550, 295, 745, 341), _cover, looks=cover_looks, under=value_field),
         Control("key-choice", (560, 250, 580, 267), T.radio, looks=hidden_over),
         Control("pause-choice", (560, 270, 580, 287), T.radio, looks=hidden_over),
         Control("ok", (672, 314, 724, 341), T.push_button, looks=hidden_over, inset=1),
@@ -443,7 +443,8 @@ def macro_page():
     below.append(svg.hline(1, w, 378, LINE_DIM))
     below.append(svg.rect(1, 379, w, h, PANEL))
     below += panel(54, 8, 512, 342, (20, 36))
-    below += panel(548, 8, 752, 352)
+    # Both panels end clear of the profile tabs below the page.
+    below += panel(548, 8, 752, 342)
     below += well(67, 43, 278, 289)
     below += well(287, 43, 498, 289)
     below.append(svg.vline(282, 300, 330, LINE_DIM))
@@ -461,7 +462,7 @@ def macro_page():
              ("str_macro_list", (65, 17, 279, 39)), ("str_macro_event", (286, 17, 499, 39)),
              ("str_macro_delay", (584, 82, 740, 93)), ("str_macro_msg6", (584, 250, 740, 267)),
              ("str_macro_msg7", (584, 270, 740, 287)), ("str_macro_loop", (564, 100, 640, 112)),
-             ("hint", (556, 294, 748, 310)), ("visible page", (0, 0, 820, 450))]
+             ("hint", (554, 294, 750, 310)), ("visible page", (0, 0, 820, 450))]
     return Window("macro-page", (w, h), {"normal": 156, "over": 154, "pressed": 155},
                   controls, below, areas)
 

@@ -7,6 +7,9 @@
 
 // The window's background, under every face.
 constexpr std::uint32_t kSkinBackground = 0x100D0B;
+// The skin's menus: the face of an item at rest and lit (the controls' face colours).
+constexpr std::uint32_t kSkinMenuFace = 0x211B17;
+constexpr std::uint32_t kSkinMenuFaceLit = 0x2D251F;
 // Captions, labels, menu entries and the name box at rest.
 constexpr std::uint32_t kSkinText = 0x676153;
 // The descriptions painted on the pages' and dialogs' faces.

@@ -146,13 +146,26 @@ void CMainWindowSkin::Create(HWND window, MainWindowControls& c) {
         SendMessageW(c.nameBox, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
         c.nameBoxName.Attach(c.nameBox, ControlKind::Edit, str_proname);
     }
+    m_nameBox = c.nameBox;
     m_nameBoxBrush.Reset(CreateSolidBrush(kNameBoxBackground));
     m_textFont.Reset(CreateSkinFont(14, 300));
     m_captionFont.Reset(CreateSkinFont(15, 700));
 }
 
-HBRUSH CMainWindowSkin::NameBoxColours(HDC dc, bool enabled) const {
-    SetTextColor(dc, enabled ? kSkinText : kSkinTextOff);
+void CMainWindowSkin::PaintNameOff(HDC dc) const {
+    if (!m_nameBox || IsWindowVisible(m_nameBox)) return;
+    RECT well = kNameBoxRect;
+    FillRect(dc, &well, m_nameBoxBrush.Get());
+    const CSelection font(dc, reinterpret_cast<HFONT>(SendMessageW(m_nameBox, WM_GETFONT, 0, 0)));
+    SetTextColor(dc, kSkinTextOff);
+    well.left += 1;  // where the box puts its text
+    wchar_t name[64] = {};  // the box takes 50 characters
+    const int length = GetWindowTextW(m_nameBox, name, 64);
+    DrawTextW(dc, name, length, &well, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+HBRUSH CMainWindowSkin::NameBoxColours(HDC dc) const {
+    SetTextColor(dc, kSkinText);
     SetBkColor(dc, kNameBoxBackground);
     return m_nameBoxBrush.Get();
 }
@@ -188,6 +201,7 @@ void CMainWindowSkin::Paint(HWND window, HICON icon) {
                 std::wstring name = Wide(str_program_title);
                 m_tips.Update(window, index++, kCaptionTextRect, name,
                               DrawFittedText(d, name, kCaptionTextRect, kTextFlags));
+                PaintNameOff(d);
             });
     }
     EndPaint(window, &ps);

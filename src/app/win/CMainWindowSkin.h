@@ -44,7 +44,9 @@ public:
     // WM_PAINT: the skin and its texts, or the icon while minimised.
     void Paint(HWND window, HICON icon);
     // WM_CTLCOLOREDIT of the name box: sets its colours, returns its brush.
-    HBRUSH NameBoxColours(HDC dc, bool enabled) const;
+    HBRUSH NameBoxColours(HDC dc) const;
+    // The profile's name where the box is, in the off colour, while the box is hidden (off).
+    void PaintNameOff(HDC dc) const;
 
 private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129
@@ -53,4 +55,5 @@ private:
     CScopedBrush m_nameBoxBrush;
     CTextTips m_tips;  // of the painted texts that are cut
     CResidenceMark m_autoSwitchMark;  // the automatic switch needs the program
+    HWND m_nameBox = nullptr;
 };

@@ -160,12 +160,16 @@ void CQ3MouseDlg::EnableProfileControls(bool enable) {
                        m_controls.reset.Hwnd(), m_controls.nameBox};
     for (HWND control : controls)
         if (control) EnableWindow(control, enable);
+    // An edit box that is off draws its text in the system's grey, brighter
+    // than the skin's own: off, the window paints the name in its place.
+    if (m_controls.nameBox) ShowWindow(m_controls.nameBox, enable ? SW_SHOWNA : SW_HIDE);
     for (CIrrButton& selector : m_controls.selectors)
         if (selector.Hwnd()) EnableWindow(selector.Hwnd(), enable);
 }
 
 void CQ3MouseDlg::RefreshControls() {
     if (m_controls.nameBox) SetWindowTextW(m_controls.nameBox, Wide(GetTextField(m_settings.profileName)).c_str());
+    InvalidateRect(m_hWnd, &kNameBoxRect, FALSE);  // the name painted while the box is off
     int current = m_profiles.CurrentProfile();
     if (current >= 0) m_controls.program.SetText(Wide(GetTextField(m_config.profiles[current].programName)));
     if (m_controls.program.Hwnd())
@@ -353,8 +357,7 @@ LRESULT CQ3MouseDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         if (m_controls.nameBox && reinterpret_cast<HWND>(lParam) == m_controls.nameBox)
-            return reinterpret_cast<LRESULT>(
-                m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam), IsWindowEnabled(m_controls.nameBox)));
+            return reinterpret_cast<LRESULT>(m_skin.NameBoxColours(reinterpret_cast<HDC>(wParam)));
         break;
     case WM_CLOSE: Exit(); return 0;
     case WM_CONTEXTMENU:

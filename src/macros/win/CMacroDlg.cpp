@@ -33,13 +33,13 @@ constexpr RECT kRepeatFieldRect{647, 99, 688, 116};
 constexpr RECT kValueFieldRect{585, 317, 667, 338};
 constexpr RECT kOkRect{672, 314, 724, 341};
 constexpr RECT kUpperCoverRect{550, 245, 745, 290};
-constexpr RECT kLowerCoverRect{550, 295, 745, 345};
+constexpr RECT kLowerCoverRect{550, 295, 745, 341};
 constexpr RECT kMouseLeftRect{586, 151, 615, 179};
 constexpr RECT kMouseMiddleRect{620, 136, 647, 193};
 constexpr RECT kMouseRightRect{653, 151, 681, 179};
 constexpr RECT kMacroListRect{68, 44, 277, 288};
 constexpr RECT kEventListRect{288, 44, 497, 288};
-constexpr RECT kHintRect{556, 294, 748, 310};
+constexpr RECT kHintRect{554, 294, 750, 310};
 
 constexpr int kFieldChars = 5;
 // The record button's caption starts clear of the skin's dot (x 11..18).
@@ -81,7 +81,8 @@ CMacroDlg::CMacroDlg(HWND parent, std::function<bool(std::uint32_t)> macroInUse)
           {&str_macro_msg6, {584, 250, 740, 267}},
           {&str_macro_msg7, {584, 270, 740, 287}},
           {&str_macro_loop, {564, 100, 640, 112}, false, true},
-          {&m_hint, kHintRect},
+          // In the small size of the skin's labels: the longest hint fits the panel.
+          {&m_hint, kHintRect, false, false, 11},
       } {}
 
 CMacroDlg::~CMacroDlg() { DestroyWindow(); }
