@@ -97,11 +97,11 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
         // The anchor is in the owner's coordinates, as the skin image is.
         const int x = m_anchor.x + offset.dx - m_bounds.left, y = m_anchor.y + offset.dy - m_bounds.top;
         TextOutW(surface.Get(), x, y, caption, length);
-        if (!badge.empty()) {
-            SIZE size{};
-            GetTextExtentPoint32W(surface.Get(), caption, length, &size);
-            TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
-        }
+        SIZE size{};
+        GetTextExtentPoint32W(surface.Get(), caption, length, &size);
+        if (!badge.empty()) TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
+        // The shape's slanted end takes about its height off the box's width.
+        m_captionCut = x + size.cx > width - height * 2 / 3;
     }
     if (m_hWnd && !IsWindowEnabled(m_hWnd)) DimAsOff(surface.Get(), RECT{0, 0, width, height});
     SaveDC(dc);
@@ -160,8 +160,13 @@ void CIrrButton::OnLButtonDown() {
 LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A double click is a second press, before any other processing.
     if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)
-        m_tooltip.Relay(m_hWnd, message, wParam, lParam);
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
+        // A tooltip that says what the caption says shows only while the caption is cut.
+        wchar_t caption[260] = {};
+        const int length = GetWindowTextW(m_hWnd, caption, 260);
+        if (m_captionCut || m_tooltip.Text() != std::wstring(caption, std::size_t(length)))
+            m_tooltip.Relay(m_hWnd, message, wParam, lParam);
+    }
     const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
     case WM_ERASEBKGND: return 1;

@@ -80,5 +80,6 @@ private:
     bool m_hovering = false;
     bool m_capture = false;
     BYTE m_checked = 0;
+    mutable bool m_captionCut = false;  // as last painted
     SkinTooltip m_tooltip;
 };

@@ -56,17 +56,21 @@ bool SkinTooltip::MakeWindow() {
 void SkinTooltip::Show() {
     if (!MakeWindow()) return;
     TOOLINFOW info = ToolInfo(m_tool, m_text);
-    // Below the pointer, as the system places its tips, inside the work area.
+    // At the pointer's column, just below the control (above it where the
+    // work area ends), so that it covers neither the control pointed at nor
+    // those beside it on its row.
     POINT at{};
     GetCursorPos(&at);
+    RECT tool{};
+    GetWindowRect(m_tool, &tool);
     const LRESULT size = SendMessageW(m_tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&info));
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    int x = at.x, y = at.y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
+    int x = at.x, y = tool.bottom + 2;
     if (x + LOWORD(size) > work.right) x = work.right - LOWORD(size);
-    if (y + HIWORD(size) > work.bottom) y = at.y - HIWORD(size) - 4;
+    if (y + HIWORD(size) > work.bottom) y = tool.top - HIWORD(size) - 2;
     SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(x < work.left ? work.left : x, y));
     SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
     // A control that does not hold the pointer (its window not active) is

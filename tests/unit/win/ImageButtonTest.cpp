@@ -267,6 +267,23 @@ TEST_F(ImageButtonTest, TooltipHasOneToolOverTheClientArea) {
     EXPECT_STREQ(text, L"Gaming");
 }
 
+// A tooltip that only repeats the caption is there for a caption cut short.
+TEST_F(ImageButtonTest, TooltipRepeatingTheCaptionOnlyWhileItIsCut) {
+    struct Case {
+        RECT rect;
+        bool cut;
+    } cases[] = {{{20, 30, 140, 60}, false}, {{20, 30, 60, 60}, true}};
+    for (const Case& c : cases) {
+        CGDIBitmapBtn button;
+        MakeButton(button, c.rect);
+        button.SetText(L"Apply changes");
+        button.SetTooltip(L"Apply changes");
+        Look(button, ButtonLook::Normal);  // painted: the button knows whether its caption fits
+        SendMessageW(button.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(button.Tooltip() != nullptr, c.cut) << c.rect.right - c.rect.left;
+    }
+}
+
 class IrrButtonTest : public ImageButtonTest {};
 
 TEST_F(IrrButtonTest, ShapeGivesWindowRectangleRegionAndAnchor) {
