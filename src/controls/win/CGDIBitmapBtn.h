@@ -56,7 +56,9 @@ public:
     bool toggle = false;  // each press inverts the checked flag
     bool overLook = true;  // the over image may be used
     bool notify = false;  // post kWmButtonPressNotify
-    int textLeft = 8;  // the caption is centred from here to 5 pixels before the right edge
+    // The caption is centred from here to 5 pixels before the right edge; a
+    // longer one takes up to 4 pixels more on each side before it is cut.
+    int textLeft = 8;
     COLORREF textOver = kSkinTextLit;
     COLORREF textNormal = kSkinButtonText;
     COLORREF textPressed = kSkinButtonTextPressed;
