@@ -96,10 +96,21 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
         // The anchor is in the owner's coordinates, as the skin image is.
         const int x = m_anchor.x + offset.dx - m_bounds.left, y = m_anchor.y + offset.dy - m_bounds.top;
         TextOutW(surface.Get(), x, y, caption, length);
-        if (!badge.empty()) {
+        if (marked) {
+            // Drawn as a shape: a character for it is missing from many fonts,
+            // the Chinese, Japanese and Korean UI fonts among them.
             SIZE size{};
             GetTextExtentPoint32W(surface.Get(), caption, length, &size);
-            TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(surface.Get(), &metrics);
+            const int side = (metrics.tmAscent * 6 + 5) / 11, left = x + size.cx + 5;
+            const int baseline = y + metrics.tmAscent;
+            const POINT triangle[3] = {
+                {left, baseline - side / 2}, {left + side, baseline - side}, {left + side, baseline}};
+            const CScopedBrush brush(CreateSolidBrush(TextColor(look)));
+            const CScopedPen pen(CreatePen(PS_SOLID, 1, TextColor(look)));
+            const CSelection selectedBrush(surface.Get(), brush.Get()), selectedPen(surface.Get(), pen.Get());
+            Polygon(surface.Get(), triangle, 3);
         }
     }
     SaveDC(dc);
