@@ -38,7 +38,8 @@ def language_texts(path):
 
 class TextTap:
     """The texts the program draws from now on (and on every repaint), as
-    the tap placed in it notes them: (cut, module, flags, text) each once."""
+    the tap placed in it notes them: (cut, module, flags, room, text) each
+    once, the room being "needed/given" pixels."""
 
     def __init__(self, wine, folder):
         folder = Path(folder)
@@ -60,13 +61,13 @@ class TextTap:
             return []
         found = []
         for line in self.log.read_text(encoding="utf-8", errors="replace").splitlines():
-            kind, module, flags, text = line.split("\t", 3)
+            kind, module, flags, room, text = line.split("\t", 4)
             text = re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n", "r": "\r"}.get(m[1], m[1]), text)
-            found.append((kind == "cut", module, int(flags), text))
+            found.append((kind == "cut", module, int(flags), room, text))
         return found
 
     def drawn(self, text):
-        return any(t == text for _cut, _module, _flags, t in self.entries())
+        return any(t == text for _cut, _module, _flags, _room, t in self.entries())
 
 
 class LanguagesTest(ScenarioTest):
@@ -150,11 +151,11 @@ class LanguagesTest(ScenarioTest):
         entries = tap.entries()
         for key in ("str_apply", "str_reset", "str_tips", "str_combo_title", "str_resetinfo", "str_ok", "str_cancel",
                     "str_combokey", "str_win8", "str_exit"):
-            self.assertTrue(any(t == texts[key] for _cut, _module, _flags, t in entries),
+            self.assertTrue(any(t == texts[key] for _cut, _module, _flags, _room, t in entries),
                             f"{key} ({texts[key]!r}) was not seen drawn: the tap saw {len(entries)} texts")
         # The folders About names are the user's, shortened in their middle on purpose.
         folder = windows_path(self.app.folder).lower()
-        cut = [(module, text) for is_cut, module, _flags, text in entries
+        cut = [(module, room, text) for is_cut, module, _flags, room, text in entries
                if is_cut and folder not in text.lower()]
         self.assertEqual(cut, [], f"texts cut in {tag}")
 

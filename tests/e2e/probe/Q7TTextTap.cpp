@@ -4,7 +4,8 @@
 // program's own modules (those in the folder of its .exe: the program and the
 // libraries it ships) and notes every text they draw, once each, in the file
 // beside the library with the extension .log, one line a text:
-//   drawn|cut <TAB> module <TAB> DrawText flags (0 for TextOut) <TAB> text
+//   drawn|cut <TAB> module <TAB> DrawText flags (0 for TextOut) <TAB>
+//   needed/given (pixels: the width, or the height where that is short) <TAB> text
 // with tab, line feed, carriage return and backslash written \t \n \r \\.
 // A text is cut when it needs more room than it is given: DrawText's
 // rectangle (its width on one line; its width or height when it wraps),
@@ -16,6 +17,7 @@
 // the font selected at the time).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <set>
@@ -53,10 +55,11 @@ std::wstring ModuleName(const void* address) {
     return slash ? slash + 1 : path;
 }
 
-void Note(bool cut, const void* caller, UINT flags, const wchar_t* text, int length) {
+void Note(bool cut, const void* caller, UINT flags, LONG needed, LONG given, const wchar_t* text, int length) {
     if (length < 0) length = int(wcslen(text));
     std::wstring line = cut ? L"cut\t" : L"drawn\t";
-    line += ModuleName(caller) + L"\t" + std::to_wstring(flags) + L"\t";
+    line += ModuleName(caller) + L"\t" + std::to_wstring(flags) + L"\t" + std::to_wstring(needed) + L"/" +
+            std::to_wstring(given) + L"\t";
     for (int i = 0; i < length; ++i) {
         switch (text[i]) {
         case L'\t': line += L"\\t"; break;
@@ -88,7 +91,10 @@ int WINAPI TapDrawText(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT flags
         const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
         const bool wide = needed.right - needed.left > width;
         const bool tall = !(flags & (DT_SINGLELINE | DT_NOCLIP)) && needed.bottom - needed.top > height;
-        Note(wide || tall, __builtin_return_address(0), flags, text, length);
+        if (tall && !wide)
+            Note(true, __builtin_return_address(0), flags, needed.bottom - needed.top, height, text, length);
+        else
+            Note(wide, __builtin_return_address(0), flags, needed.right - needed.left, width, text, length);
     }
     return g_drawText(dc, text, length, rect, flags);
 }
@@ -101,7 +107,8 @@ BOOL WINAPI TapTextOut(HDC dc, int x, int y, LPCWSTR text, int length) {
         const int left = align == TA_CENTER ? x - size.cx / 2 : align == TA_RIGHT ? x - size.cx : x;
         RECT box{};
         const bool clipped = GetClipBox(dc, &box) != ERROR && (left < box.left || left + size.cx > box.right);
-        Note(clipped, __builtin_return_address(0), 0, text, length);
+        Note(clipped, __builtin_return_address(0), 0, size.cx, box.right - std::max(LONG(left), box.left), text,
+             length);
     }
     return g_textOut(dc, x, y, text, length);
 }
@@ -113,8 +120,8 @@ void Patch(HMODULE module) {
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!directory.VirtualAddress) return;
-    for (auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         import->Name; ++import) {
+    for (auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); import->Name;
+         ++import) {
         if (!import->OriginalFirstThunk) continue;
         auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
