@@ -1,8 +1,10 @@
 """Every shipped language under Wine against the virtual mouse: the language
 file installed as language.xml, the program started once, and the places a
 user meets visited in turn (the four pages, the function menu and each of its
-groups, the key-combination dialog, the reset question, About from the
-footer, the profile tab's right-click menu, the notification icon's menu).
+groups, the key-combination dialog, the macro manager, the reset question,
+About from the footer, the profile tab's right-click menu, the notification
+icon's menu). More macros are stored than the menu lists, so that the menu
+has its macro group and leads to the manager.
 A tap placed in the program notes every text it draws and whether it needed
 more room than its place gives; no text may be cut. The screenshots of each
 place stay under build/e2e/languages/<test>/ (scripts/contact-sheet
@@ -15,8 +17,8 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (BUILD, INFO_TITLE, MAIN_TITLE, MENU_CLASS, PROBE, PROFILE, RESET, RESTING,  # noqa: E402
-                     ScenarioTest, settled, wait_for, windows_path)
+from harness import (BUILD, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS, PROBE, PROFILE, RESET,  # noqa: E402
+                     ScenarioTest, macro_record, settled, wait_for, windows_path)
 
 LANGUAGES = ["en", "de", "fr", "es", "pt-BR", "it", "pl", "ru", "tr", "zh-Hans", "zh-Hant", "ja", "ko"]
 TEXT_TAP = BUILD / "tests" / "e2e" / "Q7TTextTap.dll"
@@ -27,7 +29,9 @@ COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE = "SkinPopMenu"
 SUBMENU_TITLE = "SkinPopSubmenu"
 LABEL_4 = (197, 169)  # the upper side button's label on the button page (page pixels): menu A
-MENU_GROUPS = 6  # menu A: the combination entry, then the six groups with submenus
+MACROS = 21  # one more than the menu lists
+MENU_GROUPS = 7  # menu A: the combination entry, then the macros and the six function groups
+MANAGER_TITLE = "VeldaQ7TMacro"
 WM_CLOSE = 0x10
 
 
@@ -88,10 +92,26 @@ class LanguagesTest(ScenarioTest):
     def window_rect(self, window):
         return window["x"], window["y"], window["width"], window["height"]
 
+    def store_macros(self):
+        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + "]"]
+        for n in range(1, MACROS + 1):
+            record = macro_record(self.dir / f"macro-{n}.bin",
+                                  f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown A\npause 50\nup A\n')
+            lines += ["", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + f"\\{0x200 + n:08X}]",
+                      "@=hex:" + ",".join(f"{b:02x}" for b in record)]
+        reg_file = self.dir / "macros.reg"
+        reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
+        self.assertEqual(self.wine.run("reg", "import", windows_path(reg_file)).returncode, 0)
+
+    def open_function_menu(self):
+        self.click(LABEL_4[0], LABEL_4[1] + self.page_top)
+        return self.wine.shown(MENU_TITLE)
+
     def visit(self, tag):
         shipped = self.app.folder / "languages" / f"{tag}.xml"
         texts = language_texts(shipped)
         (self.app.folder / "language.xml").write_bytes(shipped.read_bytes())
+        self.store_macros()
         self.start_plugged()
         tap = TextTap(self.wine, self.dir)
         # What was painted before the tap was in place is painted again.
@@ -104,8 +124,7 @@ class LanguagesTest(ScenarioTest):
 
         # The function menu and each group's submenu, opened from the keyboard.
         self.click(*TABS["buttons"])
-        self.click(LABEL_4[0], LABEL_4[1] + self.page_top)
-        menu = self.wine.shown(MENU_TITLE)
+        menu = self.open_function_menu()
         self.screen.key("Down")
         for group in range(1, MENU_GROUPS + 1):
             self.screen.key("Down", "Right")
@@ -124,33 +143,42 @@ class LanguagesTest(ScenarioTest):
         self.wine.post(COMBO_TITLE, WM_CLOSE)
         self.wine.gone(COMBO_TITLE)
 
+        # The macro group's last entry, after the twenty macros it lists.
+        self.open_function_menu()
+        self.screen.key("Down", "Down", "Right", *["Down"] * 20, "Return")
+        manager = self.wine.shown(MANAGER_TITLE, foreground=True)
+        wait_for(lambda: tap.drawn(texts["str_macro_list"]), what="the macro manager's title")
+        self.settle("07-macro-manager", self.window_rect(manager))
+        self.wine.post(MANAGER_TITLE, WM_CLOSE)
+        self.wine.gone(MANAGER_TITLE)
+
         self.click(*RESET)
         question = self.wine.shown(INFO_TITLE)
         wait_for(lambda: tap.drawn(texts["str_resetinfo"]), what="the reset question")
-        self.settle("07-reset-question", self.window_rect(question))
+        self.settle("08-reset-question", self.window_rect(question))
         self.wine.post(INFO_TITLE, WM_CLOSE)
         self.wine.gone(INFO_TITLE)
 
         self.click(*ABOUT_LINK)
         about = wait_for(lambda: self.top_window(texts["str_about"]), what="the About dialog")
-        self.settle("08-about", self.window_rect(about))
+        self.settle("09-about", self.window_rect(about))
         self.screen.key("Escape")
         wait_for(lambda: self.top_window(texts["str_about"]) is None, what="the About dialog to close")
 
         self.screen.click(self.w["x"] + PROFILE[1][0], self.w["y"] + PROFILE[1][1], button=3)
         menu = wait_for(lambda: (lambda m: m if m and m["visible"] else None)(self.wine.window_of_class(MENU_CLASS)),
                         what="the profile's right-click menu")
-        self.settle("09-profile-menu", self.window_rect(menu))
+        self.settle("10-profile-menu", self.window_rect(menu))
         self.screen.key("Escape")
         wait_for(lambda: not (self.wine.window_of_class(MENU_CLASS) or {}).get("visible"), what="the menu closed")
 
         menu = self.tray_menu()
-        self.settle("10-tray-menu", self.window_rect(menu))
+        self.settle("11-tray-menu", self.window_rect(menu))
         self.screen.key("Escape")
 
         entries = tap.entries()
         for key in ("str_apply", "str_reset", "str_tips", "str_combo_title", "str_resetinfo", "str_ok", "str_cancel",
-                    "str_combokey", "str_win8", "str_exit"):
+                    "str_combokey", "str_win8", "str_exit", "str_more"):
             self.assertTrue(any(t == texts[key] for _cut, _module, _flags, _room, t in entries),
                             f"{key} ({texts[key]!r}) was not seen drawn: the tap saw {len(entries)} texts")
         # The folders About names are the user's, shortened in their middle on purpose.
