@@ -94,19 +94,26 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
         SetTextColor(surface.Get(), TextColor(look));
         CaptionOffset offset = IrrCaptionOffset(length);
         // The anchor is in the owner's coordinates, as the skin image is.
-        const int x = m_anchor.x + offset.dx - m_bounds.left, y = m_anchor.y + offset.dy - m_bounds.top;
+        int x = m_anchor.x + offset.dx - m_bounds.left;
+        const int y = m_anchor.y + offset.dy - m_bounds.top;
+        SIZE size{};
+        GetTextExtentPoint32W(surface.Get(), caption, length, &size);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(surface.Get(), &metrics);
+        const int baseline = y + metrics.tmAscent, side = (metrics.tmAscent * 6 + 5) / 11;
+        // The offset suits captions of Latin letters; one whose end (with the
+        // mark) would leave the shape, wider letters or a longer word, is
+        // centred on the anchor instead.
+        const int end = x + size.cx + (marked ? 4 + side : 0);
+        if (!PtInRegion(m_region.Get(), end, baseline - side / 2)) x = m_anchor.x - m_bounds.left - (end - x) / 2;
         TextOutW(surface.Get(), x, y, caption, length);
         if (marked) {
             // Drawn as a shape: a character for it is missing from many fonts,
             // the Chinese, Japanese and Korean UI fonts among them.
-            SIZE size{};
-            GetTextExtentPoint32W(surface.Get(), caption, length, &size);
-            TEXTMETRICW metrics{};
-            GetTextMetricsW(surface.Get(), &metrics);
-            const int side = (metrics.tmAscent * 6 + 5) / 11, left = x + size.cx + 5;
-            const int baseline = y + metrics.tmAscent;
+            // Its outline is drawn too: the corners are the outermost pixels.
+            const int left = x + size.cx + 4, right = left + side - 1;
             const POINT triangle[3] = {
-                {left, baseline - side / 2}, {left + side, baseline - side}, {left + side, baseline}};
+                {left, baseline - 1 - (side - 1) / 2}, {right, baseline - side}, {right, baseline - 1}};
             const CScopedBrush brush(CreateSolidBrush(TextColor(look)));
             const CScopedPen pen(CreatePen(PS_SOLID, 1, TextColor(look)));
             const CSelection selectedBrush(surface.Get(), brush.Get()), selectedPen(surface.Get(), pen.Get());
