@@ -47,7 +47,7 @@ void CQ3MouseDlg::ShowProfileOnMouse(int profile) {
     for (int i = 0; i < kProfileCount; ++i) {
         CIrrButton& selector = m_controls.selectors[i];
         if (!selector.Hwnd()) continue;
-        selector.badge = i == profile ? L"\u25C2" : L"";
+        selector.marked = i == profile;
         selector.SetTooltip(i == profile ? Wide(*names[i] + u": " + str_profile_on_mouse) : Wide(*names[i]));
         InvalidateRect(selector.Hwnd(), nullptr, FALSE);
     }

@@ -27,7 +27,7 @@ void DrawEntryImage(HDC dc, HDC memory, HBITMAP image, const RECT& r) {
 
 RECT MarkRect(const Menu& menu, int index, bool sub) {
     const RECT item = ItemRect(menu, index);
-    const int right = item.right - (sub ? 22 : 8);
+    const int right = item.right - (sub ? kTextRight : 8);
     const int top = item.top + (menu.itemHeight - kMarkSize) / 2;
     return RECT{right - kMarkSize, top, right, top + kMarkSize};
 }
@@ -61,8 +61,8 @@ void Paint(HWND window, int levelIndex) {
             }
             SetTextColor(dc, look == kNormal ? menu.textNormal : menu.textOver);
             RECT text = r;
-            text.left += 12;
-            text.right -= (sub ? 22 : 8) + (menu.width - kItemWidth);
+            text.left += kTextLeft;
+            text.right -= (sub ? kTextRight : 8) + (menu.width - menu.itemWidth);
             const std::wstring& caption = menu.entries[std::size_t(position)].text;
             DrawTextW(dc, caption.c_str(), int(caption.size()), &text,
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -81,7 +81,7 @@ void Paint(HWND window, int levelIndex) {
 void AddMarkTips(int levelIndex) {
     const Menu& menu = *g_menu;
     Level& level = g_menu->levels[levelIndex];
-    if (!level.window || menu.width == kItemWidth) return;
+    if (!level.window || menu.width == menu.itemWidth) return;
     if (!level.tips) {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&init);

@@ -16,7 +16,10 @@ namespace skinpop {
 
 constexpr std::uint32_t kTopLevel = 0xFF;
 constexpr int kTextUnits = 40;  // 39 characters and the NUL
+// An entry is at least this wide, wider when its text needs it.
 constexpr int kItemWidth = 150;
+// Left of an entry's text, and right of it for a submenu's arrow.
+constexpr int kTextLeft = 12, kTextRight = 22;
 // With marks, each entry is wider by a column for its mark, right of the text.
 constexpr int kMarkColumn = 20;
 constexpr int kMarkSize = 12;
@@ -61,7 +64,8 @@ struct Menu {
     CScopedBitmap images[8];
     COLORREF textNormal = 0, textOver = 0, frame = 0;
     int itemHeight = kDefaultItemHeight;
-    int width = kItemWidth;
+    int itemWidth = kItemWidth;  // the widest entry's, without the marks
+    int width = kItemWidth;  // with them
     std::wstring markTexts[2];  // what kMarkMouse and kMarkProgram say
     CScopedFont font;
     bool closing = false;

@@ -13,6 +13,7 @@
 // each entry a mark that says where its function works (kWmMenuMarks).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -156,7 +157,7 @@ bool TakeMarks(const MenuMarks* marks) {
     for (std::size_t i = 0; i < menu.entries.size(); ++i)
         menu.entries[i].mark = marks->marks[i] <= kMarkProgram ? marks->marks[i] : std::uint8_t(kMarkNone);
     CloseSubmenu();
-    menu.width = kItemWidth + kMarkColumn;
+    menu.width = menu.itemWidth + kMarkColumn;
     HWND first = menu.levels[0].window;
     RECT r{};
     GetWindowRect(first, &r);
@@ -329,6 +330,20 @@ bool ReadEntries(Menu& menu, const MenuItemRecord* records, int count) {
     return !menu.levels[0].entries.empty();
 }
 
+// Entries as wide as the widest text needs (a translation's may be longer
+// than the width the skin's images were drawn for), within a limit.
+int ItemWidth(const Menu& menu) {
+    const CWindowDc screen(nullptr);
+    const CSelection font(screen.Get(), menu.font.Get());
+    int widest = 0;
+    for (const Entry& entry : menu.entries) {
+        SIZE size{};
+        GetTextExtentPoint32W(screen.Get(), entry.text.c_str(), int(entry.text.size()), &size);
+        widest = std::max(widest, int(size.cx));
+    }
+    return std::clamp(widest + kTextLeft + kTextRight, kItemWidth, 2 * kItemWidth);
+}
+
 // The level `window` shows, or null when it is not one of the open menu's.
 const Level* LevelOf(HWND window, int* levelIndex = nullptr) {
     if (!g_menu || g_menu->closing || !window) return nullptr;
@@ -413,6 +428,7 @@ __declspec(dllexport) int __cdecl CreateSkinPop(HWND owner, int itemHeight, int,
         CloseMenu();
         return 0;
     }
+    menu->itemWidth = menu->width = ItemWidth(*menu);
     POINT at;
     GetCursorPos(&at);
     menu->levels[0].window = CreateLevelWindow(0, at, int(menu->levels[0].entries.size()), -1);

@@ -1,5 +1,7 @@
 #include "controls/win/CGDIBitmapBtn.h"
 
+#include <algorithm>
+
 #include "controls/win/KeyboardFocus.h"
 #include "controls/win/SkinLooks.h"
 #include "platform/win/WideText.h"
@@ -92,7 +94,11 @@ void CGDIBitmapBtn::Draw(HDC dc, ButtonLook look) const {
         SetTextColor(surface.Get(), TextColor(look));
         SIZE extent{};
         GetTextExtentPoint32W(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
-        RECT text{textLeft, client.bottom / 2 - extent.cy / 2, client.right - 5, client.bottom};
+        // Centred between textLeft and 5 pixels before the right edge; a
+        // caption longer than that takes up to 4 pixels more on each side
+        // (the same centre) before it is cut.
+        const int spare = std::min(textLeft, 4);
+        RECT text{textLeft - spare, client.bottom / 2 - extent.cy / 2, client.right - 5 + spare, client.bottom};
         m_captionCut = extent.cx > text.right - text.left;
         DrawTextW(surface.Get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &text,
                   DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS | DT_NOCLIP);

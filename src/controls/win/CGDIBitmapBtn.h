@@ -57,7 +57,9 @@ public:
     bool overLook = true;  // the over image may be used
     bool notify = false;  // post kWmButtonPressNotify
     bool dimWhenOff = false;  // disabled, its look recedes into the face: for skins without a look of their own for it
-    int textLeft = 8;  // the caption is centred from here to 5 pixels before the right edge
+    // The caption is centred from here to 5 pixels before the right edge; a
+    // longer one takes up to 4 pixels more on each side before it is cut.
+    int textLeft = 8;
     COLORREF textOver = kSkinTextLit;
     COLORREF textNormal = kSkinButtonText;
     COLORREF textPressed = kSkinButtonTextPressed;

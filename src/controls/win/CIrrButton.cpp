@@ -95,13 +95,33 @@ void CIrrButton::Draw(HDC dc, ButtonLook look) const {
         SetTextColor(surface.Get(), TextColor(look));
         CaptionOffset offset = IrrCaptionOffset(length);
         // The anchor is in the owner's coordinates, as the skin image is.
-        const int x = m_anchor.x + offset.dx - m_bounds.left, y = m_anchor.y + offset.dy - m_bounds.top;
-        TextOutW(surface.Get(), x, y, caption, length);
+        int x = m_anchor.x + offset.dx - m_bounds.left;
+        const int y = m_anchor.y + offset.dy - m_bounds.top;
         SIZE size{};
         GetTextExtentPoint32W(surface.Get(), caption, length, &size);
-        if (!badge.empty()) TextOutW(surface.Get(), x + size.cx + 4, y, badge.c_str(), int(badge.size()));
-        // The shape's slanted end takes about its height off the box's width.
-        m_captionCut = x + size.cx > width - height * 2 / 3;
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(surface.Get(), &metrics);
+        const int baseline = y + metrics.tmAscent, side = (metrics.tmAscent * 6 + 5) / 11;
+        // The offset suits captions of Latin letters; one whose end (with the
+        // mark) would leave the shape, wider letters or a longer word, is
+        // centred on the anchor instead.
+        const int end = x + size.cx + (marked ? 4 + side : 0);
+        if (!PtInRegion(m_region.Get(), end, baseline - side / 2)) x = m_anchor.x - m_bounds.left - (end - x) / 2;
+        TextOutW(surface.Get(), x, y, caption, length);
+        if (marked) {
+            // Drawn as a shape: a character for it is missing from many fonts,
+            // the Chinese, Japanese and Korean UI fonts among them.
+            // Its outline is drawn too: the corners are the outermost pixels.
+            const int left = x + size.cx + 4, right = left + side - 1;
+            const POINT triangle[3] = {
+                {left, baseline - 1 - (side - 1) / 2}, {right, baseline - side}, {right, baseline - 1}};
+            const CScopedBrush brush(CreateSolidBrush(TextColor(look)));
+            const CScopedPen pen(CreatePen(PS_SOLID, 1, TextColor(look)));
+            const CSelection selectedBrush(surface.Get(), brush.Get()), selectedPen(surface.Get(), pen.Get());
+            Polygon(surface.Get(), triangle, 3);
+        }
+        // Even centred, a long name can leave the shape: its tooltip then says it whole.
+        m_captionCut = !PtInRegion(m_region.Get(), x + size.cx + (marked ? 4 + side : 0), baseline - side / 2);
     }
     if (m_hWnd && !IsWindowEnabled(m_hWnd)) DimAsOff(surface.Get(), RECT{0, 0, width, height});
     SaveDC(dc);

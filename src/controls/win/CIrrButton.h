@@ -54,9 +54,10 @@ public:
     void Draw(HDC dc, ButtonLook look) const;
 
     bool checkable = false;
-    // Drawn after the caption but no part of the button's name: a mark the
-    // owner sets (the profile on the mouse), said by the tooltip.
-    std::wstring badge;
+    // Drawn after the caption but no part of the button's name: a small
+    // triangle pointing at it that the owner sets (the profile on the
+    // mouse), said by the tooltip.
+    bool marked = false;
     COLORREF textNormal = kSkinButtonText;
     COLORREF textOver = kSkinTextLit;
     COLORREF textPressed = kSkinButtonTextPressed;

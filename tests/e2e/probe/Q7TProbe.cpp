@@ -35,6 +35,9 @@
 //   timers TITLE DLL        places DLL's TimerTapProc as a message hook on the
 //                           window's thread, prints "ready" and stays until ended
 //                           (the hook goes with it)
+//   texts TITLE DLL         the same with DLL's TextTapProc (the texts the
+//                           program draws and which of them are cut)
+//   redraw TITLE            has that window and all its children paint again
 // Exit status 0 when it found what it looked for, 1 otherwise, 2 for usage.
 #include <windows.h>
 
@@ -398,24 +401,29 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%lu\n", static_cast<unsigned long>(longest));
         return hung || longest >= 1000 ? 1 : 0;
     }
-    if (argc == 4 && wcscmp(argv[1], L"timers") == 0) {
+    if (argc == 4 && (wcscmp(argv[1], L"timers") == 0 || wcscmp(argv[1], L"texts") == 0)) {
+        const char* entry = wcscmp(argv[1], L"timers") == 0 ? "TimerTapProc" : "TextTapProc";
         HWND w = FindWindowW(nullptr, argv[2]);
         const DWORD thread = w ? GetWindowThreadProcessId(w, nullptr) : 0;
         HMODULE tap = LoadLibraryW(argv[3]);
         // Through void*: the entry is a hook procedure, not the FARPROC GetProcAddress is declared to give.
-        auto proc =
-            tap ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(tap, "TimerTapProc"))) : nullptr;
+        auto proc = tap ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(tap, entry))) : nullptr;
         if (!thread || !proc || !SetWindowsHookExW(WH_GETMESSAGE, proc, tap, thread)) {
-            std::fputs("timers: no window, library or hook\n", stderr);
+            std::fputs("tap: no window, library or hook\n", stderr);
             return 1;
         }
         std::printf("ready\n");
         std::fflush(stdout);
         Sleep(INFINITE);
     }
+    if (argc == 3 && wcscmp(argv[1], L"redraw") == 0) {
+        HWND w = FindWindowW(nullptr, argv[2]);
+        return w && RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN) ? 0 : 1;
+    }
     std::fputs(
         "usage: Q7TProbe window TITLE | class NAME | windows | tips | children TITLE | accessible TITLE | self TITLE | "
-        "entries TITLE | focus | clipboard FILE | responsive TITLE UNTIL | timers TITLE DLL | mousespeed | "
+        "entries TITLE | focus | clipboard FILE | responsive TITLE UNTIL | timers TITLE DLL | texts TITLE DLL | "
+        "redraw TITLE | mousespeed | "
         "mouse | post TITLE MSG WPARAM LPARAM\n",
         stderr);
     return 2;
