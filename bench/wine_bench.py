@@ -53,8 +53,9 @@ IDLE = 30  # seconds of each idle measure
 ROUND_ATTEMPTS = 3  # a round that misses its events this often ends the run
 WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
 # Where the pointer rests in the idle measures (window pixels): a bare part
-# of the button page (the mouse's picture) and Apply, which has a tooltip.
-OVER_PAGE, OVER_TOOLTIP = (600, 300), (760, 524)
+# of the button page (the mouse's picture) and the performance page's tab, whose
+# tooltip names it (Apply's would only repeat its caption, so it has none).
+OVER_PAGE, OVER_TOOLTIP = (600, 300), (111, 71)
 MINIMISE_BUTTON, CLOSE_BUTTON = (774, 16), (806, 16)
 
 

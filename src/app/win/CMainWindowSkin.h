@@ -47,6 +47,11 @@ public:
     HBRUSH NameBoxColours(HDC dc) const;
     // The profile's name where the box is, in the off colour, while the box is hidden (off).
     void PaintNameOff(HDC dc) const;
+    // The automatic switch's mark goes off and on with the profile's controls.
+    void EnableSwitchMark(bool on) {
+        EnableWindow(m_autoSwitchMark.Hwnd(), on);
+        InvalidateRect(m_autoSwitchMark.Hwnd(), nullptr, FALSE);
+    }
 
 private:
     CBitmapResource m_normal, m_over, m_pressed;  // bitmaps 130, 131, 129

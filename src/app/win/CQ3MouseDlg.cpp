@@ -163,6 +163,7 @@ void CQ3MouseDlg::EnableProfileControls(bool enable) {
     // An edit box that is off draws its text in the system's grey, brighter
     // than the skin's own: off, the window paints the name in its place.
     if (m_controls.nameBox) ShowWindow(m_controls.nameBox, enable ? SW_SHOWNA : SW_HIDE);
+    m_skin.EnableSwitchMark(enable);
     for (CIrrButton& selector : m_controls.selectors)
         if (selector.Hwnd()) EnableWindow(selector.Hwnd(), enable);
 }

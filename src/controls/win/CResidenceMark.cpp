@@ -2,6 +2,7 @@
 
 #include "controls/SkinColours.h"
 #include "controls/win/ResidenceGlyph.h"
+#include "controls/win/SkinLooks.h"
 #include "platform/win/WideText.h"
 
 bool CResidenceMark::Create(HWND parent, const RECT& rect, Residence residence, CLookSource face) {
@@ -25,6 +26,8 @@ void CResidenceMark::Paint(HDC dc) const {
     // keeps in the colour of the buttons' texts.
     const bool needsProgram = m_residence == Residence::Program;
     DrawResidenceGlyph(dc, client, needsProgram, needsProgram ? kSkinAccent : kSkinButtonText);
+    // Beside a control that is off, the mark is off with it.
+    if (!IsWindowEnabled(m_hWnd)) DimAsOff(dc, client);
 }
 
 bool CResidenceMark::FillControlFacts(ControlFacts& facts) const {
