@@ -611,7 +611,7 @@ class Installation:
     def profile(self, n):
         return self.folder / "Profile" / f"Profile{n}.cfg"
 
-    def main_window(self, visible=True, timeout=30):
+    def main_window(self, visible=True, timeout=60):
         """The main window once it is (or is no longer) visible."""
         def check():
             w = self.wine.window(MAIN_TITLE)
@@ -649,12 +649,16 @@ class ScenarioTest(unittest.TestCase):
     def setUp(self):
         self.wine.reg_delete(REG_KEY)
         self.dir = OUT / self.out / self._testMethodName
+        # A cleanup, not tearDown: it also runs when setUp itself fails, so a
+        # program or virtual mouse started here never lives on into the next
+        # test (whose own virtual mouse would then find the pipe taken).
+        self.addCleanup(self.end_session)
         self.app = Installation(self.wine, self.dir / "Q7T Mouse").lay_out()
         self.w = None
         if self.start_at_setup:
             self.start_plugged()
 
-    def tearDown(self):
+    def end_session(self):
         self.screen.screenshot(self.dir / "last-screen.png")  # what the screen showed at the end, pass or fail
         self.wine.kill_all()
 

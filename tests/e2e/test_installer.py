@@ -66,14 +66,12 @@ class InstallerTest(ScenarioTest):
         # A prefix of the test's own: nothing of an earlier install (files,
         # keys, shortcut) may be mistaken for this one's.
         self.wine = Wine(self.screen, scenario_prefix(f"installer-{self._testMethodName}"))
+        # A whole prefix per test is large; what people look at stays under
+        # build/e2e/. Registered first, it goes last, once the session has ended.
+        self.addCleanup(shutil.rmtree, self.wine.prefix, ignore_errors=True)
         super().setUp()
         self.drive_c = self.wine.prefix / "drive_c"
         self.shortcut = self.drive_c / "ProgramData/Microsoft/Windows/Start Menu/Programs/Q7T Mouse.lnk"
-
-    def tearDown(self):
-        super().tearDown()
-        # A whole prefix per test is large; what people look at stays under build/e2e/.
-        shutil.rmtree(self.wine.prefix, ignore_errors=True)
 
     # Running the setup and what it leaves.
     def setup_run(self, *args):
