@@ -257,6 +257,40 @@ class ProfileFixture:
         return {int(path.stem, 16): path.read_bytes() for path in sorted(self.folder.glob("????????.bin"))}
 
 
+def place_tap(wine, dll, verb, title, folder):
+    """Has the probe place a tap library (`dll`, copied into `folder`) in the
+    program whose window has `title` (probe command `verb`); returns the
+    probe's process and the log the tap writes beside its copy, once the
+    probe says the tap is in place."""
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    tap = folder / dll.name
+    shutil.copy(dll, tap)
+    log = tap.with_suffix(".log")
+    log.unlink(missing_ok=True)
+    output = folder / f"{dll.stem}-output.log"
+    output.unlink(missing_ok=True)
+    process = wine.start(PROBE, verb, title, windows_path(tap), log=output)
+    wait_for(lambda: "ready" in output.read_text(errors="replace") or process.poll() is not None,
+             timeout=30, what=f"the tap {dll.name}")
+    if process.poll() is not None:
+        raise RuntimeError(f"the tap {dll.name} did not start: {output.read_text(errors='replace')}")
+    return process, log
+
+
+def import_macros(wine, folder, texts):
+    """Stores macros in the registry at once: {identifier: macro text}, each
+    made into its record (kept in `folder`) and imported as one .reg file."""
+    key = "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):]
+    lines = ["REGEDIT4", "", key + "]"]
+    for identifier, text in texts.items():
+        record = macro_record(Path(folder) / f"macro-{identifier:08x}.bin", text)
+        lines += ["", key + f"\\{identifier:08X}]", "@=hex:" + ",".join(f"{b:02x}" for b in record)]
+    reg_file = Path(folder) / "macros.reg"
+    reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
+    return wine.run("reg", "import", windows_path(reg_file))
+
+
 def scenario_prefix(name):
     """A fresh Wine prefix for one scenario file: a copy of a template that
     scripts/wine-run makes once, so that files running side by side share no
@@ -522,20 +556,8 @@ class TimerTicks:
     of the timer that would have done it, then looks."""
 
     def __init__(self, wine, title, folder):
-        folder = Path(folder)
-        folder.mkdir(parents=True, exist_ok=True)
-        tap = folder / TIMER_TAP.name
-        shutil.copy(TIMER_TAP, tap)
         self.wine = wine
-        self.log = tap.with_suffix(".log")
-        self.log.unlink(missing_ok=True)
-        output = folder / "timer-tap-output.log"
-        output.unlink(missing_ok=True)
-        self.process = wine.start(PROBE, "timers", title, windows_path(tap), log=output)
-        wait_for(lambda: "ready" in output.read_text(errors="replace") or self.process.poll() is not None,
-                 timeout=30, what="the timer tap")
-        if self.process.poll() is not None:
-            raise RuntimeError(f"the timer tap did not start: {output.read_text(errors='replace')}")
+        self.process, self.log = place_tap(wine, TIMER_TAP, "timers", title, folder)
 
     def count(self, timer):
         if not self.log.exists():

@@ -11,7 +11,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from harness import (FOREGROUND_TIMER, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS,  # noqa: E402
                      PAGE_TOP, REG_KEY, RESTING, WITNESS, ScenarioTest, TimerTicks, centre, display_text,
-                     encoded_macro, macro_record, settled, wait_for, windows_path)
+                     encoded_macro, import_macros, macro_record, settled, wait_for, windows_path)
 
 COMBO_TITLE = "VeldaQ7TComboDlg"
 MENU_TITLE = "SkinPopMenu"
@@ -186,20 +186,14 @@ class ButtonPageTest(ScenarioTest):
     # 5, with more macros than the menu lists: the 23rd through "More" and
     # the macro manager, which shows the stored one selected when opened again.
     def test_a_macro_beyond_the_menu_through_the_macro_manager(self):
-        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + "]"]
-        for n in range(1, 26):
-            key = chr(ord("A") + n - 1)  # A .. Y
-            record = macro_record(self.dir / f"macro-{n}.bin",
-                                  f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown {key}\npause 50\nup {key}\n')
-            lines += ["", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + f"\\{0x200 + n:08X}]",
-                      "@=hex:" + ",".join(f"{b:02x}" for b in record)]
-        reg_file = self.dir / "macros.reg"
-        reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
-        out = self.wine.run("reg", "import", windows_path(reg_file))
+        keys = {n: chr(ord("A") + n - 1) for n in range(1, 26)}  # A .. Y
+        out = import_macros(self.wine, self.dir, {
+            0x200 + n: f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown {key}\npause 50\nup {key}\n'
+            for n, key in keys.items()})
         self.assertEqual(out.returncode, 0, out.stderr)
 
         def encoded(n):
-            return encoded_macro(self.dir / f"macro-{n}.bin")
+            return encoded_macro(self.dir / f"macro-{0x200 + n:08x}.bin")
 
         def open_manager():
             self.open_menu(3)

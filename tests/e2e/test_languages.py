@@ -17,8 +17,8 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from harness import (BUILD, INFO_TITLE, MACRO_KEY, MAIN_TITLE, MENU_CLASS, PROBE, PROFILE, RESET,  # noqa: E402
-                     ScenarioTest, macro_record, settled, wait_for, windows_path)
+from harness import (BUILD, INFO_TITLE, MAIN_TITLE, MENU_CLASS, PROBE, PROFILE, RESET,  # noqa: E402
+                     ScenarioTest, import_macros, place_tap, settled, wait_for, windows_path)
 
 LANGUAGES = ["en", "de", "fr", "es", "pt-BR", "it", "pl", "ru", "tr", "zh-Hans", "zh-Hant", "ja", "ko"]
 TEXT_TAP = BUILD / "tests" / "e2e" / "Q7TTextTap.dll"
@@ -46,19 +46,7 @@ class TextTap:
     once, the room being "needed/given" pixels."""
 
     def __init__(self, wine, folder):
-        folder = Path(folder)
-        folder.mkdir(parents=True, exist_ok=True)
-        tap = folder / TEXT_TAP.name
-        tap.write_bytes(TEXT_TAP.read_bytes())
-        self.log = tap.with_suffix(".log")
-        self.log.unlink(missing_ok=True)
-        output = folder / "text-tap-output.log"
-        output.unlink(missing_ok=True)
-        self.process = wine.start(PROBE, "texts", MAIN_TITLE, windows_path(tap), log=output)
-        wait_for(lambda: "ready" in output.read_text(errors="replace") or self.process.poll() is not None,
-                 timeout=30, what="the text tap")
-        if self.process.poll() is not None:
-            raise RuntimeError(f"the text tap did not start: {output.read_text(errors='replace')}")
+        self.process, self.log = place_tap(wine, TEXT_TAP, "texts", MAIN_TITLE, folder)
 
     def entries(self):
         if not self.log.exists():
@@ -93,15 +81,9 @@ class LanguagesTest(ScenarioTest):
         return window["x"], window["y"], window["width"], window["height"]
 
     def store_macros(self):
-        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + "]"]
-        for n in range(1, MACROS + 1):
-            record = macro_record(self.dir / f"macro-{n}.bin",
-                                  f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown A\npause 50\nup A\n')
-            lines += ["", "[HKEY_LOCAL_MACHINE" + MACRO_KEY[len("HKLM"):] + f"\\{0x200 + n:08X}]",
-                      "@=hex:" + ",".join(f"{b:02x}" for b in record)]
-        reg_file = self.dir / "macros.reg"
-        reg_file.write_text("\r\n".join(lines) + "\r\n", encoding="ascii")
-        self.assertEqual(self.wine.run("reg", "import", windows_path(reg_file)).returncode, 0)
+        texts = {0x200 + n: f'id {0x200 + n:08x}\nname "Macro {n:02}"\ndown A\npause 50\nup A\n'
+                 for n in range(1, MACROS + 1)}
+        self.assertEqual(import_macros(self.wine, self.dir, texts).returncode, 0)
 
     def open_function_menu(self):
         self.click(LABEL_4[0], LABEL_4[1] + self.page_top)

@@ -30,7 +30,6 @@ public:
     CGDIBitmapBtn& PrecisionBox() { return m_precision; }
     CPngHSliderBar& LiftHeightSlider() { return m_lift; }
     CPngHSliderBar& PointerSpeedSlider() { return m_speed; }
-    const CResidenceMark& Mark(PerformanceGroup group) const { return m_marks[int(group)]; }
 
 protected:
     BOOL OnInitDialog() override;

@@ -15,7 +15,6 @@ public:
     // `rect` in the parent's client coordinates; `face` is what the parent
     // paints there (its picture in the parent's coordinates).
     bool Create(HWND parent, const RECT& rect, Residence residence, CLookSource face);
-    Residence Kind() const { return m_residence; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -37,8 +37,6 @@ public:
     CGDIBitmapBtn& CustomChoice() { return m_custom; }
     CGDIBitmapBtn& EffectChoice(int effect) { return m_effects[effect - 1]; }
     CColorBtn& ColorButton() { return m_colorButton; }
-    const CResidenceMark& ColourMark() const { return m_colourMark; }
-    const CResidenceMark& EffectMark() const { return m_effectMark; }
     CPngHSliderBar& Slider(int component) { return m_sliders[component]; }
     CBitmapEdit& Field(LightingValue value) { return m_fields[int(value)]; }
 
